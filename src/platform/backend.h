@@ -1,0 +1,106 @@
+// The machine under the program: what DOS, the BIOS, the video adapter, the mouse
+// driver and the speaker gave the original, behind one interface with a terminal
+// implementation (ncursesw) and a headless one (memory only, for the tests).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Bits of the BIOS shift-state byte (0040:0017).
+enum : uint8_t {
+    kRightShift = 0x01,
+    kLeftShift = 0x02,
+    kCtrlDown = 0x04,
+    kAltDown = 0x08,
+    kInsertActive = 0x80,
+};
+
+// One key as INT 16h reports it: scan code in the high byte, character in the low
+// byte, with the modifiers (bits 0-3 of the shift-state byte) held when it came.
+struct KeyStroke {
+    uint16_t word = 0;
+    uint8_t modifiers = 0;
+    bool operator==(const KeyStroke&) const = default;
+};
+
+// The mouse driver as INT 33h function 3 reports it. Positions are in "pixels",
+// 8 x 8 to a text cell, as a DOS driver gives them in text modes.
+struct MouseDriver {
+    bool present = false;  // a driver is installed (reset returns FFFFh)
+    uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle, bit 3 extra
+    int x = 0;
+    int y = 0;
+};
+
+struct LocalTime {
+    int year = 0;  // full year, e.g. 2026
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // ---- video ---------------------------------------------------------------
+    // Geometry is fixed when the backend is made: 80 columns, 25..60 rows.
+    virtual int rows() const = 0;
+    int columns() const { return 80; }
+    // A colour adapter (text mode 3), as opposed to a monochrome one.
+    virtual bool colourDisplay() const = 0;
+    // Shows the video buffer: rows() x columns() pairs of code-page-437 byte and
+    // attribute. Only what changed since the last present reaches the display.
+    virtual void present(const uint8_t* cells) = 0;
+    // Cursor type 0 hides the cursor, 2 shows it at the 0-based cell.
+    virtual void setCursor(int type, int column, int row) = 0;
+
+    // ---- keyboard and mouse --------------------------------------------------
+    // Takes what the user has sent. With timeoutMs 0 it only reads what is already
+    // there; otherwise it blocks until input arrives or timeoutMs has passed.
+    // Decoded keys are appended to keyBuffer, mouse reports update mouse.
+    virtual void readInput(int timeoutMs) = 0;
+
+    // ---- clock and memory ----------------------------------------------------
+    virtual uint64_t milliseconds() = 0;  // monotonic
+    virtual LocalTime localTime() = 0;
+    virtual void delay(int ms) = 0;
+    virtual uint64_t freeMemory() = 0;  // bytes the program could still get
+
+    // ---- speaker -------------------------------------------------------------
+    virtual void sound(int hz) = 0;
+    virtual void noSound() = 0;
+
+    // ---- the user's own screen and child processes ---------------------------
+    // Text on the user's normal screen (the "DOS screen"): the banner before the
+    // program takes the terminal, the closing text after it gives it back.
+    virtual void printOnUserScreen(const std::string& text) = 0;
+    // Takes the terminal for the program (alternate screen, raw input) and gives
+    // it back (normal screen, normal modes, cursor shown). Both may be repeated.
+    virtual void takeTerminal() = 0;
+    virtual void giveBackTerminal() = 0;
+    // Runs a program with the terminal given back; returns its exit status, or
+    // -1 when it could not be started.
+    virtual int runChild(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+    // ---- BIOS data shared by both backends -------------------------------------
+    // Puts a key into the BIOS buffer as the keyboard interrupt would: the shift
+    // bits follow the key's modifiers, and every Ins key flips the Insert bit.
+    void acceptKey(KeyStroke key);
+
+    std::deque<KeyStroke> keyBuffer;  // the BIOS keyboard buffer
+    uint8_t keyboardFlags = 0;        // the shift-state byte
+    MouseDriver mouse;
+};
+
+// The backend the program runs on. Not owned; set before anything draws or reads.
+Backend& backend();
+void setBackend(Backend* b);
+
+}  // namespace platform

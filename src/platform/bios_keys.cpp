@@ -1,0 +1,64 @@
+#include "platform/bios_keys.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+// The US layout, row by row: unshifted and shifted characters with their key's scan code.
+struct KeyCap {
+    uint8_t scan;
+    char plain;
+    char shifted;
+};
+
+constexpr KeyCap kCaps[] = {
+    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'},  {0x06, '5', '%'},
+    {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('},  {0x0B, '0', ')'},
+    {0x0C, '-', '_'}, {0x0D, '=', '+'}, {0x10, 'q', 'Q'}, {0x11, 'w', 'W'},  {0x12, 'e', 'E'},
+    {0x13, 'r', 'R'}, {0x14, 't', 'T'}, {0x15, 'y', 'Y'}, {0x16, 'u', 'U'},  {0x17, 'i', 'I'},
+    {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '[', '{'}, {0x1B, ']', '}'},  {0x1E, 'a', 'A'},
+    {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},  {0x23, 'h', 'H'},
+    {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'}, {0x27, ';', ':'},  {0x28, '\'', '"'},
+    {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
+    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'}, {0x31, 'n', 'N'}, {0x32, 'm', 'M'},  {0x33, ',', '<'},
+    {0x34, '.', '>'}, {0x35, '/', '?'}, {0x39, ' ', ' '},
+};
+}  // namespace
+
+uint8_t scanCodeOfChar(uint8_t ch) {
+    for (const KeyCap& cap : kCaps)
+        if (cap.plain == static_cast<char>(ch) || cap.shifted == static_cast<char>(ch))
+            return cap.scan;
+    return 0;
+}
+
+uint16_t keyWordForChar(uint8_t ch) {
+    switch (ch) {
+        case 0x08: return 0x0E08;  // Backspace
+        case 0x09: return 0x0F09;  // Tab
+        case 0x0D: return 0x1C0D;  // Enter
+        case 0x0A: return 0x1C0A;  // Ctrl-Enter
+        case 0x1B: return 0x011B;  // Esc
+        default: break;
+    }
+    if (ch >= 1 && ch <= 26) return ctrlLetterWord(static_cast<uint8_t>('a' + ch - 1));
+    if (ch >= 0x80) return ch;
+    return static_cast<uint16_t>(scanCodeOfChar(ch) << 8 | ch);
+}
+
+uint16_t ctrlLetterWord(uint8_t letter) {
+    const uint8_t lower = static_cast<uint8_t>(std::tolower(letter));
+    return static_cast<uint16_t>(scanCodeOfChar(lower) << 8 | (lower - 'a' + 1));
+}
+
+uint16_t altCharWord(uint8_t ch) {
+    if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((kScanAlt1 + ch - '1') << 8);
+    if (ch == '0') return static_cast<uint16_t>((kScanAlt1 + 9) << 8);
+    if (ch == '-') return 0x8200;
+    if (ch == '=') return 0x8300;
+    return static_cast<uint16_t>(scanCodeOfChar(static_cast<uint8_t>(std::tolower(ch))) << 8);
+}
+
+}  // namespace platform
