@@ -18,7 +18,11 @@ void Backend::acceptKey(KeyStroke key) {
     keyBuffer.push_back(key);
 }
 
-Backend& backend() { return *current; }
-void setBackend(Backend* b) { current = b; }
+Backend& backend() {
+    return *current;
+}
+void setBackend(Backend* b) {
+    current = b;
+}
 
 }  // namespace platform

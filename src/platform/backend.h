@@ -46,7 +46,7 @@ struct LocalTime {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // ---- video ---------------------------------------------------------------

@@ -57,7 +57,9 @@ const std::unordered_map<char32_t, uint8_t>& reverseTable() {
 
 }  // namespace
 
-char32_t cp437ToUnicode(uint8_t byte) { return kTable[byte]; }
+char32_t cp437ToUnicode(uint8_t byte) {
+    return kTable[byte];
+}
 
 int unicodeToCp437(char32_t ch) {
     if (ch < 0x80 && ch >= 0x20 && ch != 0x7F) return static_cast<int>(ch);

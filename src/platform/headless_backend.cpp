@@ -58,7 +58,8 @@ void HeadlessBackend::noSound() {
     soundHz_ = 0;
 }
 
-int HeadlessBackend::runChild(const std::string& program, const std::vector<std::string>& arguments) {
+int HeadlessBackend::runChild(const std::string& program,
+                              const std::vector<std::string>& arguments) {
     children.push_back({program, arguments});
     return childStatus;
 }
@@ -90,7 +91,9 @@ void HeadlessBackend::release() {
     script_.push_back([this] { mouse.buttons = 0; });
 }
 
-void HeadlessBackend::step(std::function<void()> action) { script_.push_back(std::move(action)); }
+void HeadlessBackend::step(std::function<void()> action) {
+    script_.push_back(std::move(action));
+}
 
 std::string HeadlessBackend::shownRow(int row) const {
     std::string out;

@@ -30,7 +30,7 @@ struct ChildRun {
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(int rows = 25, bool colour = true, bool withMouse = false);
 
     int rows() const override { return rows_; }
@@ -56,7 +56,7 @@ public:
     void text(const std::string& cp437);  // printable characters with their scan codes
     void click(int column, int row, uint16_t buttons = 1);  // press at a cell...
     void release();                                         // ...and let go
-    void step(std::function<void()> action);  // a check or a change between keys
+    void step(std::function<void()> action);                // a check or a change between keys
     bool scriptEmpty() const { return script_.empty(); }
 
     // A key in the BIOS buffer right now, as if typed before the program looked.
@@ -82,7 +82,7 @@ public:
     // The text of a presented row (0-based) in UTF-8, trailing blanks kept.
     std::string shownRow(int row) const;
 
-private:
+  private:
     int rows_;
     bool colour_;
     uint64_t clock_ = 0;

@@ -1,0 +1,29 @@
+#include "screen/colour_scheme.h"
+
+#include <cstring>
+
+const uint8_t defaultColourScheme[kColourSlots] = {
+    0x13, 0x70, 0x71, 0x1F, 0x70, 0x1E, 0x1E, 0x1E, 0x17,
+    0x4E, 0x78, 0x4F, 0x1F, 0x4E, 0x70, 0x71, 0x2E,
+};
+
+uint8_t ColourScheme[kColourSlots] = {
+    0x13, 0x70, 0x71, 0x1F, 0x70, 0x1E, 0x1E, 0x1E, 0x17,
+    0x4E, 0x78, 0x4F, 0x1F, 0x4E, 0x70, 0x71, 0x2E,
+};
+
+const char* const colourSlotNames[kColourSlots] = {
+    "        Desktop              ", "        Bottom String        ",
+    "Menu    Border               ", "Menu    Title                ",
+    "Menu    Normal               ", "Menu    Selected             ",
+    "Edit    Border               ", "Edit    Normal Active Str.   ",
+    "Edit    Normal Coment Str.   ", "Edit    Selected Active Str. ",
+    "Edit    Selected Coment Str. ", "Edit    Edit String          ",
+    "Edit    Info                 ", "Edit    Save File Window     ",
+    "Tools   Border               ", "Tools   Text                 ",
+    "Help                         ",
+};
+
+void resetColourScheme() {
+    std::memcpy(ColourScheme, defaultColourScheme, kColourSlots);
+}

@@ -1,0 +1,65 @@
+// The PC text screen: the video buffer the program writes cells into, its
+// geometry, and the one current text window with its attribute and cursor.
+#pragma once
+
+#include <cstdint>
+
+// Foreground in bits 0-3, background in bits 4-6, blink in bit 7.
+using Attribute = uint8_t;
+
+// A code-page-437 character followed by its attribute; the buffer is row-major.
+struct ScreenCell {
+    uint8_t character;
+    Attribute attribute;
+};
+
+// Set once at start-up by initScreen, never written again.
+extern uint8_t* videoBuffer;
+extern int16_t screenRows;
+extern int16_t screenColumns;
+extern int16_t halfRows;
+extern int16_t halfColumns;
+
+// The current text window as getTextInfo reports it; 1-based, inclusive.
+struct TextInfo {
+    uint8_t windowLeft;
+    uint8_t windowTop;
+    uint8_t windowRight;
+    uint8_t windowBottom;
+    uint8_t attribute;
+    uint8_t normalAttribute;
+    uint8_t mode;
+    uint8_t screenHeight;
+    uint8_t screenWidth;
+    uint8_t cursorX;  // 1-based, relative to the window's top-left
+    uint8_t cursorY;
+};
+
+// Takes the geometry from the platform, allocates the video buffer (blank, in
+// light grey on black) and makes the whole screen the text window. Also resets
+// everything the tests may have left behind.
+void initScreen();
+
+// Sends the buffer and the cursor to the display. Called before every wait for
+// input, every delay and every hand-over of the terminal.
+void presentScreen();
+
+void setWindow(int16_t left, int16_t top, int16_t right, int16_t bottom);
+TextInfo getTextInfo();
+void setTextColour(int16_t colour);
+void setTextBackground(int16_t colour);
+void setTextAttribute(Attribute attribute);
+void gotoXY(int16_t x, int16_t y);
+// printf-style text at the cursor in the current attribute; no wrapping onto a new
+// row: at the window's right edge it goes on at the left edge of the same row.
+// Control characters show as their code-page-437 glyphs.
+void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int saveRect(int16_t left, int16_t top, int16_t right, int16_t bottom, void* buffer);
+int restoreRect(int16_t left, int16_t top, int16_t right, int16_t bottom, const void* buffer);
+void setCursorType(int type);
+void setTextMode(int mode);
+int isColourTextMode();
+
+// The cursor as an absolute 0-based cell, for writers that work in screen cells.
+void cursorCell(int& column, int& row);
+void setCursorCell(int column, int row);

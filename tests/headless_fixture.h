@@ -1,0 +1,59 @@
+// A fresh headless machine for each test: screen, key reader and colours reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/headless_backend.h"
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+
+class HeadlessTest : public ::testing::Test {
+  protected:
+    explicit HeadlessTest(int rows = 25, bool withMouse = true)
+        : machine(std::make_unique<platform::HeadlessBackend>(rows, true, withMouse)) {
+        platform::setBackend(machine.get());
+        initScreen();
+        resetKeyReader();
+        resetColourScheme();
+        mouseReset();
+    }
+    ~HeadlessTest() override {
+        resetKeyReader();
+        platform::setBackend(nullptr);
+    }
+
+    platform::HeadlessBackend& m() { return *machine; }
+
+    // The characters of a row of the video buffer, UTF-8, from column `from` for `n` cells.
+    static std::string row(int r, int from = 0, int n = -1) {
+        if (n < 0) n = screenColumns - from;
+        std::string out;
+        for (int c = from; c < from + n; ++c)
+            platform::appendUtf8(
+                out, platform::cp437ToUnicode(videoBuffer[(r * screenColumns + c) * 2]));
+        return out;
+    }
+    static uint8_t charAt(int column, int r) {
+        return videoBuffer[(r * screenColumns + column) * 2];
+    }
+    static uint8_t attrAt(int column, int r) {
+        return videoBuffer[(r * screenColumns + column) * 2 + 1];
+    }
+    // Fills the screen with a pattern so that restoring can be checked cell by cell.
+    static void fillPattern() {
+        for (int i = 0; i < screenRows * screenColumns; ++i) {
+            videoBuffer[i * 2] = static_cast<uint8_t>('a' + i % 26);
+            videoBuffer[i * 2 + 1] = static_cast<uint8_t>(i % 128);
+        }
+    }
+    static std::string snapshot() {
+        return std::string(reinterpret_cast<char*>(videoBuffer), screenRows * screenColumns * 2);
+    }
+
+    std::unique_ptr<platform::HeadlessBackend> machine;
+};

@@ -1,0 +1,213 @@
+#include "screen/key_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless_fixture.h"
+#include "platform/bios_keys.h"
+#include "screen/text_writers.h"
+
+class KeyReaderTest : public HeadlessTest {};
+
+namespace {
+std::vector<int> calls;
+void handlerA() {
+    calls.push_back(1);
+}
+void handlerB() {
+    calls.push_back(2);
+}
+// Help-like: waits for its own key with F1 disabled, so F1 closes it.
+void helpLike() {
+    calls.push_back(3);
+    disableKeyBinding(0, 0x3B);
+    waitForAnyKey();
+    enableKeyBinding(0, 0x3B);
+}
+int idleCalls = 0;
+void countIdle() {
+    ++idleCalls;
+}
+}  // namespace
+
+TEST_F(KeyReaderTest, ExtendedKeyComesInTwoCallsWithoutASecondWait) {
+    m().key(0x4800);
+    EXPECT_EQ(readKey(), 0);
+    const int waits = m().waits;
+    EXPECT_EQ(readKey(), 72);
+    EXPECT_EQ(m().waits, waits);
+    EXPECT_EQ(pending, 0);
+}
+
+TEST_F(KeyReaderTest, OrdinaryKeysAndControlCharacters) {
+    m().text("aZ");
+    m().key(0x2E03);  // Ctrl-C is just character 3
+    m().key(0x1C0D);
+    EXPECT_EQ(readKey(), 'a');
+    EXPECT_EQ(readKey(), 'Z');
+    EXPECT_EQ(readKey(), 3);
+    EXPECT_EQ(readKey(), 13);
+}
+
+TEST_F(KeyReaderTest, WaitForAnyKeyConsumesAnExtendedKeyWhole) {
+    m().key(0x5000);
+    m().text("x");
+    waitForAnyKey();
+    EXPECT_EQ(readKey(), 'x');
+}
+
+TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
+    static const char a[] = "A";
+    static const char b[] = "B";
+    static const uint8_t down[] = {0, 80};
+    m().typeAhead(platform::keyWordForChar('k'));
+    pushInput(a, 1);
+    pushInput(b, 1);
+    pushInput(down, 2);
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 80);
+    EXPECT_EQ(readKey(), 'B');
+    EXPECT_EQ(readKey(), 'A');
+    EXPECT_EQ(readKey(), 'k') << "the typed key waits until the queue is empty";
+}
+
+TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
+    calls.clear();
+    addKeyBinding(0, 0x44, handlerA);
+    addKeyBinding(0, 0x44, handlerB);
+    m().key(0x4400);  // disabled bindings let the key through
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 0x44);
+    EXPECT_TRUE(calls.empty());
+
+    enableKeyBinding(0, 0x44);
+    m().key(0x4400);
+    m().text("q");
+    EXPECT_EQ(readKey(), 'q');
+    EXPECT_EQ(calls, std::vector<int>{1});
+
+    removeKeyBinding(0, 0x44);  // removes the first; the second is still disabled
+    m().key(0x4400);
+    m().text("r");
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 0x44);
+    EXPECT_EQ(readKey(), 'r');
+    enableKeyBinding(0, 0x44);
+    m().key(0x4400);
+    m().text("s");
+    EXPECT_EQ(readKey(), 's');
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST_F(KeyReaderTest, QueuedKeysMatchBindingsToo) {
+    calls.clear();
+    addKeyBinding(0, 0x44, handlerA);
+    enableKeyBinding(0, 0x44);
+    static const uint8_t f10x[] = {0, 0x44, 'x'};
+    pushInput(f10x, 3);
+    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(calls, std::vector<int>{1});
+}
+
+TEST_F(KeyReaderTest, ReentrantHandlerClosedByItsOwnKeyLeavesNothingBehind) {
+    calls.clear();
+    addKeyBinding(0, 0x3B, helpLike);
+    enableKeyBinding(0, 0x3B);
+    m().key(0x3B00);  // opens "help"
+    m().key(0x3B00);  // closes it: F1 is disabled while it waits
+    m().text("z");
+    EXPECT_EQ(readKey(), 'z');
+    EXPECT_EQ(calls, std::vector<int>{3});
+    EXPECT_EQ(pending, 0);
+}
+
+TEST_F(KeyReaderTest, RemoveOnEmptyRingAndUnknownPairIsHarmless) {
+    removeKeyBinding(0, 1);
+    enableKeyBinding(0, 1);
+    disableKeyBinding(0, 1);
+    addKeyBinding(0, 2, handlerA);
+    removeKeyBinding(0, 1);
+    removeKeyBinding(0, 2);
+    m().key(0x0200);
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 2);
+}
+
+TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
+    m().click(10, 3);
+    EXPECT_EQ(readKey(), 255);
+    EXPECT_EQ(mouseColumn, 10);
+    EXPECT_EQ(mouseRow, 3);
+    EXPECT_EQ(readKey(), 255) << "a held button keeps reading as a click";
+    EXPECT_TRUE(mouseIn(10, 3, 10, 3));
+    EXPECT_FALSE(mouseIn(11, 3, 20, 3));
+    m().step([] { platform::backend().acceptKey({0x1E61, 0}); });  // typed while held: discarded
+    m().release();
+    flushInput();
+    EXPECT_EQ(leftButton, 0);
+    EXPECT_TRUE(platform::backend().keyBuffer.empty());
+    m().text("n");
+    EXPECT_EQ(readKey(), 'n');
+}
+
+TEST_F(KeyReaderTest, RightButtonAloneIsNoEvent) {
+    m().click(5, 5, 2);
+    m().text("y");
+    EXPECT_EQ(readKey(), 'y');
+}
+
+TEST(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
+    platform::HeadlessBackend machine(25, true, false);
+    platform::setBackend(&machine);
+    initScreen();
+    resetKeyReader();
+    mouseReset();
+    EXPECT_EQ(mousePresent, 0);
+    machine.click(5, 5);
+    machine.text("y");
+    EXPECT_EQ(readKey(), 'y');
+    EXPECT_EQ(leftButton, 0);
+    platform::setBackend(nullptr);
+}
+
+TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
+    idleCalls = 0;
+    setIdleHook(countIdle);
+    putText(0, 0, "seen", 7, 0);
+    m().step([] {});
+    m().step([] {});
+    m().text("k");
+    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(idleCalls, 3);
+    EXPECT_EQ(m().shownRow(0).substr(0, 4), "seen") << "the screen is presented before the wait";
+}
+
+TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
+    keyboardFlags() = 0;
+    m().key(0x5200);
+    m().key(0x9200, platform::kCtrlDown);
+    readKey();
+    readKey();
+    EXPECT_EQ(keyboardFlags() & 0x80, 0x80);
+    readKey();
+    readKey();
+    EXPECT_EQ(keyboardFlags() & 0x80, 0);
+    EXPECT_EQ(keyboardFlags() & 0x04, 0x04) << "Ctrl of the last key";
+}
+
+TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
+    calls.clear();
+    addKeyBinding(0, 0x44, handlerA);
+    enableKeyBinding(0, 0x44);
+    static const char q[] = "Q";
+    pushInput(q, 1);
+    m().key(0x4400);
+    EXPECT_EQ(readBiosKeyWord(), 0x4400);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(readKey(), 'Q');
+}
+
+TEST_F(KeyReaderTest, RunningOutOfScriptFailsInsteadOfHanging) {
+    EXPECT_THROW(readKey(), platform::ScriptExhausted);
+}

@@ -1,0 +1,209 @@
+#include "screen/windows.h"
+
+#include <gtest/gtest.h>
+
+#include "headless_fixture.h"
+#include "screen/text_writers.h"
+
+class WindowsTest : public HeadlessTest {};
+
+TEST_F(WindowsTest, OpenDrawsShadowFrameAndSelectsInterior) {
+    fillPattern();
+    const std::string before = snapshot();
+    SavedWindow w = openWindow(15, 4, 34, 18, 0, 7, doubleFrame, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->savedRight, 36);
+    EXPECT_EQ(w->savedBottom, 19);
+    EXPECT_EQ(w->cells.size(), 22u * 16u * 2u);
+    // Frame on columns 15-34, rows 4-18 (1-based).
+    EXPECT_EQ(charAt(14, 3), 0xC9);
+    EXPECT_EQ(charAt(33, 3), 0xBB);
+    EXPECT_EQ(charAt(14, 17), 0xC8);
+    EXPECT_EQ(charAt(33, 17), 0xBC);
+    EXPECT_EQ(charAt(20, 3), 0xCD);
+    EXPECT_EQ(charAt(14, 10), 0xBA);
+    EXPECT_EQ(charAt(20, 10), ' ');
+    EXPECT_EQ(attrAt(20, 10), 0x70);
+    // Right shadow: columns 35-36 from row 5 on; glyphs stay, attributes 08h.
+    EXPECT_EQ(attrAt(34, 3), static_cast<uint8_t>(before[(3 * 80 + 34) * 2 + 1]))
+        << "not on the top row";
+    EXPECT_EQ(attrAt(34, 4), 0x08);
+    EXPECT_EQ(attrAt(35, 18), 0x08);
+    EXPECT_EQ(charAt(35, 18), static_cast<uint8_t>(before[(18 * 80 + 35) * 2]));
+    // Bottom shadow: columns 17-34 of row 19.
+    EXPECT_NE(attrAt(15, 18), 0x08);
+    EXPECT_EQ(attrAt(16, 18), 0x08);
+    EXPECT_EQ(attrAt(33, 18), 0x08);
+    const TextInfo info = getTextInfo();
+    EXPECT_EQ(info.windowLeft, 16);
+    EXPECT_EQ(info.windowTop, 5);
+    EXPECT_EQ(info.windowRight, 33);
+    EXPECT_EQ(info.windowBottom, 17);
+    EXPECT_EQ(info.cursorX, 1);
+    EXPECT_EQ(info.attribute, 0x70);
+    closeWindow(w);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(WindowsTest, ShadowRulesAtTheEdges) {
+    struct Case {
+        int16_t right, bottom;
+        int savedRight, savedBottom;
+    } cases[] = {
+        {78, 20, 80, 21},  // room for both shadows
+        {79, 20, 79, 21},  // column 79: no right shadow
+        {80, 20, 80, 21},  // column 80: no right shadow
+        {60, 25, 62, 25},  // last row: no bottom shadow
+        {85, 30, 80, 25},  // clipped to the screen first
+    };
+    for (const auto& c : cases) {
+        SavedWindow w = openWindow(50, 5, c.right, c.bottom, 0, 7, doubleFrame, 1);
+        EXPECT_EQ(w->savedRight, c.savedRight) << c.right << "," << c.bottom;
+        EXPECT_EQ(w->savedBottom, c.savedBottom) << c.right << "," << c.bottom;
+        closeWindow(w);
+    }
+}
+
+TEST_F(WindowsTest, NestedWindowsRestoreByteForByte) {
+    fillPattern();
+    const std::string before = snapshot();
+    SavedWindow a = openWindow(10, 3, 50, 15, 14, 1, doubleFrame, 1);
+    const std::string withA = snapshot();
+    SavedWindow b = openWindow(30, 10, 79, 25, 15, 4, doubleFrame, 1);
+    closeWindow(b);
+    EXPECT_EQ(snapshot(), withA);
+    const TextInfo info = getTextInfo();
+    EXPECT_EQ(info.windowLeft, 11);
+    EXPECT_EQ(info.windowTop, 4);
+    EXPECT_EQ(info.windowRight, 49);
+    EXPECT_EQ(info.windowBottom, 14);
+    EXPECT_EQ(info.cursorX, 1);
+    EXPECT_EQ(info.cursorY, 1);
+    closeWindow(a);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(getTextInfo().windowRight, 80);
+}
+
+TEST_F(WindowsTest, SingleRowWindowIsABottomEdge) {
+    SavedWindow w = openWindow(10, 5, 15, 5, 0, 7, doubleFrame, 0);
+    EXPECT_EQ(row(4, 9, 6), "╚════╝");
+    const TextInfo info = getTextInfo();
+    EXPECT_EQ(info.windowLeft, 11);
+    EXPECT_EQ(info.windowRight, 14);
+    EXPECT_EQ(info.windowTop, 5);
+    EXPECT_EQ(info.windowBottom, 5);
+    closeWindow(w);
+}
+
+TEST_F(WindowsTest, TwoRowWindowKeepsThePreviousTextWindow) {
+    setWindow(3, 3, 9, 9);
+    SavedWindow w = openWindow(10, 5, 20, 6, 0, 7, doubleFrame, 0);
+    EXPECT_EQ(getTextInfo().windowLeft, 3);
+    selectWindowInterior(w);
+    EXPECT_EQ(getTextInfo().windowLeft, 3);
+    closeWindow(w);
+}
+
+TEST_F(WindowsTest, SelectInteriorUsesTheSavedRectangle) {
+    SavedWindow plain = openWindow(1, 2, 80, 12, 14, 1, doubleFrame, 0);
+    setWindow(1, 1, 80, 25);
+    selectWindowInterior(plain);
+    EXPECT_EQ(getTextInfo().windowLeft, 2);
+    EXPECT_EQ(getTextInfo().windowTop, 3);
+    EXPECT_EQ(getTextInfo().windowRight, 79);
+    EXPECT_EQ(getTextInfo().windowBottom, 11);
+    SavedWindow shadowed = openWindow(15, 4, 34, 18, 0, 7, doubleFrame, 1);
+    selectWindowInterior(shadowed);
+    EXPECT_EQ(getTextInfo().windowRight, 35) << "one column beyond the frame";
+    EXPECT_EQ(getTextInfo().windowBottom, 18) << "the bottom frame row included";
+    closeWindow(shadowed);
+    closeWindow(plain);
+}
+
+TEST_F(WindowsTest, TitlePositions) {
+    struct Case {
+        int16_t shadow;
+        const char* title;
+        int startColumn;  // 1-based
+        const char* shown;
+    } cases[] = {
+        {1, " Help ", 38, " Help "},
+        {0, " Help ", 37, " Help "},
+        // room 38 on the shadowed window: 39 characters are cut to 38 and start at position 2.
+        {1, "123456789012345678901234567890123456789", 22,
+         "12345678901234567890123456789012345678"},
+        // longer still: position below 1, the text starts at the first column.
+        {1, "1234567890123456789012345678901234567890123", 21,
+         "12345678901234567890123456789012345678"},
+    };
+    for (const auto& c : cases) {
+        SavedWindow w = openWindow(20, 5, 60, 15, 0, 7, doubleFrame, c.shadow);
+        setTextAttribute(0x11);
+        drawWindowTitle(w, c.title, 15, 2);
+        const int len = static_cast<int>(std::string(c.shown).size());
+        EXPECT_EQ(row(4, c.startColumn - 1, len), c.shown) << c.title;
+        EXPECT_EQ(attrAt(c.startColumn - 1, 4), 0x2F) << c.title;
+        EXPECT_EQ(charAt(c.startColumn - 2, 4), c.startColumn - 1 == 20 ? 0xC9 : 0xCD) << c.title;
+        EXPECT_EQ(getTextInfo().windowLeft, 21) << "the text window is put back";
+        EXPECT_EQ(getTextInfo().attribute, 0x2F) << "the attribute stays at the title's colours";
+        closeWindow(w);
+    }
+}
+
+TEST_F(WindowsTest, NullHandleIsHarmless) {
+    closeWindow(nullptr);
+    selectWindowInterior(nullptr);
+    drawWindowTitle(nullptr, "x", 1, 1);
+}
+
+TEST_F(WindowsTest, WriterPositions) {
+    putText(0, 0, "abc", 0, 7);
+    EXPECT_EQ(row(0, 0, 3), "abc");
+    EXPECT_EQ(attrAt(0, 0), 0x70);
+
+    SavedWindow w = openWindow(15, 4, 34, 18, 0, 7, doubleFrame, 1);
+    putTextInWindow(0, 0, "X");
+    EXPECT_EQ(charAt(15, 4), 'X');
+
+    const std::string before = snapshot();
+    putText(5, 5, "", 1, 1);
+    EXPECT_EQ(snapshot(), before) << "an empty string writes nothing";
+    closeWindow(w);
+
+    SavedWindow wide = openWindow(15, 4, 65, 18, 0, 7, doubleFrame, 0);  // interior of 49 columns
+    putTextInWindow(3, 2, std::string(41, '#').c_str());
+    EXPECT_EQ(row(6, 15, 49), "   " + std::string(41, '#') + "     ");
+    closeWindow(wide);
+}
+
+TEST_F(WindowsTest, BiosWriterWrapsAtTheScreenEdgeAndMovesTheCursor) {
+    setTextAttribute(0x4F);
+    setCursorCell(78, 3);
+    writeAtCursorBios("abcd");
+    EXPECT_EQ(row(3, 78, 2), "ab");
+    EXPECT_EQ(row(4, 0, 2), "cd");
+    EXPECT_EQ(attrAt(1, 4), 0x4F);
+    int column, r;
+    cursorCell(column, r);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(r, 4);
+}
+
+TEST_F(WindowsTest, MessageBoxLayoutAndWait) {
+    fillPattern();
+    const std::string before = snapshot();
+    m().step([&] {
+        // While it waits: frame in slot 14, message one cell right of the frame in slot 15.
+        EXPECT_EQ(charAt(24, 9), 0xC9);
+        EXPECT_EQ(attrAt(24, 9), 0x70);
+        EXPECT_EQ(row(10, 25, 17), " Error Open File ");
+        EXPECT_EQ(attrAt(25, 10), 0x71);
+        EXPECT_EQ(charAt(42, 10), ' ') << "17 of the 29 interior cells";
+        EXPECT_EQ(attrAt(42, 10), 0x70);
+        EXPECT_EQ(charAt(54, 10), 0xBA);
+    });
+    m().key(0x5000);  // Down: consumed whole
+    showErrorBox(" Error Open File ");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(pending, 0) << "no scan code is left for the next reader";
+}
