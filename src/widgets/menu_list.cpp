@@ -1,0 +1,243 @@
+#include "widgets/menu_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "screen/key_reader.h"
+#include "screen/text_writers.h"
+
+MenuList::MenuList(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+    : x1(x1), y1(y1), x2(x2), y2(y2) {}
+
+MenuList::MenuList() : MenuList(1, 1, 80, 24) {}
+
+void MenuList::setRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    x1 = left;
+    y1 = top;
+    x2 = right;
+    y2 = bottom;
+}
+
+void MenuList::computePageRows() {
+    pageRows = y2 - y1 + 1;
+    if (pageRows > count) pageRows = count;
+}
+
+void MenuList::normalise() {
+    if (current >= count) {
+        current = count - 1;
+        barRow = pageRows;
+        topItem = current - pageRows + 1;
+    }
+    if (current < 0) {
+        topItem = 0;
+        current = 0;
+        barRow = 1;
+    }
+    if (current < topItem) topItem = current;
+    if (topItem + pageRows - 1 < current) topItem = current - pageRows + 1;
+    if (topItem > count - pageRows) {
+        topItem = count - pageRows;
+        barRow = current - topItem + 1;
+    }
+}
+
+void MenuList::goToEnd() {
+    current = count - 1;
+    barRow = pageRows;
+    topItem = current - pageRows + 1;
+}
+
+void MenuList::screenRect(int& left, int& top, int& right, int& bottom) const {
+    const TextInfo info = getTextInfo();
+    left = info.windowLeft + x1 - 2;
+    right = info.windowLeft + x2 - 2;
+    top = info.windowTop + y1 - 2;
+    bottom = info.windowTop + y2 - 2;
+}
+
+int16_t MenuList::run(int16_t start) {
+    computePageRows();
+    if (start != 0) {
+        topItem = current = start;
+        barRow = 1;
+        normalise();
+    } else if (current >= count) {
+        // The list has shrunk since it last ran: start on its last item.
+        normalise();
+    }
+    drawAll();
+    for (;;) {
+        if (count > 0) paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(barAttr));
+        lastBarRow = barRow;
+        lastTopItem = topItem;
+        lastCurrent = current;
+
+        mouseShow();
+        int16_t key = readKey();
+        if (key == 0) key = readKey();
+        mouseHide();
+
+        const int16_t command = translateKey(key);
+        computePageRows();
+
+        if (count == 0) {
+            // Nothing to choose: only leaving is possible.
+            if (command == 13 || command == 27) return 0;
+            continue;
+        }
+
+        switch (command) {
+            case 13:
+                paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
+                return static_cast<int16_t>(current + 1);
+            case 27:
+                paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
+                return 0;
+            case 71:
+                topItem = current = 0;
+                barRow = 1;
+                break;
+            case 72:
+                --current;
+                if (--barRow < 1) barRow = 1;
+                break;
+            case 73:
+                current -= pageRows;
+                topItem -= pageRows;
+                if (topItem < 0) {
+                    topItem = current = 0;
+                    barRow = 1;
+                }
+                break;
+            case 79:
+                goToEnd();
+                break;
+            case 80:
+                ++current;
+                if (++barRow > pageRows) barRow = pageRows;
+                break;
+            case 81:
+                current += pageRows;
+                topItem += pageRows;
+                if (current >= count - 1) goToEnd();
+                break;
+            case kListJump:
+                topItem = current = jumpTarget;
+                barRow = 1;
+                if (current >= count - 1) goToEnd();
+                break;
+            case kListHandled:
+                continue;
+            case kListClick: {
+                int left, top, right, bottom;
+                screenRect(left, top, right, bottom);
+                if (mouseIn(left, top, right, bottom)) {
+                    const int32_t clickedRow = mouseRow - top + 1;
+                    // A click on a row below the last item chooses nothing.
+                    if (topItem + clickedRow - 1 < count) {
+                        paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
+                        barRow = clickedRow;
+                        current = topItem + barRow - 1;
+                        flushInput();
+                        return static_cast<int16_t>(current + 1);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        normalise();
+        if (barRow != lastBarRow)
+            paintRow(static_cast<int16_t>(lastBarRow), static_cast<Attribute>(normalAttr));
+        if (topItem != lastTopItem) drawAll();
+    }
+}
+
+void MenuList::drawItem(int16_t row, int32_t index) {
+    char text[256];
+    const void* item = index == kNoItem ? nullptr : itemAt(index);
+    formatItem(item, text);
+    putTextInWindow(x1 - 1, row - 1, text);
+}
+
+void MenuList::drawAll() {
+    setTextAttribute(static_cast<Attribute>(normalAttr));
+    int32_t index = topItem;
+    for (int16_t row = y1; row <= y2; ++row, ++index)
+        drawItem(row, index < count ? index : kNoItem);
+}
+
+void MenuList::paintRow(int16_t row, Attribute attr) {
+    const TextInfo info = getTextInfo();
+    const int screenRow = info.windowTop + y1 + row - 3;
+    const int screenColumn = info.windowLeft + x1 - 2;
+    if (screenRow < 0 || screenRow >= screenRows) return;
+    for (int c = 0; c <= x2 - x1; ++c) {
+        const int column = screenColumn + c;
+        if (column >= 0 && column < screenColumns)
+            videoBuffer[(screenRow * screenColumns + column) * 2 + 1] = attr;
+    }
+}
+
+void MenuList::formatItem(const void* item, char* buffer) {
+    if (!item) {
+        buffer[0] = '\0';
+        return;
+    }
+    std::strncpy(buffer, static_cast<const char*>(item), 255);
+    buffer[255] = '\0';
+}
+
+int16_t MenuList::translateKey(int16_t key) {
+    return key;
+}
+
+const void* MenuList::itemAt(int32_t) {
+    return nullptr;
+}
+
+RecordList::RecordList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const void* items,
+                       uint16_t itemSize, int32_t count)
+    : MenuList(x1, y1, x2, y2), items(static_cast<const uint8_t*>(items)), itemSize(itemSize) {
+    this->count = count;
+    buildBlankLine();
+}
+
+RecordList::RecordList() : MenuList() {
+    buildBlankLine();
+}
+
+RecordList::~RecordList() {
+    delete[] blankLine;
+}
+
+void RecordList::setup(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                       const void* records, uint16_t size, int32_t number) {
+    setRect(left, top, right, bottom);
+    count = number;
+    items = static_cast<const uint8_t*>(records);
+    itemSize = size;
+    buildBlankLine();
+}
+
+void RecordList::buildBlankLine() {
+    delete[] blankLine;
+    const int width = x2 - x1 + 1 > 0 ? x2 - x1 + 1 : 0;
+    blankLine = new char[width + 1];
+    std::memset(blankLine, ' ', width);
+    blankLine[width] = '\0';
+}
+
+void RecordList::formatItem(const void* item, char* buffer) {
+    if (!item) {
+        std::snprintf(buffer, 256, "%s", blankLine);
+        return;
+    }
+    std::snprintf(buffer, 256, "%*s", x2 - x1 + 1, static_cast<const char*>(item));
+}
+
+const void* RecordList::itemAt(int32_t index) {
+    return items + static_cast<size_t>(index) * itemSize;
+}

@@ -1,0 +1,82 @@
+// The list loop behind every menu, pick list and the editor view: a rectangle of
+// rows in the current text window, a bar on the current item, cursor keys and the
+// mouse to move it, Enter or a click to choose, Esc to cancel. What an item looks
+// like and what a key means are virtual, for derived lists to replace.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen_model.h"
+
+// List commands that are not keys.
+enum ListCommand : int16_t {
+    kListJump = 250,     // go to jumpTarget
+    kListMoved = 253,    // the key hook moved the position itself
+    kListHandled = 254,  // the key hook did everything; no refresh
+    kListClick = 255,
+};
+
+// Marks a row without an item in drawItem.
+constexpr int32_t kNoItem = 65535;
+
+class MenuList {
+  public:
+    MenuList(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    MenuList();
+    virtual ~MenuList() = default;
+
+    void setRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+    // The selection loop: the chosen item's number (1-based), or 0 on Esc.
+    virtual int16_t run(int16_t start);
+    virtual void drawItem(int16_t row, int32_t index);
+    virtual void drawAll();
+    virtual void paintRow(int16_t row, Attribute attr);
+    virtual void formatItem(const void* item, char* buffer);
+    virtual int16_t translateKey(int16_t key);
+    virtual const void* itemAt(int32_t index);
+
+    uint8_t wrap = 0;
+    int16_t x1, y1, x2, y2;  // 1-based, relative to the current text window
+    int32_t count = 0;
+    // Positions are 32-bit so that a document of any length can be shown whole.
+    int32_t pageRows = 0;
+    int32_t topItem = 0;
+    int32_t current = 0;
+    int32_t barRow = 1;
+    int32_t lastBarRow = 1, lastTopItem = 0, lastCurrent = 0;
+    int32_t jumpTarget = 0;
+    uint16_t barAttr = 0x4E;
+    uint16_t normalAttr = 0x1E;
+
+  protected:
+    void computePageRows();
+    void normalise();
+    void goToEnd();
+    // The list's rectangle as 0-based screen cells.
+    void screenRect(int& left, int& top, int& right, int& bottom) const;
+};
+
+// A list over an array of fixed-size records it does not own.
+class RecordList : public MenuList {
+  public:
+    RecordList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const void* items, uint16_t itemSize,
+               int32_t count);
+    RecordList();
+    ~RecordList() override;
+    RecordList(const RecordList&) = delete;
+    RecordList& operator=(const RecordList&) = delete;
+
+    void setup(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const void* items, uint16_t itemSize,
+               int32_t count);
+
+    void formatItem(const void* item, char* buffer) override;
+    const void* itemAt(int32_t index) override;
+
+    const uint8_t* items = nullptr;
+    char* blankLine = nullptr;  // x2 - x1 + 1 spaces, owned
+    uint16_t itemSize = 0;
+
+  private:
+    void buildBlankLine();
+};
