@@ -1,0 +1,1 @@
+morvante_test(dos_files_test SOURCES dos_files_test.cpp LIBS morvante_platform)
