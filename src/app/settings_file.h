@@ -1,0 +1,36 @@
+// MORVANTE.CFG: the program's own settings, a 285-byte image of the globals that
+// hold them, read once at start-up and written only after something changed.
+//
+// Layout (no header, no version): 0 shellProgram (132 bytes, the whole field),
+// 132 goldEdPath (132), 264 noBackups (1), 265 ColourScheme (17, slot 0 first),
+// 282 minSection (2, low byte first), 284 syncCommented (1).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t kSettingsFileSize = 285;
+
+// The program the DOS shell runs; empty for the plain command interpreter.
+extern char shellProgram[132];
+// GoldEd's configuration directory, ending with a backslash.
+extern char goldEdPath[132];
+// The values in memory differ from the file and must be written.
+extern uint8_t settingsChanged;
+// shellProgram names an existing file or directory.
+extern uint8_t shellProgramSet;
+
+// Looks for MORVANTE.CFG in the current directory, then in startDirectory, and
+// reads the first one found: 1 when a file was read, 0 when none was (or it is
+// read-only), with the defaults left in force. A short file fills the fields it
+// reaches. Clears settingsChanged.
+int readSettings();
+
+// When settingsChanged is set: clears it and writes the image over the start of
+// MORVANTE.CFG in the current directory, creating it when missing; a longer old
+// file keeps its bytes after the image. The file in startDirectory is never
+// written. 1 when the file was written.
+int writeSettings();
+
+// The stored values and both flags back to the program's defaults (for tests).
+void resetSettings();

@@ -1,0 +1,17 @@
+#include "app/start_directory.h"
+
+#include <cstring>
+
+#include "platform/dos_files.h"
+
+char startDirectory[132] = "";
+
+void initStartDirectory() {
+    const std::string dir = platform::programDirectory();
+    // A folder too deep for the field is no use to look in; leave it empty.
+    if (dir.size() >= sizeof startDirectory) {
+        startDirectory[0] = '\0';
+        return;
+    }
+    std::memcpy(startDirectory, dir.c_str(), dir.size() + 1);
+}

@@ -1,0 +1,4 @@
+#include "doc/doc_globals.h"
+
+uint8_t noBackups = 0;
+uint8_t anyFileSaved = 0;

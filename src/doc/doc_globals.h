@@ -1,0 +1,9 @@
+// Flags of the line store that the rest of the program sets and reads.
+#pragma once
+
+#include <cstdint>
+
+// Saving makes no backup copy (/N on the command line, " BAK files " in the menu).
+extern uint8_t noBackups;
+// Set when a file was written at the end; becomes the exit status.
+extern uint8_t anyFileSaved;

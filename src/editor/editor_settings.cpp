@@ -1,0 +1,4 @@
+#include "editor/editor_settings.h"
+
+int16_t minSection = 4;
+uint8_t syncCommented = 1;

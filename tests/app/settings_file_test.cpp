@@ -1,0 +1,250 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/start_directory.h"
+#include "doc/doc_globals.h"
+#include "editor/editor_settings.h"
+#include "platform/dos_files.h"
+#include "screen/colour_scheme.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& p, const Bytes& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The colours the program starts with, as the file must hold them.
+const Bytes kDefaultColours = {0x13, 0x70, 0x71, 0x1F, 0x70, 0x1E, 0x1E, 0x1E, 0x17,
+                               0x4E, 0x78, 0x4F, 0x1F, 0x4E, 0x70, 0x71, 0x2E};
+
+// A file image with every field given.
+Bytes image(const std::string& shell, const std::string& golded, uint8_t backups, uint8_t colour0,
+            int16_t section, uint8_t sync) {
+    Bytes b(kSettingsFileSize, 0);
+    std::memcpy(b.data(), shell.data(), shell.size());
+    std::memcpy(b.data() + 132, golded.data(), golded.size());
+    b[264] = backups;
+    std::copy(kDefaultColours.begin(), kDefaultColours.end(), b.begin() + 265);
+    b[265] = colour0;
+    b[282] = static_cast<uint8_t>(section & 0xFF);
+    b[283] = static_cast<uint8_t>((section >> 8) & 0xFF);
+    b[284] = sync;
+    return b;
+}
+
+// The mailer directory (the current one) and the program's folder, both on D:.
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldCwd_ = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        root = fs::canonical(templ);
+        fs::create_directories(root / "fido");
+        fs::create_directories(root / "prog");
+        platform::setDriveMap({{'C', "/"}, {'D', root.string()}});
+        fs::current_path(root / "fido");
+        std::strcpy(startDirectory, "D:\\PROG\\");
+        resetSettings();
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        platform::resetDriveMap();
+        resetSettings();
+        startDirectory[0] = '\0';
+    }
+    fs::path here() const { return root / "fido/MORVANTE.CFG"; }
+    fs::path inProgramFolder() const { return root / "prog/MORVANTE.CFG"; }
+
+    fs::path root;
+
+  private:
+    fs::path oldCwd_;
+};
+
+TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    EXPECT_EQ(settingsChanged, 0);
+    const Bytes b = slurp(here());
+    ASSERT_EQ(b.size(), 285u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 264), Bytes(264, 0));
+    EXPECT_EQ(b[264], 0);
+    EXPECT_EQ(Bytes(b.begin() + 265, b.begin() + 282), kDefaultColours);
+    EXPECT_EQ(b[282], 0x04);
+    EXPECT_EQ(b[283], 0x00);
+    EXPECT_EQ(b[284], 0x01);
+}
+
+TEST_F(SettingsFileTest, EveryFieldGoesOutAndComesBack) {
+    std::strcpy(shellProgram, "C:\\BIN\\SH");
+    std::strcpy(goldEdPath, "D:\\GOLDED\\");
+    noBackups = 1;
+    ColourScheme[0] = 0x9F;
+    ColourScheme[16] = 0x07;
+    minSection = 0x1234;
+    syncCommented = 0;
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    Bytes want = image("C:\\BIN\\SH", "D:\\GOLDED\\", 1, 0x9F, 0x1234, 0);
+    want[281] = 0x07;
+    EXPECT_EQ(slurp(here()), want);
+
+    resetSettings();
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_STREQ(shellProgram, "C:\\BIN\\SH");
+    EXPECT_STREQ(goldEdPath, "D:\\GOLDED\\");
+    EXPECT_EQ(noBackups, 1);
+    EXPECT_EQ(ColourScheme[0], 0x9F);
+    EXPECT_EQ(ColourScheme[16], 0x07);
+    EXPECT_EQ(minSection, 0x1234);
+    EXPECT_EQ(syncCommented, 0);
+
+    // A negative count, low byte first.
+    minSection = -2;
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    const Bytes b = slurp(here());
+    EXPECT_EQ(b[282], 0xFE);
+    EXPECT_EQ(b[283], 0xFF);
+}
+
+TEST_F(SettingsFileTest, AShortFileFillsOnlyTheFieldsItReaches) {
+    Bytes b(100, 'x');
+    b[0] = 'Q';
+    spit(here(), b);
+    minSection = 4;
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_EQ(std::string(shellProgram), "Q" + std::string(99, 'x'));
+    EXPECT_EQ(shellProgramSet, 0);
+    EXPECT_STREQ(goldEdPath, "");
+    EXPECT_EQ(noBackups, 0);
+    EXPECT_EQ(Bytes(ColourScheme, ColourScheme + 17), kDefaultColours);
+    EXPECT_EQ(minSection, 4);
+    EXPECT_EQ(syncCommented, 1);
+
+    // Half of minSection: the low byte from the file, the high one kept.
+    Bytes c = image("", "", 0, 0x13, 0x0107, 1);
+    c.resize(283);
+    spit(here(), c);
+    resetSettings();
+    minSection = 0x0204;
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_EQ(minSection, 0x0207);
+}
+
+TEST_F(SettingsFileTest, ALongerOldFileKeepsItsTail) {
+    Bytes old = image("OLD", "", 0, 0x13, 4, 1);
+    const Bytes tail = {'T', 'A', 'I', 'L', 0, 0xFF};
+    old.insert(old.end(), tail.begin(), tail.end());
+    spit(here(), old);
+    ASSERT_EQ(readSettings(), 1);
+    std::strcpy(shellProgram, "NEW");
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    Bytes want = image("NEW", "", 0, 0x13, 4, 1);
+    want.insert(want.end(), tail.begin(), tail.end());
+    EXPECT_EQ(slurp(here()), want);
+
+    // And a short one grows to the whole image.
+    spit(here(), Bytes(10, 0));
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    EXPECT_EQ(slurp(here()).size(), 285u);
+}
+
+TEST_F(SettingsFileTest, TheProgramFoldersFileIsReadButNeverWritten) {
+    const Bytes theirs = image("", "C:\\GOLDED\\", 1, 0x13, 7, 0);
+    spit(inProgramFolder(), theirs);
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_EQ(minSection, 7);
+    EXPECT_EQ(noBackups, 1);
+    EXPECT_STREQ(goldEdPath, "C:\\GOLDED\\");
+
+    minSection = 9;
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    EXPECT_EQ(slurp(inProgramFolder()), theirs);
+    EXPECT_EQ(slurp(here()), image("", "C:\\GOLDED\\", 1, 0x13, 9, 0));
+
+    // From now on the current directory's file wins.
+    resetSettings();
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_EQ(minSection, 9);
+}
+
+TEST_F(SettingsFileTest, NoFileAndNoChangeCreatesNothing) {
+    EXPECT_EQ(readSettings(), 0);
+    EXPECT_EQ(minSection, 4);
+    EXPECT_EQ(syncCommented, 1);
+    EXPECT_EQ(noBackups, 0);
+    EXPECT_EQ(Bytes(ColourScheme, ColourScheme + 17), kDefaultColours);
+
+    syncCommented = 0;  // the editor's toggle alone does not mark a change
+    EXPECT_EQ(writeSettings(), 0);
+    EXPECT_FALSE(fs::exists(here()));
+    EXPECT_FALSE(fs::exists(inProgramFolder()));
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsNeitherReadNorWritten) {
+    const Bytes ro = image("", "", 1, 0x13, 9, 0);
+    spit(here(), ro);
+    fs::permissions(here(), fs::perms(0444));
+    // Not even the program folder's file stands in for it.
+    spit(inProgramFolder(), image("", "", 1, 0x13, 6, 0));
+
+    EXPECT_EQ(readSettings(), 0);
+    EXPECT_EQ(minSection, 4);
+    EXPECT_EQ(noBackups, 0);
+
+    settingsChanged = 1;
+    EXPECT_EQ(writeSettings(), 0);
+    EXPECT_EQ(settingsChanged, 0);  // not tried again
+    EXPECT_EQ(slurp(here()), ro);
+}
+
+TEST_F(SettingsFileTest, AShellProgramCountsOnlyWhileItExists) {
+    const fs::path shell = root / "prog/SHELL.SH";
+    std::ofstream(shell) << "#!/bin/sh\n";
+    spit(here(), image("D:\\PROG\\SHELL.SH", "", 0, 0x13, 4, 1));
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_EQ(shellProgramSet, 1);
+
+    fs::remove(shell);
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_STREQ(shellProgram, "D:\\PROG\\SHELL.SH");
+    EXPECT_EQ(shellProgramSet, 0);
+}
+
+// A field that fills all 132 bytes has no NUL of its own; the program must not run
+// past it.
+TEST_F(SettingsFileTest, AnUnterminatedPathIsCutToTheField) {
+    Bytes b(kSettingsFileSize, 'p');
+    spit(here(), b);
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_EQ(std::strlen(shellProgram), 131u);
+    EXPECT_EQ(std::strlen(goldEdPath), 131u);
+    EXPECT_EQ(noBackups, 'p');
+}
+
+}  // namespace
