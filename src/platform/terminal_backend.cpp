@@ -1,0 +1,416 @@
+#include "platform/terminal_backend.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+// term.h names every capability as a macro; these collide with ordinary words.
+#undef columns
+#undef lines
+#undef buttons
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/child_process.h"
+#include "platform/cp437.h"
+#include "platform/pc_speaker.h"
+#include "platform/terminal_glyphs.h"
+#include "platform/terminal_signals.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kMinRows = 25;
+constexpr int kMaxRows = 60;
+
+// xterm mouse reporting: button presses and releases (1000), in SGR form (1006),
+// which has no 223-column limit and tells which button was released.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
+// PC colour number to ANSI: the PC has blue in bit 0 and red in bit 2, ANSI the reverse.
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The backend whose terminal atexit puts back; there is one terminal.
+TerminalBackend* owner = nullptr;
+
+void restoreAtExit() {
+    if (owner) owner->giveBackTerminal();
+}
+
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    return s;
+}
+
+// setupterm on fd and back again, for what the terminal can do before it is taken.
+bool probeTerminal(int fd, int& colours, bool& mouse) {
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK) return false;
+    colours = tigetnum("colors");
+    mouse = !capability("kmous").empty();
+    del_curterm(cur_term);
+    return true;
+}
+
+}  // namespace
+
+TerminalBackend::Size TerminalBackend::terminalSize(int fd) {
+    struct winsize ws;
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0) return {};
+    return {ws.ws_col, ws.ws_row};
+}
+
+std::string TerminalBackend::startProblem(int inFd, int outFd) {
+    if (!isatty(inFd) || !isatty(outFd)) return "MORVANTE needs a terminal to run in.";
+    int colours = 0;
+    bool mouse = false;
+    if (!probeTerminal(outFd, colours, mouse)) {
+        const char* term = std::getenv("TERM");
+        return std::string("MORVANTE does not know the terminal type \"") + (term ? term : "") +
+               "\".";
+    }
+    const Size size = terminalSize(outFd);
+    if (size.columns < kColumns || size.rows < kMinRows)
+        return "MORVANTE needs a terminal of at least 80 x 25; this one is " +
+               std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
+    return {};
+}
+
+TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
+    // ncursesw writes wide characters in the locale's encoding.
+    std::setlocale(LC_CTYPE, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    rows_ = std::clamp(terminalSize(outFd).rows, kMinRows, kMaxRows);
+    if (!probeTerminal(outFd, terminalColours_, mouseCapable_)) terminalColours_ = 0;
+    colour_ = terminalColours_ >= 8;
+    mouse.present = mouseCapable_;
+    shown_.assign(static_cast<size_t>(rows_) * kColumns * 2, 0);
+    speaker_ = std::make_unique<PcSpeaker>();
+    installTerminalSignals();
+    static bool registered = false;
+    if (!registered) std::atexit(restoreAtExit);
+    registered = true;
+    owner = this;
+}
+
+TerminalBackend::~TerminalBackend() {
+    speaker_.reset();
+    giveBackTerminal();
+    if (screen_) delscreen(screen_);
+    if (owner == this) owner = nullptr;
+}
+
+// ---- output ---------------------------------------------------------------------
+
+void TerminalBackend::startCurses() {
+    FILE* out = fdopen(fcntl(outFd_, F_DUPFD_CLOEXEC, 0), "w");
+    FILE* in = fdopen(fcntl(inFd_, F_DUPFD_CLOEXEC, 0), "r");
+    screen_ = out && in ? newterm(nullptr, out, in) : nullptr;
+    if (!screen_) {
+        const std::string text = "MORVANTE cannot drive this terminal.\n";
+        [[maybe_unused]] ssize_t n = write(2, text.data(), text.size());
+        std::exit(2);
+    }
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);  // input is read raw and decoded by KeyDecoder
+    idlok(stdscr, TRUE);    // lets ncurses scroll with the terminal's own commands
+    scrollok(stdscr, FALSE);
+    typeahead(-1);  // finish every refresh even while keys wait
+    leaveok(stdscr, TRUE);
+    if (colour_) {
+        start_color();
+        use_default_colors();  // blanks outside the 80 columns keep the user's colours
+    }
+    // Glyphs the terminal shows as one cell in UTF-8; the rest take the fallback.
+    glyphs_.assign(256, 0);
+    if (utf8_) {
+        for (int b = 0; b < 256; ++b) {
+            const wchar_t wc = static_cast<wchar_t>(cp437ToUnicode(static_cast<uint8_t>(b)));
+            if (wcwidth(wc) == 1) glyphs_[b] = wc;
+        }
+    }
+    resetBytes_ =
+        std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
+    repaintAll_ = true;
+}
+
+short TerminalBackend::pairFor(int foreground, int background) {
+    short& pair = pairs_[foreground][background];
+    if (pair == 0) {
+        if (nextPair_ >= COLOR_PAIRS) return 0;  // never with the few colours the program uses
+        pair = static_cast<short>(nextPair_++);
+        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+    }
+    return pair;
+}
+
+void TerminalBackend::drawCell(int row, int column, uint8_t ch, uint8_t attribute) {
+    const int fg = attribute & 0x0F;
+    const int bg = (attribute >> 4) & 0x07;
+    attr_t attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    if (!colour_) {
+        // As a monochrome adapter shows colour attributes.
+        if (bg == 7)
+            attrs |= A_REVERSE;
+        else if ((fg & 7) == 1)
+            attrs |= A_UNDERLINE;
+        if (fg & 8) attrs |= A_BOLD;
+    } else if (terminalColours_ >= 16) {
+        pair = pairFor(kAnsi[fg & 7] + (fg & 8), kAnsi[bg]);
+    } else {
+        pair = pairFor(kAnsi[fg & 7], kAnsi[bg]);
+        if (fg & 8) attrs |= A_BOLD;  // eight colours: bright is bold
+    }
+    if (glyphs_[ch] != 0) {
+        const wchar_t text[2] = {glyphs_[ch], 0};
+        cchar_t cell;
+        setcchar(&cell, text, attrs, pair, nullptr);
+        mvwadd_wch(stdscr, row, column, &cell);
+        return;
+    }
+    chtype glyph = static_cast<unsigned char>(asciiFallback(ch));
+    if (const char letter = lineSetLetter(ch); letter != 0 && NCURSES_ACS(letter) != 0)
+        glyph = NCURSES_ACS(letter);
+    // The bottom-right cell cannot advance the cursor; the character is placed all the same.
+    mvwaddch(stdscr, row, column, glyph | attrs | COLOR_PAIR(pair));
+}
+
+void TerminalBackend::present(const uint8_t* cells) {
+    const size_t size = shown_.size();
+    if (!screen_) {
+        std::copy(cells, cells + size, shown_.begin());
+        return;
+    }
+    for (size_t i = 0; i < size; i += 2) {
+        if (!repaintAll_ && cells[i] == shown_[i] && cells[i + 1] == shown_[i + 1]) continue;
+        const int cell = static_cast<int>(i / 2);
+        drawCell(cell / kColumns, cell % kColumns, cells[i], cells[i + 1]);
+    }
+    std::copy(cells, cells + size, shown_.begin());
+    repaintAll_ = false;
+    placeCursor();
+    if (taken_) doupdate();
+}
+
+void TerminalBackend::setCursor(int type, int column, int row) {
+    cursorType_ = type;
+    cursorColumn_ = std::clamp(column, 0, kColumns - 1);
+    cursorRow_ = std::clamp(row, 0, rows_ - 1);
+    if (screen_ && taken_) {
+        placeCursor();
+        doupdate();
+    }
+}
+
+void TerminalBackend::placeCursor() {
+    const bool hidden = cursorType_ == 0;
+    leaveok(stdscr, hidden ? TRUE : FALSE);  // a hidden cursor need not be moved about
+    if (cursorShown_ != !hidden) curs_set(hidden ? 0 : 1);
+    cursorShown_ = !hidden;
+    if (!hidden) wmove(stdscr, cursorRow_, cursorColumn_);
+    wnoutrefresh(stdscr);
+}
+
+// ---- the terminal and the user's screen --------------------------------------
+
+void TerminalBackend::writeOut(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(outFd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void TerminalBackend::takeTerminal() {
+    if (taken_) return;
+    // The modes the user's shell had, for the fatal-signal path that cannot ask ncurses.
+    struct termios shellModes;
+    const bool haveModes = tcgetattr(inFd_, &shellModes) == 0;
+    if (!screen_) {
+        startCurses();
+    } else {
+        clearok(curscr, TRUE);  // the child or the user's text may have been anywhere
+    }
+    // Draw what was presented meanwhile, then switch: the first refresh enters the
+    // alternate screen (or resumes after endwin) and sets the program modes.
+    repaintAll_ = true;
+    taken_ = true;
+    std::vector<uint8_t> cells = shown_;
+    present(cells.data());
+    if (mouseCapable_) writeOut(kMouseOn);
+    if (haveModes)
+        armEmergencyReset(inFd_, outFd_, resetBytes_.data(), resetBytes_.size(), shellModes);
+}
+
+void TerminalBackend::giveBackTerminal() {
+    if (!taken_) return;
+    disarmEmergencyReset();
+    if (mouseCapable_) writeOut(kMouseOff);
+    endwin();  // normal screen, shell modes, cursor shown
+    cursorShown_ = true;
+    taken_ = false;
+}
+
+void TerminalBackend::printOnUserScreen(const std::string& text) {
+    const bool wasTaken = taken_;
+    giveBackTerminal();
+    writeOut(text);
+    if (wasTaken) takeTerminal();
+}
+
+int TerminalBackend::runChild(const std::string& program,
+                              const std::vector<std::string>& arguments) {
+    const bool wasTaken = taken_;
+    noSound();
+    giveBackTerminal();
+    const int status = runProgram(program, arguments);
+    if (wasTaken) takeTerminal();
+    serveSignals();
+    return status;
+}
+
+// ---- input ----------------------------------------------------------------------
+
+bool TerminalBackend::deliver(const std::vector<DecodedInput>& inputs) {
+    for (const DecodedInput& in : inputs) {
+        if (in.kind == DecodedInput::Kind::kKey) {
+            acceptKey(in.key);
+            continue;
+        }
+        // Driver bits: 0 left, 1 right, 2 middle; 3 in a report means all buttons.
+        static constexpr uint16_t kBits[4] = {0x01, 0x04, 0x02, 0x07};
+        const uint16_t bit = kBits[in.mouse.button & 3];
+        if (in.mouse.pressed)
+            mouse.buttons |= bit;
+        else
+            mouse.buttons &= static_cast<uint16_t>(~bit);
+        mouse.x = in.mouse.column * 8;
+        mouse.y = in.mouse.row * 8;
+    }
+    return !inputs.empty();
+}
+
+void TerminalBackend::readInput(int timeoutMs) {
+    const uint64_t deadline = milliseconds() + static_cast<uint64_t>(std::max(timeoutMs, 0));
+    bool delivered = false;
+    for (;;) {
+        serveSignals();
+        const uint64_t now = milliseconds();
+        delivered |= deliver(decoder_.expire(now));
+        // Once something has come, only what is already there is read.
+        int wait = !delivered && now < deadline ? static_cast<int>(deadline - now) : 0;
+        const int escWait = decoder_.msUntilExpiry(now);
+        if (escWait >= 0 && escWait < wait) wait = escWait;
+
+        struct pollfd fds[2] = {{inFd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+        const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (ready == 0) {
+            if (wait == 0) return;
+            continue;  // the Esc delay ran out, or the wait
+        }
+        if (fds[1].revents) {
+            drainSignalWake();
+            continue;
+        }
+        char buf[512];
+        const ssize_t n = read(inFd_, buf, sizeof buf);
+        if (n > 0) {
+            delivered |= deliver(decoder_.feed(std::string_view(buf, n), milliseconds()));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            terminate(SIGHUP);  // the terminal is gone: nobody can type a key again
+        }
+    }
+}
+
+void TerminalBackend::serveSignals() {
+    if (const int sig = pendingTermination()) terminate(sig);
+    if (takeResize() && taken_) {
+        // The geometry stays as at start; the terminal only needs everything again.
+        clearok(curscr, TRUE);
+        wrefresh(curscr);
+    }
+}
+
+void TerminalBackend::terminate(int sig) {
+    speaker_->noSound();
+    giveBackTerminal();
+    callTerminationHook();
+    std::exit(128 + sig);
+}
+
+// ---- clock, memory, speaker ---------------------------------------------------
+
+uint64_t TerminalBackend::milliseconds() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+LocalTime TerminalBackend::localTime() {
+    const std::time_t now = std::time(nullptr);
+    struct tm t;
+    localtime_r(&now, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+void TerminalBackend::delay(int ms) {
+    if (ms <= 0) return;
+    struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) serveSignals();
+}
+
+uint64_t TerminalBackend::freeMemory() {
+    const uint64_t now = milliseconds();
+    if (memoryRead_ && now - memoryReadAt_ < 1000) return memoryBytes_;
+    memoryRead_ = true;
+    memoryReadAt_ = now;
+    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long long kb = 0;
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+                memoryBytes_ = kb * 1024;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return memoryBytes_;
+}
+
+void TerminalBackend::sound(int hz) {
+    speaker_->sound(hz);
+}
+void TerminalBackend::noSound() {
+    speaker_->noSound();
+}
+
+}  // namespace platform

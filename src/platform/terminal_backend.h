@@ -1,0 +1,97 @@
+// The backend the program runs on: a real terminal through ncursesw. Output goes
+// through ncurses, which keeps its own copy of the screen and sends only what
+// changed; input is read raw from the terminal and decoded by KeyDecoder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/key_decoder.h"
+
+struct screen;  // ncurses' SCREEN, kept out of the program's headers
+
+namespace platform {
+
+class PcSpeaker;
+
+class TerminalBackend : public Backend {
+  public:
+    struct Size {
+        int columns = 0;
+        int rows = 0;
+    };
+
+    // The size of the terminal on fd, or 0 x 0 when fd is not a terminal.
+    static Size terminalSize(int fd = 1);
+    // Empty when the program can run on the terminal of inFd and outFd; otherwise the
+    // one-line reason to print before ending with status 2 (too small, not a
+    // terminal, an unknown terminal type).
+    static std::string startProblem(int inFd = 0, int outFd = 1);
+
+    // Reads the geometry and what the terminal can do; takes nothing yet.
+    // Pre: startProblem() is empty for the same descriptors.
+    explicit TerminalBackend(int inFd = 0, int outFd = 1);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    int rows() const override { return rows_; }
+    bool colourDisplay() const override { return colour_; }
+    void present(const uint8_t* cells) override;
+    void setCursor(int type, int column, int row) override;
+    void readInput(int timeoutMs) override;
+    uint64_t milliseconds() override;
+    LocalTime localTime() override;
+    void delay(int ms) override;
+    uint64_t freeMemory() override;
+    void sound(int hz) override;
+    void noSound() override;
+    void printOnUserScreen(const std::string& text) override;
+    void takeTerminal() override;
+    void giveBackTerminal() override;
+    int runChild(const std::string& program, const std::vector<std::string>& arguments) override;
+
+  private:
+    void startCurses();
+    void drawCell(int row, int column, uint8_t ch, uint8_t attribute);
+    short pairFor(int foreground, int background);
+    void placeCursor();
+    bool deliver(const std::vector<DecodedInput>& inputs);
+    void serveSignals();
+    [[noreturn]] void terminate(int sig);
+    void writeOut(const std::string& bytes);
+
+    int inFd_;
+    int outFd_;
+    int rows_ = 25;
+    bool colour_ = true;
+    int terminalColours_ = 8;    // colours the terminal has (8 or 16 or more)
+    bool mouseCapable_ = false;  // the terminal reports mouse buttons
+    bool utf8_ = false;          // the locale's character set is UTF-8
+
+    ::screen* screen_ = nullptr;  // made on the first takeTerminal
+    bool taken_ = false;
+    std::string resetBytes_;  // what a fatal signal writes to give the screen back
+
+    std::vector<uint8_t> shown_;  // cells as last presented
+    bool repaintAll_ = true;      // stdscr does not hold shown_ yet
+    short pairs_[16][8] = {};     // colour pair of each foreground and background
+    int nextPair_ = 1;
+    std::vector<wchar_t> glyphs_;  // per code-page-437 byte; 0 where the fallback is used
+
+    int cursorType_ = 0;
+    int cursorColumn_ = 0;
+    int cursorRow_ = 0;
+    bool cursorShown_ = true;  // as the terminal has it
+
+    KeyDecoder decoder_;
+    std::unique_ptr<PcSpeaker> speaker_;
+    uint64_t memoryReadAt_ = 0;
+    uint64_t memoryBytes_ = 0;
+    bool memoryRead_ = false;
+};
+
+}  // namespace platform
