@@ -143,6 +143,9 @@ int16_t MenuList::run(int16_t start) {
                         return static_cast<int16_t>(current + 1);
                     }
                 }
+                // Ignored, but the button is still down: without waiting for its
+                // release every read would return the same click again.
+                if (leftButton || middleButton || extraButton) flushInput();
                 break;
             }
             default:

@@ -16,8 +16,9 @@ enum ListCommand : int16_t {
     kListClick = 255,
 };
 
-// Marks a row without an item in drawItem.
-constexpr int32_t kNoItem = 65535;
+// Marks a row without an item in drawItem. Not 65535: with 32-bit positions that
+// is an item like any other.
+constexpr int32_t kNoItem = -1;
 
 class MenuList {
   public:
