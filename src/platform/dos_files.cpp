@@ -732,10 +732,14 @@ bool DirectorySearch::findFirst(const std::string& dosPattern, uint8_t searchAtt
         const bool dots = name == "." || name == "..";
         if (name[0] == '.' && (!dots || root)) continue;
         if (!wildcardMatch(pattern, name)) continue;
+        const std::string host = joinHost(r.host, name);
         struct stat st;
-        const bool isDir = stat(joinHost(r.host, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const bool known = stat(host.c_str(), &st) == 0;
+        const bool isDir = known && S_ISDIR(st.st_mode);
         if (isDir && !(searchAttribute & kAttrDirectory)) continue;
-        entries_.push_back({std::string(name), static_cast<uint8_t>(isDir ? kAttrDirectory : 0)});
+        const bool runnable = known && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0;
+        entries_.push_back(
+            {std::string(name), static_cast<uint8_t>(isDir ? kAttrDirectory : 0), runnable});
     }
     closedir(d);
     std::sort(entries_.begin(), entries_.end(),

@@ -171,8 +171,9 @@ SaveResult saveTextFile(const std::string& dosName, const std::vector<std::strin
 // ---- directory search --------------------------------------------------------------
 
 struct FoundEntry {
-    std::string name;       // the host name in full, also when longer than 8.3
-    uint8_t attribute = 0;  // kAttrDirectory for a directory, else 0
+    std::string name;         // the host name in full, also when longer than 8.3
+    uint8_t attribute = 0;    // kAttrDirectory for a directory, else 0
+    bool executable = false;  // a file the user may run (the program chooser lists those)
 };
 
 // "*" and "?" wildcards against a name without regard to case, with DOS's rules:

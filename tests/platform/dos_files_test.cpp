@@ -560,6 +560,15 @@ TEST_F(DosFilesTest, DirectorySearchFindsAsDos) {
 
     fs::current_path(root / "UTIL");
     EXPECT_EQ(search("*.COM", 0), (Found{{"x.com", 0}}));
+
+    // Whether a file may be run, for the program chooser.
+    fs::permissions(root / "run.bat", fs::perms(0755));
+    std::vector<std::string> runnable;
+    DirectorySearch s;
+    FoundEntry e;
+    for (bool ok = s.findFirst("D:\\*.*", kAttrDirectory, e); ok; ok = s.findNext(e))
+        if (e.executable) runnable.push_back(e.name);
+    EXPECT_EQ(runnable, std::vector<std::string>{"run.bat"});
     EXPECT_TRUE(canReadDirectory("D:\\COMMS"));
     EXPECT_FALSE(canReadDirectory("D:\\NOSUCH"));
     EXPECT_FALSE(canReadDirectory("Q:\\"));

@@ -1,0 +1,276 @@
+#include "app/chooser.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos_files.h"
+#include "platform/headless_backend.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 9 entries and 5 drives in C:\ make a window of rows 2-16 (1-based): the list
+// has 13 rows, and the typed text goes on the bottom frame, screen row 15.
+constexpr int kSearchRow = 15;
+constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D, kDown = 0x5000, kEnd = 0x4F00,
+                   kBackspace = 0x0E08;
+
+// Colours as the callers pass them: Menu Border, Title, Normal, Selected.
+const char* choose(const char* pattern) {
+    return chooseFile(pattern, 0x71, 0x1F, 0x70, 0x1E);
+}
+
+// C: and D: are scratch folders, E: is mapped to a folder that is not there; the
+// chooser starts in C:\ on a headless 80 x 25 screen.
+class ChooserTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldCwd_ = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "chooser-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        root = fs::canonical(templ);
+        for (const char* d : {"c/COMMS", "c/util/dos", "c/.git", "d"})
+            fs::create_directories(root / d);
+        for (const char* f :
+             {"c/command.com", "c/Readme.TXT", "c/run.bat", "c/SETUP.EXE", "c/notes",
+              "c/a_very_long_filename.conf", "c/.profile", "c/util/x.com", "d/Golded.Cfg"})
+            std::ofstream(root / f) << "x";
+        std::ofstream(root / "c/tool") << "#!/bin/sh\n";
+        fs::permissions(root / "c/tool", fs::perms(0755));
+        platform::setDriveMap({{'C', (root / "c").string()},
+                               {'D', (root / "d").string()},
+                               {'E', (root / "gone").string()}});
+        fs::current_path(root / "c");
+
+        platform::setBackend(&screen);
+        initScreen();
+        resetKeyReader();
+        resetChooser();
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        platform::resetDriveMap();
+        resetChooser();
+    }
+
+    // The names of the records in use.
+    static std::vector<std::string> listed() {
+        std::vector<std::string> out;
+        for (int i = 0; i < chooserCount; ++i) out.emplace_back(chooserEntries[i].name);
+        return out;
+    }
+    // The 14 cells of list row r (0-based) as the user sees them: the list starts
+    // at screen row 2, column 33, for a directory name of up to 10 characters.
+    std::string row(int r) const { return cells(2 + r, 33, 14); }
+    // Code-page-437 bytes of a stretch of the presented screen.
+    std::string cells(int r, int column, int n) const {
+        std::string out;
+        for (int c = column; c < column + n; ++c)
+            out += static_cast<char>(screen.shown[(r * 80 + c) * 2]);
+        return out;
+    }
+    std::string line(int r) const { return cells(r, 0, 80); }
+    uint8_t rowAttribute(int r) const { return screen.shown[((2 + r) * 80 + 33) * 2 + 1]; }
+    // The row the bar is on, or -1.
+    int barRow() const {
+        for (int r = 0; r < 22; ++r)
+            if (rowAttribute(r) == 0x1E) return r;
+        return -1;
+    }
+
+    fs::path root;
+    platform::HeadlessBackend screen{25};
+
+  private:
+    fs::path oldCwd_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(ChooserTest, ListsSortedWithDirectoriesUpperAndFilesLower) {
+    chooserPattern = "*.*";
+    readChooserDirectory("C:\\");
+    // No "." or ".." in a root, no dot-files; a long name cut in its record.
+    EXPECT_EQ(listed(), (Names{"COMMS", "UTIL", "a_very_long~", "command.com", "notes",
+                               "readme.txt", "run.bat", "setup.exe", "tool"}));
+    EXPECT_EQ(chooserEntries[0].attribute, 16);
+    EXPECT_EQ(chooserEntries[3].attribute, 0);
+    EXPECT_EQ(chooserLongNames[2], "a_very_long_filename.conf");
+    EXPECT_EQ(chooserLongNames[3], "");
+
+    readChooserDirectory("C:\\UTIL\\");
+    EXPECT_EQ(listed(), (Names{".", "..", "DOS", "x.com"}));
+
+    chooserPattern = "*.COM";
+    readChooserDirectory("c:\\");
+    EXPECT_EQ(listed(), Names{"command.com"});
+
+    readChooserDirectory("C:\\NOSUCH\\");  // a directory that cannot be read
+    EXPECT_EQ(chooserCount, 0);
+}
+
+TEST_F(ChooserTest, ProgramFilesAreSubdirectoriesAndPrograms) {
+    chooserPattern = kProgramFiles;
+    readChooserDirectory("C:\\");
+    // Executable files count as programs as well as .COM, .EXE and .BAT.
+    EXPECT_EQ(listed(), (Names{"COMMS", "UTIL", "command.com", "run.bat", "setup.exe", "tool"}));
+
+    screen.key(kEsc);
+    EXPECT_EQ(choose(kProgramFiles), nullptr);
+    EXPECT_EQ(listed(), (Names{"COMMS", "UTIL", "command.com", "run.bat", "setup.exe", "tool",
+                               "[ A: ]", "[ B: ]", "[ C: ]", "[ D: ]", "[ E: ]"}));
+    EXPECT_EQ(chooserEntries[chooserCount - 1].attribute, 255);
+}
+
+TEST_F(ChooserTest, ShowsTheDirectoryAndItsEntries) {
+    screen.step([&] {
+        EXPECT_NE(line(1).find("C:\\"), std::string::npos) << line(1);
+        EXPECT_EQ(row(0), " COMMS        ");
+        EXPECT_EQ(row(2), " a_very_long~ ");
+        EXPECT_EQ(row(3), " command.com  ");
+        EXPECT_EQ(barRow(), 0);
+    });
+    screen.key(kEsc);
+    EXPECT_EQ(choose("*.*"), nullptr);
+    presentScreen();
+    EXPECT_EQ(row(0), std::string(14, ' '));  // window closed
+}
+
+TEST_F(ChooserTest, TypeAheadFindsTheFirstNameWithThePrefix) {
+    screen.text("co");  // COMMS comes before command.com
+    screen.step([&] {
+        EXPECT_EQ(barRow(), 0);
+        EXPECT_EQ(chooserSearchLength, 2);
+    });
+    screen.text("m");
+    screen.step([&] { EXPECT_EQ(row(barRow()), " COMMS        "); });
+    screen.text("m");  // "comm": still COMMS
+    screen.text("a");  // "comma": command.com
+    screen.step([&] {
+        EXPECT_EQ(row(barRow()), " command.com  ");
+        // The typed text stands on the row below the list.
+        EXPECT_EQ(cells(kSearchRow, 33, 14), "comma         ");
+    });
+    screen.key(kEnter);
+    const char* result = choose("*.*");
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result, "C:\\command.com");
+    EXPECT_EQ(chooserSearchLength, 0);  // Enter clears it
+    EXPECT_STREQ(chooserSearch, "              ");
+}
+
+TEST_F(ChooserTest, TypedTextStopsAtFourteenAndBackspaceOnNothingDoesNothing) {
+    screen.key(kBackspace);
+    screen.step([&] {
+        EXPECT_EQ(chooserSearchLength, 0);
+        EXPECT_EQ(barRow(), 0);
+        // Nothing written over the bottom frame.
+        EXPECT_EQ(screen.shown[(kSearchRow * 80 + 33) * 2], 0xCD);
+    });
+    screen.text("r");  // readme.txt
+    screen.key(kBackspace);
+    screen.step([&] {
+        EXPECT_EQ(chooserSearchLength, 0);
+        EXPECT_EQ(row(barRow()), " readme.txt   ");  // the bar stays where the search put it
+    });
+    screen.text("zzzzzzzzzzzzzzq");  // fifteen characters
+    screen.step([&] {
+        EXPECT_EQ(chooserSearchLength, 14);
+        EXPECT_STREQ(chooserSearch, "zzzzzzzzzzzzzz");
+    });
+    screen.key(kEsc);
+    EXPECT_EQ(choose("*.*"), nullptr);
+    // Kept for the next use of the chooser.
+    EXPECT_EQ(chooserSearchLength, 14);
+}
+
+TEST_F(ChooserTest, ALongNameIsFoundAndChosenWhole) {
+    screen.text("a_very_long_f");  // beyond the 11 characters the row shows
+    screen.step([&] { EXPECT_EQ(row(barRow()), " a_very_long~ "); });
+    screen.key(kEnter);
+    EXPECT_STREQ(choose("*.*"), "C:\\a_very_long_filename.conf");
+}
+
+TEST_F(ChooserTest, WalksIntoADirectoryAndBackUp) {
+    screen.text("u");
+    screen.key(kEnter);  // UTIL
+    screen.step([&] {
+        EXPECT_STREQ(chooserDirectory, "C:\\UTIL\\");
+        EXPECT_NE(line(1).find("C:\\UTIL\\"), std::string::npos);
+        EXPECT_EQ(row(0), " .            ");
+        EXPECT_EQ(row(1), " ..           ");
+    });
+    screen.key(kEnter);  // "." lists the same directory again
+    screen.step([&] { EXPECT_STREQ(chooserDirectory, "C:\\UTIL\\"); });
+    screen.key(kDown);
+    screen.key(kEnter);  // ".."
+    screen.step([&] { EXPECT_STREQ(chooserDirectory, "C:\\"); });
+    screen.text("ut");
+    screen.key(kEnter);
+    screen.text("x");
+    screen.key(kEnter);
+    EXPECT_STREQ(choose("*.*"), "C:\\UTIL\\x.com");
+}
+
+TEST_F(ChooserTest, AnotherDriveIsEnteredAndTheProgramsDriveStays) {
+    screen.key(kEnd);  // [ E: ]
+    screen.key(0x4800);
+    screen.key(kEnter);  // [ D: ]
+    screen.step([&] {
+        EXPECT_STREQ(chooserDirectory, "D:\\");
+        EXPECT_EQ(row(0), " golded.cfg   ");
+    });
+    screen.key(kEnter);
+    EXPECT_STREQ(choose("*.*"), "D:\\golded.cfg");
+    EXPECT_EQ(platform::currentDrive(), 'C');
+    EXPECT_EQ(fs::current_path(), root / "c");
+}
+
+TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
+    screen.key(kEnd);
+    screen.key(kEnter);  // [ E: ], mapped to a folder that is not there
+    screen.step([&] {
+        EXPECT_NE(line(10).find(" Not Read Drive E: "), std::string::npos) << line(10);
+        EXPECT_EQ(screen.shown[(10 * 80 + 31) * 2 + 1], 0x4E);  // yellow on red
+    });
+    screen.key(kEnter);  // any key
+    screen.step([&] {
+        EXPECT_STREQ(chooserDirectory, "C:\\");
+        EXPECT_EQ(line(10).find("Not Read"), std::string::npos);
+    });
+    screen.key(0x4700);  // Home
+    screen.text("[");    // not a search key: nothing moves
+    screen.key(kEnd);
+    for (int i = 0; i < 4; ++i) screen.key(0x4800);
+    screen.key(kEnter);  // [ A: ]: nothing mapped
+    screen.step([&] { EXPECT_NE(line(10).find(" Not Read Drive A: "), std::string::npos); });
+    screen.key(kEsc);
+    screen.key(kEsc);
+    EXPECT_EQ(choose("*.*"), nullptr);
+}
+
+TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
+    for (int i = 0; i < 520; ++i) std::ofstream(root / "d" / ("f" + std::to_string(1000 + i)));
+    screen.key(kEnd);
+    screen.key(0x4800);
+    screen.key(kEnter);  // [ D: ]
+    screen.step([&] {
+        EXPECT_EQ(chooserCount, 500);
+        EXPECT_STREQ(chooserEntries[494].name, "f1494");  // the last names are dropped
+        EXPECT_STREQ(chooserEntries[495].name, "[ A: ]");
+        EXPECT_STREQ(chooserEntries[499].name, "[ E: ]");
+    });
+    screen.key(kEsc);
+    EXPECT_EQ(choose("*.*"), nullptr);
+}
+
+}  // namespace
