@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Runs the key probe in tmux (80 x 25) under the given TERM, types keys with
+# send-keys and checks the BIOS word and shift-state byte the probe shows for
+# each, the frame characters and colours, and that the user's screen comes back.
+# Usage: tmux_test.sh PROBE TERM
+# Every wait is bounded, so the test cannot hang without a terminal of its own.
+set -u
+
+probe=$1
+term=$2
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)"
+    exit 1
+fi
+if [ ! -x "$probe" ]; then
+    echo "FAIL: no probe program at $probe"
+    exit 1
+fi
+
+unset TMUX
+export LC_ALL=C.UTF-8
+socket="morvante-test-$$-$term"
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; }
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL [$term]: $*"
+    failures=$((failures + 1))
+}
+
+screen_text() { tm capture-pane -p -t probe; }
+
+# Waits up to $2 seconds for the pane to show the pattern (grep -E).
+wait_for() {
+    local pattern=$1 limit=${2:-5} waited=0
+    while [ "$waited" -lt $((limit * 50)) ]; do
+        if screen_text | grep -qE -- "$pattern"; then return 0; fi
+        sleep 0.02
+        waited=$((waited + 1))
+    done
+    return 1
+}
+
+tm new-session -d -s probe -x 80 -y 25 -e "TERM=$term" -e "LC_ALL=C.UTF-8" \
+    "printf 'USER-SCREEN-MARKER\n'; '$probe'; echo PROBE-EXIT=\$?; sleep 300" || {
+    echo "FAIL: tmux could not start a session"
+    exit 1
+}
+tm set-option -t probe remain-on-exit on >/dev/null
+
+if ! wait_for 'KEY #000' 10; then
+    fail "the probe did not draw its window"
+    screen_text
+    exit 1
+fi
+
+# ---- the screen the probe draws ---------------------------------------------------
+text=$(screen_text)
+grep -q 'USER-SCREEN-MARKER' <<<"$text" && fail "the probe draws on the user's screen, not the alternate one"
+grep -qE '╔═+ Key probe ═+╗' <<<"$text" || fail "no double frame with its title"
+grep -qE '╚══↑↓→←  Esc twice or Alt-Q ends═+╝' <<<"$text" || fail "no bottom frame with the arrow glyphs"
+grep -qE '^░{15}║ +║░{17}$' <<<"$text" || fail "no frame sides over the light-shade desktop"
+
+colours=$(tm capture-pane -p -e -t probe)
+frame_row=$(sed -n 7p <<<"$colours")
+# Window 1Fh: bright white (97) on blue (44); shadow 08h: dark grey (90) on black (40);
+# desktop 17h: light grey (37) on blue.
+grep -qE $'\e\\[(97|38;5;15)m' <<<"$frame_row" || fail "the frame is not bright white: $(cat -v <<<"$frame_row")"
+grep -qE $'\e\\[(44|48;5;4)m' <<<"$colours" || fail "no blue background anywhere"
+grep -qE $'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░' <<<"$frame_row" || fail "no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
+grep -qE $'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░' <<<"$frame_row" || fail "the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
+
+# ---- keys -------------------------------------------------------------------------
+# Each entry: how to send it (tmux key name, or hex: raw bytes, or lit: literal text),
+# then the word and the shift-state byte the probe must show. Ins keys flip bit 7.
+keys=(
+    "Enter                     1C0D 00"
+    "hex:1b5b31333b3575        1C0A 04"
+    "Escape                    011B 00"
+    "BSpace                    0E08 00"
+    "Space                     3920 00"
+    "Up                        4800 00"
+    "Down                      5000 00"
+    "Left                      4B00 00"
+    "Right                     4D00 00"
+    "S-Up                      4800 02"
+    "S-Down                    5000 02"
+    "S-Left                    4B00 02"
+    "S-Right                   4D00 02"
+    "Home                      4700 00"
+    "End                       4F00 00"
+    "PPage                     4900 00"
+    "NPage                     5100 00"
+    "IC                        5200 80"
+    "C-IC                      9200 04"
+    "DC                        5300 00"
+    "C-Home                    7700 04"
+    "C-End                     7500 04"
+    "C-PPage                   8400 04"
+    "C-NPage                   7600 04"
+    "F1                        3B00 00"
+    "F2                        3C00 00"
+    "F3                        3D00 00"
+    "F4                        3E00 00"
+    "F5                        3F00 00"
+    "F6                        4000 00"
+    "F7                        4100 00"
+    "F8                        4200 00"
+    "F9                        4300 00"
+    "F10                       4400 00"
+    "S-F4                      5700 02"
+    "S-F7                      5A00 02"
+    "S-F10                     5D00 02"
+    "C-F8                      6500 04"
+    "M-F4                      6B00 08"
+    "M-F8                      6F00 08"
+    "M-x                       2D00 08"
+    "C-a                       1E01 04"
+    "C-c                       2E03 04"
+    "C-s                       1F13 04"
+    "C-z                       2C1A 04"
+    "C-j                       1C0A 04"
+    "Tab                       0F09 00"
+    "lit:a                     1E61 00"
+    "lit:Z                     2C5A 02"
+    "lit:5                     0635 00"
+    "lit:!                     0221 02"
+    "lit:é                     0082 00"
+    "hex:1b5b313b3541          8D00 04"
+    "hex:1b5b5b41              3B00 00"
+    "hex:1b4f48                4700 00"
+    "hex:1b5b377e              4700 00"
+    "hex:1b5b387e              4F00 00"
+    "hex:1b5b39397e;lit:b      3062 00"
+)
+
+count=0
+for entry in "${keys[@]}"; do
+    read -r how word flags <<<"$entry"
+    IFS=';' read -ra parts <<<"$how"
+    for part in "${parts[@]}"; do
+        case $part in
+            hex:*) tm send-keys -t probe -H $(sed 's/../& /g' <<<"${part#hex:}") ;;
+            lit:*) tm send-keys -t probe -l "${part#lit:}" ;;
+            *) tm send-keys -t probe "$part" ;;
+        esac
+    done
+    count=$((count + 1))
+    shown=$(printf 'KEY #%03d WORD' "$count")
+    if ! wait_for "$shown" 5; then
+        fail "$how: no key #$count shown"
+        screen_text | sed -n 8p
+        break
+    fi
+    line=$(screen_text | grep -oE 'KEY #[0-9]{3} WORD [0-9A-F]{4} FLAGS [0-9A-F]{2}')
+    expected=$(printf 'KEY #%03d WORD %s FLAGS %s' "$count" "$word" "$flags")
+    [ "$line" = "$expected" ] || fail "$how: shown '$line', expected '$expected'"
+done
+
+# ---- leaving ----------------------------------------------------------------------
+tm send-keys -t probe Escape
+sleep 0.2
+tm send-keys -t probe Escape
+if ! wait_for 'PROBE-EXIT=' 10; then
+    fail "Esc twice did not end the probe"
+else
+    text=$(screen_text)
+    grep -q 'PROBE-EXIT=0' <<<"$text" || fail "the probe did not end with status 0"
+    grep -q 'USER-SCREEN-MARKER' <<<"$text" || fail "the user's screen did not come back"
+    grep -q "Key probe ended after $((count + 2)) keys." <<<"$text" ||
+        fail "no closing text on the user's screen with $((count + 2)) keys"
+    grep -q '░' <<<"$text" && fail "the program's screen is left on the user's screen"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed under TERM=$term"
+    exit 1
+fi
+echo "all checks passed under TERM=$term ($count keys)"
