@@ -69,8 +69,8 @@ void loadFromEnvironment(DriveState& state) {
     state.map.clear();
     state.directories.clear();
     state.map['C'] = "/";
-    const char* spec = getenv("MORVANTE_DRIVES");
-    std::string_view rest = spec ? spec : "";
+    const char* value = getenv("MORVANTE_DRIVES");
+    std::string_view rest = value ? value : "";
     while (!rest.empty()) {
         const size_t end = rest.find(';');
         const std::string_view item = rest.substr(0, end);

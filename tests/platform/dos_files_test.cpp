@@ -123,9 +123,9 @@ TEST_F(DosFilesTest, DriveLettersGoThroughTheMap) {
 
 TEST_F(DosFilesTest, EnvironmentAddsAndReplacesDrives) {
     dir("fido");
-    const std::string spec =
+    const std::string drives =
         "d=" + root.string() + ";E=" + (root / "fido").string() + "/;bad;=x;FF=/tmp";
-    setenv("MORVANTE_DRIVES", spec.c_str(), 1);
+    setenv("MORVANTE_DRIVES", drives.c_str(), 1);
     resetDriveMap();
     DriveMap want{{'C', "/"}, {'D', root.string()}, {'E', (root / "fido").string()}};
     EXPECT_EQ(driveMap(), want);
