@@ -1,0 +1,529 @@
+#include "widgets/input_field.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/bios_keys.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+
+namespace {
+
+constexpr int16_t kMaxWidth = 255;
+
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool numericKeyAccepted(uint8_t ch) {
+    return isDigit(static_cast<char>(ch)) || ch == '.' || ch == '-' || ch == 'e' || ch == 'E';
+}
+
+// Writes s right-aligned in width columns (like "%*s") into out, which holds
+// kFormatBuffer bytes.
+constexpr size_t kFormatBuffer = 512;
+void rightAlign(char* out, const char* s, int width) {
+    const size_t length = std::min(std::strlen(s), kFormatBuffer - 1);
+    const size_t pad = std::min(static_cast<size_t>(std::max(width, 0)), kFormatBuffer - 1);
+    const size_t blanks = pad > length ? pad - length : 0;
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, s, std::min(length, kFormatBuffer - 1 - blanks));
+    out[std::min(blanks + length, kFormatBuffer - 1)] = '\0';
+}
+
+// "%*.*g" and "%*.*lf" without the C library's locale: the decimal point is always ".".
+void formatFloating(char* out, double v, int width, int precision, std::chars_format format) {
+    char digits[512];
+    precision = std::clamp(precision, 0, 50);
+    const auto r = std::to_chars(digits, digits + sizeof digits - 1, v, format, precision);
+    *(r.ec == std::errc() ? r.ptr : digits) = '\0';
+    rightAlign(out, digits, width);
+}
+
+}  // namespace
+
+int64_t readInteger(const char* text) {
+    const char* p = text;
+    while (isBlankChar(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    uint64_t value = 0;  // wraps like the 16- and 32-bit readers it stands for
+    while (isDigit(*p)) value = value * 10 + static_cast<uint64_t>(*p++ - '0');
+    return static_cast<int64_t>(negative ? 0 - value : value);
+}
+
+double readFloating(const char* text) {
+    const char* p = text;
+    while (isBlankChar(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    const char* start = p;
+    int digits = 0;
+    while (isDigit(*p)) ++p, ++digits;
+    if (*p == '.') {
+        ++p;
+        while (isDigit(*p)) ++p, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    bool tinyExponent = false;
+    if (*p == 'e' || *p == 'E') {
+        // The exponent counts only when digits follow it: "1e" reads as 1.
+        const char* e = p + 1;
+        const bool minus = *e == '-';
+        if (*e == '+' || *e == '-') ++e;
+        if (isDigit(*e)) {
+            while (isDigit(*e)) ++e;
+            p = e;
+            tinyExponent = minus;
+        }
+    }
+    double value = 0.0;
+    const auto r = std::from_chars(start, p, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range)
+        value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    return negative ? -value : value;
+}
+
+InputField::InputField() = default;
+
+InputField::~InputField() {
+    clearFields();
+}
+
+int InputField::addField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
+                         uint8_t options) {
+    (void)options;  // a display style; nothing here depends on it
+    auto* field = new (std::nothrow) FieldSpec;
+    if (!field) return 0;
+    width = std::clamp<int16_t>(width, 1, kMaxWidth);
+    field->x = x;
+    field->y = y;
+    field->width = field->visible = width;
+    field->fg = fg;
+    field->bg = bg;
+    if (!firstField) {
+        firstField = field->next = field->previous = field;
+    } else {
+        FieldSpec* last = firstField->previous;
+        field->previous = last;
+        field->next = firstField;
+        last->next = field;
+        firstField->previous = field;
+    }
+    currentField = field;
+    ++fieldCount;
+    return 1;
+}
+
+int InputField::addStringField(int16_t x, int16_t y, int16_t width, int16_t visible, int16_t fg,
+                               int16_t bg, char* value, uint8_t options) {
+    if (!addStringField(x, y, width, fg, bg, value, options)) return 0;
+    currentField->visible = visible;
+    return 1;
+}
+
+int InputField::addStringField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
+                               char* value, uint8_t options) {
+    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldString, 0, 0);
+}
+
+int InputField::bindValue(void* value, FieldKind kind, double min, double max) {
+    currentField->value = value;
+    currentField->kind = kind;
+    currentField->min = min;
+    currentField->max = max;
+    return 1;
+}
+
+int InputField::addIntField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
+                            int16_t* value, uint8_t options, int16_t min, int16_t max) {
+    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldInt, min, max);
+}
+
+int InputField::addUnsignedField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
+                                 uint16_t* value, uint8_t options, uint16_t min, uint16_t max) {
+    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldUnsigned, min, max);
+}
+
+int InputField::addLongField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
+                             int32_t* value, uint8_t options, int32_t min, int32_t max) {
+    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldLong, min, max);
+}
+
+int InputField::addUnsignedLongField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
+                                     uint32_t* value, uint8_t options, uint32_t min, uint32_t max) {
+    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldUnsignedLong, min, max);
+}
+
+int InputField::addFloatField(int16_t x, int16_t y, int16_t width, int16_t precision, int16_t fg,
+                              int16_t bg, float* value, uint8_t options, float min, float max) {
+    if (!addField(x, y, width, fg, bg, options)) return 0;
+    currentField->precision = precision;
+    return bindValue(value, kFieldFloat, min, max);
+}
+
+int InputField::addDoubleField(int16_t x, int16_t y, int16_t width, int16_t precision, int16_t fg,
+                               int16_t bg, double* value, uint8_t options, double min, double max) {
+    if (!addField(x, y, width, fg, bg, options)) return 0;
+    currentField->precision = precision;
+    return bindValue(value, kFieldDouble, min, max);
+}
+
+void InputField::clearFields() {
+    while (firstField) {
+        FieldSpec* last = firstField->previous;
+        if (last == firstField) {
+            firstField = nullptr;
+        } else {
+            last->previous->next = firstField;
+            firstField->previous = last->previous;
+        }
+        delete last;
+    }
+    currentField = nullptr;
+    clickedField_ = nullptr;
+    fieldCount = 0;
+}
+
+void InputField::formatValue(const FieldSpec& field) {
+    char out[kFormatBuffer];
+    const uint8_t w = static_cast<uint8_t>(field.width);  // at most 255
+    switch (field.kind) {
+        case kFieldInt:
+            std::snprintf(out, sizeof out, "%*i", w, *static_cast<const int16_t*>(field.value));
+            break;
+        case kFieldLong:
+            std::snprintf(out, sizeof out, "%*li", w,
+                          static_cast<long>(*static_cast<const int32_t*>(field.value)));
+            break;
+        case kFieldUnsigned:
+            std::snprintf(out, sizeof out, "%*u", w,
+                          static_cast<unsigned>(*static_cast<const uint16_t*>(field.value)));
+            break;
+        case kFieldUnsignedLong:
+            std::snprintf(out, sizeof out, "%*lu", w,
+                          static_cast<unsigned long>(*static_cast<const uint32_t*>(field.value)));
+            break;
+        case kFieldFloat:
+            formatFloating(out, *static_cast<const float*>(field.value), w, field.precision,
+                           std::chars_format::general);
+            break;
+        case kFieldDouble:
+            formatFloating(out, *static_cast<const double*>(field.value), w, field.precision,
+                           std::chars_format::fixed);
+            break;
+        case kFieldString:
+        default:
+            std::snprintf(out, sizeof out, "%s", static_cast<const char*>(field.value));
+            break;
+    }
+    // Padded with blanks to the width and cut there.
+    const size_t length = std::min(std::strlen(out), static_cast<size_t>(w));
+    std::memcpy(text, out, length);
+    std::memset(text + length, ' ', w - length);
+    text[w] = '\0';
+}
+
+bool InputField::outOfRange(const FieldSpec& field) const {
+    if (field.kind == kFieldString) return false;
+    const double v = readFloating(text);
+    return v < field.min || v > field.max;
+}
+
+void InputField::storeValue(const FieldSpec& field) {
+    switch (field.kind) {
+        case kFieldInt:
+            *static_cast<int16_t*>(field.value) = static_cast<int16_t>(readInteger(text));
+            break;
+        case kFieldLong:
+            *static_cast<int32_t*>(field.value) = static_cast<int32_t>(readInteger(text));
+            break;
+        case kFieldUnsigned:
+            *static_cast<uint16_t*>(field.value) = static_cast<uint16_t>(readInteger(text));
+            break;
+        case kFieldUnsignedLong:
+            *static_cast<uint32_t*>(field.value) = static_cast<uint32_t>(readInteger(text));
+            break;
+        case kFieldFloat:
+            *static_cast<float*>(field.value) = static_cast<float>(readFloating(text));
+            break;
+        case kFieldDouble:
+            *static_cast<double*>(field.value) = readFloating(text);
+            break;
+        case kFieldString:
+        default: {
+            // The text is at most width characters; the variable holds width + 1 bytes.
+            const size_t length = std::min(std::strlen(text), static_cast<size_t>(field.width));
+            char* out = static_cast<char*>(field.value);
+            std::memcpy(out, text, length);
+            out[length] = '\0';
+            break;
+        }
+    }
+}
+
+int InputField::showFields() {
+    if (!firstField) return 0;
+    FieldSpec* field = firstField;
+    do {
+        currentField = field;
+        formatValue(*field);
+        showText(text);
+        field = field->next;
+    } while (field != firstField);
+    currentField = firstField;
+    return 1;
+}
+
+int16_t InputField::edit() {
+    if (!firstField) return kFieldEsc;
+    currentField = firstField;
+    for (;;) {
+        FieldSpec& field = *currentField;
+        formatValue(field);
+        int16_t result = editText(text);
+        // A number out of range is not stored; rangeError decides whether the user
+        // gets another go at it. Esc is not tested: after Esc on a second go the text
+        // is still the refused number, and testing it would leave no way out of the
+        // field but typing a valid number.
+        bool refused = false;
+        while (result != kFieldEsc && outOfRange(field)) {
+            if (!rangeError()) {
+                refused = true;
+                break;
+            }
+            result = editText(text);
+        }
+        if (result == kFieldEsc) return kFieldEsc;
+
+        if (!refused) storeValue(field);
+        if (field.kind == kFieldString) {
+            showText(static_cast<const char*>(field.value));
+        } else {
+            formatValue(field);
+            showText(text);
+        }
+
+        switch (result) {
+            case kFieldEnter:
+                currentField = field.next;
+                if (currentField == firstField) return kFieldEnter;
+                break;
+            case kFieldUp:
+                currentField = field.previous;
+                break;
+            case kFieldDown:
+                currentField = field.next;
+                break;
+            case kFieldPgUp:
+                currentField = firstField;
+                break;
+            case kFieldPgDn:
+                currentField = firstField->previous;
+                break;
+            case kFieldMouse:
+                if (clickedField_) currentField = clickedField_;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int16_t InputField::endOfText() const {
+    const int16_t width = currentField->width;
+    for (int16_t position = width; position >= 2; --position)
+        if (editBuffer[position - 1] != ' ') return std::min<int16_t>(position + 1, width);
+    return 0;
+}
+
+int16_t InputField::editText(char* t) {
+    const int16_t width = currentField->width;
+    scroll = 0;
+    cursor = 0;
+    // Every position up to the width is a character: a shorter text (such as the
+    // one Enter cut before a range error) is filled out with blanks.
+    const size_t length = std::min(std::strlen(t), static_cast<size_t>(width));
+    std::memcpy(editBuffer, t, length);
+    std::memset(editBuffer + length, ' ', width - length);
+    editBuffer[width] = '\0';
+    showText(editBuffer);
+    cursor = 1;
+    bool fresh = true;  // the first accepted character replaces the whole text
+
+    int16_t result = kFieldEsc;
+    for (bool editing = true; editing;) {
+        placeCursor(cursor);
+        mouseShow();
+        const uint8_t key = filterKey(readKey());
+        const uint8_t scan = key == 0 ? readKey() : 0;
+        mouseHide();
+        insertMode = (keyboardFlags() & 0x80) ? 1 : 0;
+
+        if (key == 0) {
+            switch (scan) {
+                case platform::kScanHome:
+                    cursor = 1;
+                    fresh = false;
+                    break;
+                case platform::kScanEnd:
+                    if (const int16_t end = endOfText()) cursor = end;
+                    fresh = false;
+                    break;
+                case platform::kScanLeft:
+                    if (cursor > 1) {
+                        --cursor;
+                        fresh = false;
+                    }
+                    break;
+                case platform::kScanRight:
+                    if (cursor < width) {
+                        ++cursor;
+                        fresh = false;
+                    }
+                    break;
+                case platform::kScanDel:
+                    std::memmove(editBuffer + cursor - 1, editBuffer + cursor, width - cursor);
+                    editBuffer[width - 1] = ' ';
+                    showText(editBuffer);
+                    fresh = false;
+                    break;
+                case platform::kScanUp:
+                    result = kFieldUp;
+                    editing = false;
+                    break;
+                case platform::kScanDown:
+                    result = kFieldDown;
+                    editing = false;
+                    break;
+                case platform::kScanPgUp:
+                    result = kFieldPgUp;
+                    editing = false;
+                    break;
+                case platform::kScanPgDn:
+                    result = kFieldPgDn;
+                    editing = false;
+                    break;
+                default:
+                    break;  // Ins and the rest: the Insert toggle was read above
+            }
+            continue;
+        }
+
+        switch (key) {
+            case 13:
+                // One trailing blank stays after the last character from position 2
+                // on; a text with none keeps all its positions.
+                if (const int16_t end = endOfText()) {
+                    cursor = end;
+                    editBuffer[end] = '\0';
+                }
+                result = kFieldEnter;
+                editing = false;
+                break;
+            case 27:
+                result = kFieldEsc;
+                editing = false;
+                break;
+            case 8:
+                if (cursor > 1) {
+                    std::memmove(editBuffer + cursor - 2, editBuffer + cursor - 1,
+                                 width - cursor + 1);
+                    editBuffer[width - 1] = ' ';
+                    showText(editBuffer);
+                    --cursor;
+                }
+                fresh = false;
+                break;
+            case 255: {
+                FieldSpec* clicked = fieldAtMouse();
+                fresh = false;
+                // The button is still down; without waiting for its release every
+                // read would return the same click again.
+                if (leftButton || middleButton || extraButton) flushInput();
+                if (clicked && clicked != currentField) {
+                    clickedField_ = clicked;
+                    result = kFieldMouse;
+                    editing = false;
+                }
+                break;
+            }
+            default:
+                if (fresh) {
+                    std::memset(editBuffer, ' ', width);
+                    fresh = false;
+                    // Shown at once, so that the screen holds what Enter would store
+                    // even when the key itself is refused below.
+                    if (currentField->kind != kFieldString && !numericKeyAccepted(key))
+                        showText(editBuffer);
+                }
+                typeCharacter(key);
+                break;
+        }
+    }
+    if (result != kFieldEsc) std::strcpy(t, editBuffer);
+    return result;
+}
+
+void InputField::typeCharacter(uint8_t ch) {
+    const int16_t width = currentField->width;
+    if (currentField->kind != kFieldString && !numericKeyAccepted(ch)) return;
+    if (insertMode) std::memmove(editBuffer + cursor, editBuffer + cursor - 1, width - cursor);
+    editBuffer[cursor - 1] = static_cast<char>(ch);
+    showText(editBuffer);
+    if (cursor < width) ++cursor;
+}
+
+int16_t InputField::rangeError() {
+    return 1;
+}
+
+uint8_t InputField::filterKey(uint8_t key) {
+    return key;
+}
+
+void InputField::placeCursor(int16_t position) {
+    const FieldSpec& field = *currentField;
+    const int16_t start = position > field.visible ? position - field.visible : 0;
+    if (start != scroll) showText(editBuffer);
+    gotoXY(field.x + position - 1 - scroll, field.y);
+}
+
+void InputField::showText(const char* t) {
+    const FieldSpec& field = *currentField;
+    scroll = cursor > field.visible ? cursor - field.visible : 0;
+    gotoXY(field.x, field.y);
+    setTextColour(field.fg);
+    setTextBackground(field.bg);
+    char shown[256] = {};
+    const size_t length = std::strlen(t);
+    if (static_cast<size_t>(scroll) < length) {
+        const size_t n =
+            std::min({length - scroll, static_cast<size_t>(std::max<int16_t>(field.visible, 0)),
+                      sizeof shown - 1});
+        std::memcpy(shown, t + scroll, n);
+    }
+    writeAtCursorBios(shown);
+}
+
+FieldSpec* InputField::fieldAtMouse() {
+    if (!firstField) return nullptr;
+    const TextInfo info = getTextInfo();
+    FieldSpec* field = firstField;
+    do {
+        const int16_t left = info.windowLeft + field->x - 2;
+        const int16_t row = info.windowTop + field->y - 2;
+        if (mouseIn(left, row, left + field->visible - 1, row)) return field;
+        field = field->next;
+    } while (field != firstField);
+    return nullptr;
+}
