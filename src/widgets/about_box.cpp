@@ -1,0 +1,35 @@
+#include "widgets/about_box.h"
+
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+#include "screen/windows.h"
+#include "widgets/help_context.h"
+
+namespace {
+
+// Four lines of 41 characters, centred with the odd blank on the right.
+const char kNameLine[] = "                MORVANTE                 ";
+const char kVersionLine[] = "               Version 2.0               ";
+const char kCreditsLine[] = "      Written by the MORVANTE team       ";
+const char kContactLine[] = " Contact: MORVANTE project issue tracker ";
+
+}  // namespace
+
+void showAbout() {
+    // The About box takes its colours the other way round from the tool windows:
+    // frame in the Tools Text slot, text in Tools Border.
+    SavedWindow window =
+        openWindow(halfColumns - 25, halfRows - 6, halfColumns + 25, halfRows + 6,
+                   slotForeground(kSlotToolsText), slotBackground(kSlotToolsText), doubleFrame, 1);
+    setTextAttribute(ColourScheme[kSlotToolsBorder]);
+    putTextInWindow(3, 2, kNameLine);
+    putTextInWindow(3, 4, kVersionLine);
+    putTextInWindow(3, 7, kCreditsLine);
+    putTextInWindow(3, 9, kContactLine);
+    helpContext = kHelpAbout;
+    waitForAnyKey();
+    if (leftButton || middleButton || extraButton) flushInput();
+    closeWindow(window);
+}

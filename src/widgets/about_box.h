@@ -1,0 +1,4 @@
+// The About box of the main menu: name, version and credits, closed by any key.
+#pragma once
+
+void showAbout();

@@ -1,0 +1,24 @@
+#include "widgets/desktop.h"
+
+#include <cstdint>
+
+#include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+
+namespace {
+const char kTitleLine[] = " MORVANTE Version 2.0                      \xB3 ";
+static_assert(sizeof kTitleLine - 1 == 45, "the title fills columns 0-44");
+}  // namespace
+
+void fillDesktop() {
+    const uint8_t attribute = ColourScheme[kSlotDesktop];
+    for (int cell = 0; cell < screenRows * screenColumns; ++cell) {
+        videoBuffer[cell * 2] = 0xB0;
+        videoBuffer[cell * 2 + 1] = attribute;
+    }
+}
+
+void drawTitleLine() {
+    putText(0, 0, kTitleLine, slotForeground(kSlotBottomString), slotBackground(kSlotBottomString));
+}

@@ -1,0 +1,3 @@
+#include "widgets/help_context.h"
+
+uint8_t helpContext = kHelpMainMenu;

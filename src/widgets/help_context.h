@@ -1,0 +1,24 @@
+// The number of the screen that has the keyboard. Every screen sets it before it
+// reads keys; it picks the key-help line and the F1 help page.
+#pragma once
+
+#include <cstdint>
+
+enum HelpContext : uint8_t {
+    kHelpMainMenu = 0,
+    kHelpMinSection = 1,
+    kHelpFileList = 2,
+    kHelpAbout = 3,
+    kHelpColourSlots = 4,
+    kHelpColourSamples = 5,
+    kHelpGoldEdPath = 6,
+    kHelpEditor = 7,  // also its search and go-to-line prompts
+    kHelpSectionMenu = 8,
+    kHelpLineEdit = 9,  // also the save question at exit
+    kHelpShellChooser = 10,
+    kHelpFileChooser = 11,
+};
+
+constexpr int kHelpContexts = 12;
+
+extern uint8_t helpContext;

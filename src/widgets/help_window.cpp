@@ -1,0 +1,35 @@
+#include "widgets/help_window.h"
+
+#include "platform/bios_keys.h"
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+#include "screen/windows.h"
+#include "widgets/help_context.h"
+#include "widgets/help_pages.h"
+
+void showHelp() {
+    if (helpContext >= kHelpContexts) return;
+    const HelpPage& page = helpPages[helpContext];
+    const int16_t n = static_cast<int16_t>(page.count);
+    const int16_t w = static_cast<int16_t>(page.width);
+    const int16_t fg = slotForeground(kSlotHelp);
+    const int16_t bg = slotBackground(kSlotHelp);
+    SavedWindow window =
+        openWindow(halfColumns - w / 2 - 3, halfRows - n / 2 - 1, halfColumns + w / 2 + 3,
+                   halfRows + n / 2 + 1, fg, bg, doubleFrame, 1);
+    drawWindowTitle(window, " Help ", fg, bg);
+    setTextAttribute(ColourScheme[kSlotHelp]);
+    // Column 2 of the interior, one line per row from the first.
+    for (int16_t i = 0; i < n; ++i) putTextInWindow(1, i, page.lines[i]);
+
+    // F1 closes the window like any other key instead of opening it again; F10 and
+    // Alt-X go on working meanwhile.
+    disableKeyBinding(0, platform::kScanF1);
+    waitForAnyKey();
+    // A click that closed the window must not reach the list below it as a click.
+    if (leftButton || middleButton || extraButton) flushInput();
+    enableKeyBinding(0, platform::kScanF1);
+    closeWindow(window);
+}
