@@ -44,8 +44,10 @@ wait_for() {
     return 1
 }
 
-tm new-session -d -s probe -x 80 -y 25 -e "TERM=$term" -e "LC_ALL=C.UTF-8" \
-    "printf 'USER-SCREEN-MARKER\n'; '$probe'; echo PROBE-EXIT=\$?; sleep 300" || {
+# tmux gives the pane its own TERM whatever -e says: the command sets it itself.
+tm new-session -d -s probe -x 80 -y 25 \
+    "export TERM='$term' LC_ALL=C.UTF-8; printf 'USER-SCREEN-MARKER TERM=%s\n' \"\$TERM\";
+     '$probe'; echo PROBE-EXIT=\$?; sleep 300" || {
     echo "FAIL: tmux could not start a session"
     exit 1
 }
@@ -170,6 +172,7 @@ else
     text=$(screen_text)
     grep -q 'PROBE-EXIT=0' <<<"$text" || fail "the probe did not end with status 0"
     grep -q 'USER-SCREEN-MARKER' <<<"$text" || fail "the user's screen did not come back"
+    grep -q "USER-SCREEN-MARKER TERM=$term\$" <<<"$text" || fail "the probe did not run under TERM=$term"
     grep -q "Key probe ended after $((count + 2)) keys." <<<"$text" ||
         fail "no closing text on the user's screen with $((count + 2)) keys"
     grep -q '░' <<<"$text" && fail "the program's screen is left on the user's screen"
