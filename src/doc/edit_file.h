@@ -1,0 +1,70 @@
+// One editable file: its lines in memory, its flags and block marks. It is a
+// MenuList because the editor shows it as a list of lines; the view operations are
+// the editor's, the line store (load, save with backup) is here.
+#pragma once
+
+#include <cstdint>
+
+#include "widgets/menu_list.h"
+
+// The section menu's record; the editor defines it.
+struct SectionRecord;
+
+class EditFile : public MenuList {
+  public:
+    // The pane's rectangle (1, 1, screenColumns - 2, screenRows - 4), nothing loaded,
+    // no block. Pre: the screen geometry is set.
+    EditFile();
+    // Frees whatever lines are still held.
+    ~EditFile() override;
+    EditFile(const EditFile&) = delete;
+    EditFile& operator=(const EditFile&) = delete;
+
+    // ---- the view, in slot order -------------------------------------------------
+    int16_t run(int16_t start) override;
+    void drawItem(int16_t row, int32_t index) override;
+    void drawAll() override;
+    void paintRow(int16_t row, Attribute attr) override;
+    // The line left-aligned in 78 columns: padded with spaces, cut after the 78th.
+    void formatItem(const void* item, char* buffer) override;
+    int16_t translateKey(int16_t key) override;
+    // The line at that index. Pre: 0 <= index < count.
+    const void* itemAt(int32_t index) override;
+    // Runs the list again from the kept position.
+    virtual int16_t resume();
+
+    // ---- the line store ------------------------------------------------------------
+    // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.
+    // A file that cannot be opened for reading and writing (missing, or read-only
+    // as DOS knew it) shows "Error Open" there and waits for a key. 1 on success;
+    // 0 on failure, with nothing held and notLoaded still 1.
+    int loadLines();
+    // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
+    // and on Yes saves (old file kept under backupName unless noBackups) and frees
+    // the lines. Returns 0 only when the file could not be written: an error box has
+    // been shown, the disk is as it was, and the lines, modified included, stay as
+    // they were, so the entry can still be used or saved again. Otherwise 1, with
+    // the lines gone and the entry not loaded.
+    int saveAndRelease();
+    // Writes the lines of a loaded, modified file to fileName + ".save", leaving the
+    // file itself alone; for when the program is made to end without asking. 1 when
+    // the copy was written or nothing needed it, 0 when it could not be written.
+    int writeEmergencyCopy();
+
+    // ---- fields, after those of MenuList --------------------------------------------
+    // Counts and line indices are 32-bit like MenuList's positions: a document of
+    // any length is held whole, so an index need not fit in 16 bits.
+    int32_t sectionCount = 0;
+    SectionRecord* sectionTable = nullptr;  // owned by run while its section menu shows
+    int32_t blockStart = -1;                // first line of the block, -1 for none
+    int32_t blockEnd = -1;                  // last line of the block, -1 for none
+    uint16_t blockState = 0;                // 0 no block, 1 marked, 2 marking
+    char** lines = nullptr;                 // capacity slots, count in use; texts owned
+    uint8_t notLoaded = 1;
+    uint8_t modified = 0;
+    char fileName[256];  // upper case, relative to the current directory or absolute
+    int32_t capacity = 0;
+
+  private:
+    void releaseLines();
+};

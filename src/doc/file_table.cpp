@@ -1,0 +1,119 @@
+#include "doc/file_table.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/dos_files.h"
+
+EditFile* FileTable = nullptr;
+uint16_t fileCount = 0;
+char valueBuffer[256];
+
+namespace {
+
+const char* const kCompanionFiles[] = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
+const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
+                                     "Freq_Policy", "Security", "SubstList"};
+const char* const kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
+
+bool beginsWithIgnoringCase(const char* text, const char* word) {
+    for (; *word; ++text, ++word) {
+        char c = *text;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != *word) return false;
+    }
+    return true;
+}
+
+// addFile on a copy, for names the program holds as constants.
+void addFileNamed(const char* name) {
+    char copy[sizeof valueBuffer];
+    if (std::strlen(name) >= sizeof copy) return;
+    std::strcpy(copy, name);
+    addFile(copy);
+}
+
+}  // namespace
+
+int createFileTable() {
+    releaseFileTable();
+    FileTable = new (std::nothrow) EditFile[kFileTableSize];
+    return FileTable != nullptr;
+}
+
+void releaseFileTable() {
+    delete[] FileTable;
+    FileTable = nullptr;
+    fileCount = 0;
+    valueBuffer[0] = '\0';
+}
+
+int fillEntry(EditFile& entry, char* name) {
+    for (char* p = name; *p; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    if (std::strlen(name) >= sizeof entry.fileName) return 0;
+    for (int i = 0; i < fileCount; ++i)
+        if (std::strcmp(FileTable[i].fileName, name) == 0) return 0;
+    if (!platform::fileExists(name)) return 0;
+    std::strcpy(entry.fileName, name);
+    entry.notLoaded = 1;
+    return 1;
+}
+
+int addFile(char* name) {
+    // The table is a fixed block: a file beyond it is refused like a listed one.
+    if (!FileTable || fileCount >= kFileTableSize) return 0;
+    if (!fillEntry(FileTable[fileCount], name)) return 0;
+    ++fileCount;
+    return 1;
+}
+
+int lineValue(const char* line, char* buffer, size_t size) {
+    buffer[0] = '\0';
+    const char* p = std::strchr(line, ' ');
+    if (!p) return 0;
+    while (*p == ' ') ++p;
+    const size_t length = std::strcspn(p, " ;");
+    // A name cut short would be another file's name.
+    if (length == 0 || length >= size) return 0;
+    std::memcpy(buffer, p, length);
+    buffer[length] = '\0';
+    return 1;
+}
+
+const char* keywordValue(const char* keyword) {
+    valueBuffer[0] = '\0';
+    if (!FileTable || fileCount == 0 || FileTable[0].notLoaded) return nullptr;
+    const EditFile& main = FileTable[0];
+    const size_t length = std::strlen(keyword);
+    for (int32_t i = 0; i < main.count; ++i) {
+        const char* line = main.lines[i];
+        if (line[0] == ';' || std::strncmp(line, keyword, length) != 0) continue;
+        return lineValue(line, valueBuffer, sizeof valueBuffer) ? valueBuffer : nullptr;
+    }
+    return nullptr;
+}
+
+void addIncludeFiles(int entry) {
+    if (!FileTable || entry < 0 || entry >= fileCount || FileTable[entry].notLoaded) return;
+    const EditFile& file = FileTable[entry];
+    for (int32_t i = 0; i < file.count; ++i) {
+        if (beginsWithIgnoringCase(file.lines[i], "include") &&
+            lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))
+            addFile(valueBuffer);
+    }
+}
+
+void gatherFiles(const char* goldEdPath) {
+    for (const char* name : kCompanionFiles) addFileNamed(name);
+    for (const char* keyword : kFileKeywords)
+        if (keywordValue(keyword)) addFile(valueBuffer);
+    for (const char* name : kGoldEdFiles) {
+        char path[sizeof valueBuffer];
+        if (std::strlen(goldEdPath) + std::strlen(name) >= sizeof path) continue;
+        std::strcpy(path, goldEdPath);
+        std::strcat(path, name);
+        addFile(path);
+    }
+    addIncludeFiles(0);
+}

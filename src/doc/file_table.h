@@ -1,0 +1,49 @@
+// The files the program edits: T-MAIL.CTL in entry 0, then every file of the
+// mailer's set-up that exists, gathered at start-up, and whatever the user adds
+// later. Entries are never removed; each name is upper case and listed once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "doc/edit_file.h"
+
+constexpr int kFileTableSize = 50;
+
+// kFileTableSize entries between createFileTable and releaseFileTable, else null.
+extern EditFile* FileTable;
+// Entries 0 .. fileCount - 1 are in use, in the order they were added.
+extern uint16_t fileCount;
+// The file name that keywordValue and addIncludeFiles take from a line.
+extern char valueBuffer[256];
+
+// Builds the table's entries with the EditFile constructor (an existing table is
+// released first). 0 when memory ran out. Pre: the screen geometry is set.
+int createFileTable();
+// Frees the table and every line still held; fileCount becomes 0. Tests start here.
+void releaseFileTable();
+
+// Upper-cases name in place (a-z only; the caller's text changes too), then stores
+// it in entry when no entry in use has that name and the file exists. 1 when stored.
+int fillEntry(EditFile& entry, char* name);
+// fillEntry on the next free entry, counting it in when stored. 1 when added; 0 for a
+// missing file, a name already listed, or a full table.
+int addFile(char* name);
+
+// The value of a line as keyword and include lines give it: from after the first
+// space and the spaces that follow it, up to a space, a ";" or the end of the line.
+// 1 with the value in buffer; 0 (buffer empty) for a line without a space, an empty
+// value or one that does not fit in size - 1 characters.
+int lineValue(const char* line, char* buffer, size_t size);
+
+// The value of the first line of entry 0 that begins with keyword (compared
+// case-sensitively over the keyword's length; commented lines never match), in
+// valueBuffer; null when no line matches or that line has no value.
+const char* keywordValue(const char* keyword);
+// Adds the file named by every line of the entry that begins with "include", in any
+// letter case.
+void addIncludeFiles(int entry);
+// The start-up gathering, once T-MAIL.CTL is entry 0 and loaded: the companion files,
+// the six keywords' files, GoldEd's three files under goldEdPath (expected to end in
+// "\"; empty means the current directory), then the include lines' files.
+void gatherFiles(const char* goldEdPath);

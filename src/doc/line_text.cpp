@@ -1,0 +1,41 @@
+#include "doc/line_text.h"
+
+#include <cstdlib>
+#include <cstring>
+
+char* newLineText(const char* text, size_t length) {
+    auto* line = static_cast<char*>(std::malloc(length + 2));
+    if (!line) return nullptr;
+    std::memcpy(line, text, length);
+    line[length] = '\0';
+    return line;
+}
+
+char* newLineTextFromFile(std::string_view physicalLine) {
+    // A line is a C string: whatever follows a NUL cannot be held.
+    if (const void* nul = std::memchr(physicalLine.data(), '\0', physicalLine.size()))
+        physicalLine = physicalLine.substr(0, static_cast<const char*>(nul) - physicalLine.data());
+
+    size_t tabs = 0;
+    for (char c : physicalLine) tabs += c == '\t';
+    if (tabs == 0) return newLineText(physicalLine);
+
+    const size_t length = physicalLine.size() + tabs * 7;
+    auto* line = static_cast<char*>(std::malloc(length + 2));
+    if (!line) return nullptr;
+    char* out = line;
+    for (char c : physicalLine) {
+        if (c == '\t') {
+            std::memset(out, ' ', 8);
+            out += 8;
+        } else {
+            *out++ = c;
+        }
+    }
+    *out = '\0';
+    return line;
+}
+
+void freeLineText(char* line) {
+    std::free(line);
+}

@@ -1,0 +1,24 @@
+// The storage of one line of a document: its text, one spare character and the
+// terminator, from the general heap. The spare character lets the comment switch
+// put a ";" in front of the line in place. Whoever stores a new text into a line
+// makes it with newLineText and lets go of the old one with freeLineText.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// A copy of length characters of text in storage of length + 2 bytes, NUL-terminated;
+// null when memory ran out.
+char* newLineText(const char* text, size_t length);
+inline char* newLineText(std::string_view text) {
+    return newLineText(text.data(), text.size());
+}
+
+// The text a physical line of a file gives: it ends at the first NUL, and every tab
+// becomes exactly 8 spaces (no tab stops). Nothing is cut: a line keeps all of its
+// characters whatever its length, so saving it gives back the same line. Null when
+// memory ran out.
+char* newLineTextFromFile(std::string_view physicalLine);
+
+// Accepts null.
+void freeLineText(char* line);

@@ -1,0 +1,91 @@
+// A headless machine with a fresh directory of its own as the current one, for tests
+// that read and write files. Everything the doc subsystem keeps is reset around it.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc/doc_globals.h"
+#include "doc/edit_file.h"
+#include "doc/file_table.h"
+#include "doc/line_text.h"
+#include "headless_fixture.h"
+#include "platform/dos_files.h"
+
+namespace fs = std::filesystem;
+
+inline std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A directory of its own under the system's temporary folder; removed at the end.
+inline fs::path makeScratchDirectory() {
+    std::random_device random;
+    for (;;) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("morvante-doc-" + std::to_string(random()));
+        if (fs::create_directory(dir)) return dir;
+    }
+}
+
+class DocTest : public HeadlessTest {
+  protected:
+    DocTest() : previous(fs::current_path()), dir(makeScratchDirectory()) {
+        fs::current_path(dir);
+        platform::setDriveMap({{'C', "/"}});
+        noBackups = 0;
+        anyFileSaved = 0;
+    }
+    ~DocTest() override {
+        releaseFileTable();
+        noBackups = 0;
+        anyFileSaved = 0;
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        platform::resetDriveMap();
+    }
+
+    // An entry named as fillEntry would name it, not loaded yet.
+    static std::unique_ptr<EditFile> entryFor(const std::string& dosName) {
+        auto file = std::make_unique<EditFile>();
+        std::snprintf(file->fileName, sizeof file->fileName, "%s", dosName.c_str());
+        return file;
+    }
+
+    // Loads a file of the directory with the given bytes; the test fails if it does not load.
+    std::unique_ptr<EditFile> loaded(const std::string& dosName, std::string_view bytes) {
+        writeBytes(dir / dosName, bytes);
+        auto file = entryFor(dosName);
+        EXPECT_EQ(file->loadLines(), 1) << dosName;
+        return file;
+    }
+
+    // What the editor's line commands do: a new text in storage of its own.
+    static void replaceLine(EditFile& file, int32_t index, std::string_view text) {
+        freeLineText(file.lines[index]);
+        file.lines[index] = newLineText(text);
+        file.modified = 1;
+    }
+
+    static std::vector<std::string> linesOf(const EditFile& file) {
+        return std::vector<std::string>(file.lines, file.lines + file.count);
+    }
+
+    fs::path previous;
+    fs::path dir;
+};

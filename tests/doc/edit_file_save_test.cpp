@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doc_test_support.h"
+#include "screen/colour_scheme.h"
+#include "test_case.h"
+#include "widgets/help_context.h"
+
+namespace {
+
+class SaveTest : public DocTest {
+  protected:
+    // TNC.CTL loaded, its first line changed from "A" to "Z".
+    std::unique_ptr<EditFile> changedFile(const std::string& name = "TNC.CTL") {
+        auto file = loaded(name, "A\r\nB");
+        replaceLine(*file, 0, "Z");
+        return file;
+    }
+    static bool released(const EditFile& file) {
+        return file.lines == nullptr && file.count == 0 && file.notLoaded == 1;
+    }
+};
+
+// Answers as one number: a character, or the scan code of an extended key.
+const TestCase<uint16_t, bool> kAnswers[] = {
+    {0x1559, true},   // Y
+    {0x1579, true},   // y
+    {0x158D, true},   // code page 866 capital en, on the Y key
+    {0x15AD, true},   // small en
+    {0x8D00, true},   // Ctrl-Up, scan code 141
+    {0x314E, false},  // N
+    {0x316E, false},  // n
+    {0x3192, false},  // capital te, on the N key
+    {0x31E2, false},  // small te
+    {0x9200, false},  // Ctrl-Ins, scan code 146
+};
+
+TEST_F(SaveTest, QuestionTakesOnlyItsEightCodes) {
+    for (const auto& c : kAnswers) {
+        SCOPED_TRACE(::testing::PrintToString(c.in));
+        anyFileSaved = 0;
+        auto file = changedFile();
+        const auto before = fs::last_write_time(dir / "TNC.CTL");
+        fillPattern();
+        const std::string screen = snapshot();
+        const std::string question = " Save file TNC.CTL ? (Y or N) ";
+        const int left = halfColumns - static_cast<int>(question.size()) / 2 - 1;
+        m().step([&] {
+            EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
+            EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSaveWindow]);
+            EXPECT_EQ(charAt(left - 1, 9), 0xC9);
+            EXPECT_EQ(helpContext, 9);
+        });
+        // Esc, Enter, another letter and Up answer nothing.
+        m().keys({0x011B, 0x1C0D, 0x2D78, 0x4800});
+        m().key(c.in);
+        EXPECT_EQ(file->saveAndRelease(), 1);
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(snapshot(), screen) << "the question's window is closed";
+        EXPECT_TRUE(released(*file));
+        if (c.out) {
+            EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
+            EXPECT_EQ(anyFileSaved, 1);
+            EXPECT_EQ(file->modified, 0);
+        } else {
+            EXPECT_EQ(readBytes(dir / "TNC.CTL"), "A\r\nB");
+            EXPECT_EQ(fs::last_write_time(dir / "TNC.CTL"), before);
+            EXPECT_EQ(anyFileSaved, 0);
+        }
+        fs::remove(dir / "TNC.~TL");
+    }
+}
+
+TEST_F(SaveTest, NoWritesNothingAndMakesNoBackup) {
+    auto file = changedFile();
+    m().text("n");
+    EXPECT_EQ(file->saveAndRelease(), 1);
+    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "A\r\nB");
+    EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveTest, UnchangedFileIsReleasedWithoutQuestionOrWrite) {
+    auto file = loaded("TNC.CTL", "A\r\nB\r\n");
+    const auto before = fs::last_write_time(dir / "TNC.CTL");
+    // An empty script: a question would fail the test at once.
+    EXPECT_EQ(file->saveAndRelease(), 1);
+    EXPECT_TRUE(released(*file));
+    EXPECT_EQ(m().waits, 0);
+    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "A\r\nB\r\n");
+    EXPECT_EQ(fs::last_write_time(dir / "TNC.CTL"), before);
+    EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
+    EXPECT_EQ(anyFileSaved, 0);
+}
+
+TEST_F(SaveTest, BackupReplacesAnOlderOne) {
+    writeBytes(dir / "TNC.~TL", "older");
+    auto file = changedFile();
+    m().text("y");
+    EXPECT_EQ(file->saveAndRelease(), 1);
+    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
+    EXPECT_EQ(readBytes(dir / "TNC.~TL"), "A\r\nB");
+}
+
+TEST_F(SaveTest, NoBackupsMakesNone) {
+    noBackups = 1;
+    auto file = changedFile();
+    m().text("y");
+    EXPECT_EQ(file->saveAndRelease(), 1);
+    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
+    EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
+}
+
+TEST_F(SaveTest, BackupOfANameWithoutDotIsBesideIt) {
+    auto file = changedFile("README");
+    m().text("y");
+    EXPECT_EQ(file->saveAndRelease(), 1);
+    EXPECT_EQ(readBytes(dir / "README"), "Z\r\nB");
+    EXPECT_EQ(readBytes(dir / "README~"), "A\r\nB");
+}
+
+TEST_F(SaveTest, PermissionBitsAndSymbolicLinkSurvive) {
+    fs::create_directory(dir / "REAL");
+    writeBytes(dir / "REAL" / "TNC.CTL", "A\r\nB");
+    const auto bits = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read | fs::perms::owner_exec;
+    fs::permissions(dir / "REAL" / "TNC.CTL", bits);
+    fs::create_symlink("REAL/TNC.CTL", dir / "LINK.CTL");
+
+    auto file = entryFor("LINK.CTL");
+    ASSERT_EQ(file->loadLines(), 1);
+    replaceLine(*file, 0, "Z");
+    m().text("y");
+    EXPECT_EQ(file->saveAndRelease(), 1);
+
+    EXPECT_TRUE(fs::is_symlink(dir / "LINK.CTL"));
+    EXPECT_EQ(fs::read_symlink(dir / "LINK.CTL"), "REAL/TNC.CTL");
+    EXPECT_EQ(readBytes(dir / "REAL" / "TNC.CTL"), "Z\r\nB");
+    EXPECT_EQ(fs::status(dir / "REAL" / "TNC.CTL").permissions(), bits);
+    EXPECT_EQ(readBytes(dir / "LINK.~TL"), "A\r\nB");
+}
+
+// Root may write anywhere, so the folder is taken away instead: between loading
+// and saving, the file's folder is moved aside and a plain file takes its name.
+TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
+    fs::create_directory(dir / "CFG");
+    writeBytes(dir / "CFG" / "TNC.CTL", "A\r\nB");
+    writeBytes(dir / "CFG" / "TNC.~TL", "older");
+    auto file = entryFor("CFG\\TNC.CTL");
+    ASSERT_EQ(file->loadLines(), 1);
+    replaceLine(*file, 0, "Z");
+
+    fs::rename(dir / "CFG", dir / "KEPT");
+    writeBytes(dir / "CFG", "in the way");
+
+    const std::string message = " Error Write File CFG\\TNC.CTL ";
+    const int left = halfColumns - static_cast<int>(message.size()) / 2 - 1;
+    fillPattern();
+    const std::string screen = snapshot();
+    m().text("y");
+    m().step([&] {
+        EXPECT_EQ(row(10, left, static_cast<int>(message.size())), message);
+        EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotToolsText]);
+        EXPECT_EQ(attrAt(left - 1, 10), ColourScheme[kSlotToolsBorder]);
+        EXPECT_EQ(charAt(left - 1, 10), 0xBA);
+    });
+    m().key(0x1C0D);
+    EXPECT_EQ(file->saveAndRelease(), 0);
+    EXPECT_TRUE(m().scriptEmpty()) << "the error box waits for one key";
+    EXPECT_EQ(snapshot(), screen);
+
+    // Nothing on disk changed, nothing was left behind.
+    EXPECT_EQ(readBytes(dir / "KEPT" / "TNC.CTL"), "A\r\nB");
+    EXPECT_EQ(readBytes(dir / "KEPT" / "TNC.~TL"), "older");
+    EXPECT_EQ(readBytes(dir / "CFG"), "in the way");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "KEPT"), fs::directory_iterator()), 2);
+    EXPECT_EQ(anyFileSaved, 0);
+    // The edits are still there, still marked.
+    EXPECT_EQ(file->notLoaded, 0);
+    EXPECT_EQ(file->modified, 1);
+    EXPECT_EQ(linesOf(*file), (std::vector<std::string>{"Z", "B"}));
+
+    // With the folder back, the same entry saves.
+    fs::remove(dir / "CFG");
+    fs::rename(dir / "KEPT", dir / "CFG");
+    m().text("y");
+    EXPECT_EQ(file->saveAndRelease(), 1);
+    EXPECT_EQ(readBytes(dir / "CFG" / "TNC.CTL"), "Z\r\nB");
+    EXPECT_EQ(readBytes(dir / "CFG" / "TNC.~TL"), "A\r\nB");
+    EXPECT_EQ(anyFileSaved, 1);
+}
+
+TEST_F(SaveTest, EmergencyCopyLeavesTheFileAlone) {
+    auto file = changedFile();
+    EXPECT_EQ(file->writeEmergencyCopy(), 1);
+    EXPECT_EQ(readBytes(dir / "TNC.CTL.save"), "Z\r\nB");
+    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "A\r\nB");
+    EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
+    EXPECT_EQ(file->modified, 1) << "the file itself still holds the old text";
+    EXPECT_EQ(anyFileSaved, 0);
+
+    // Nothing to rescue in an unchanged or unloaded file.
+    auto unchanged = loaded("EVENTS.CTL", "E");
+    auto unloaded = entryFor("ANALOG.CTL");
+    EXPECT_EQ(unchanged->writeEmergencyCopy(), 1);
+    EXPECT_EQ(unloaded->writeEmergencyCopy(), 1);
+    EXPECT_FALSE(fs::exists(dir / "EVENTS.CTL.save"));
+    EXPECT_FALSE(fs::exists(dir / "ANALOG.CTL.save"));
+
+    // A copy that cannot be written says so.
+    fs::remove(dir / "TNC.CTL.save");
+    fs::create_directory(dir / "TNC.CTL.save");
+    EXPECT_EQ(file->writeEmergencyCopy(), 0);
+}
+
+}  // namespace

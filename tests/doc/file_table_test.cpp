@@ -1,0 +1,151 @@
+#include "doc/file_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doc_test_support.h"
+#include "test_case.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FileTableTest : public DocTest {
+  protected:
+    FileTableTest() { createFileTable(); }
+
+    // What start-up does: T-MAIL.CTL into entry 0, loaded, then the gathering.
+    Names gather(const std::string& mainFile, const Names& present, const char* goldEdPath = "") {
+        writeBytes(dir / "T-MAIL.CTL", mainFile);
+        for (const auto& name : present) {
+            fs::create_directories((dir / name).parent_path());
+            writeBytes(dir / name, "x");
+        }
+        char name[] = "T-MAIL.CTL";
+        EXPECT_EQ(fillEntry(FileTable[0], name), 1);
+        fileCount = 1;
+        EXPECT_EQ(FileTable[0].loadLines(), 1);
+        gatherFiles(goldEdPath);
+        return listed();
+    }
+    static Names listed() {
+        Names names;
+        for (int i = 0; i < fileCount; ++i) names.emplace_back(FileTable[i].fileName);
+        return names;
+    }
+};
+
+const Names kCompanions = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
+
+struct Setup {
+    std::string mainFile;
+    Names present;  // files of the directory besides T-MAIL.CTL
+};
+
+const TestCase<Setup, Names> kGatherCases[] = {
+    // A keyword's file comes after the companion files; the comment is not part of it.
+    {{"Address 2:5020/1\r\nModem MODEM.CTL ;modem set-up\r\n",
+      {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL", "MODEM.CTL"}},
+     {"T-MAIL.CTL", "EVENTS.CTL", "TNC.CTL", "ANALOG.CTL", "MODEM.CTL"}},
+    // Keywords are compared case-sensitively, and a commented line never counts.
+    {{"modem MODEM.CTL ;modem set-up\r\n", {"MODEM.CTL"}}, {"T-MAIL.CTL"}},
+    {{";Modem MODEM.CTL ;modem set-up\r\n", {"MODEM.CTL"}}, {"T-MAIL.CTL"}},
+    // Only the first line of a keyword counts, even when it names nothing.
+    {{"Modem ONE.CTL\r\nModem TWO.CTL\r\n", {"ONE.CTL", "TWO.CTL"}}, {"T-MAIL.CTL", "ONE.CTL"}},
+    {{"Security\r\nSecurity SEC.CTL\r\n", {"SEC.CTL"}}, {"T-MAIL.CTL"}},
+    {{"Security \r\n", {}}, {"T-MAIL.CTL"}},
+    // A tab after the keyword is spaces once loaded.
+    {{"Freq_Policy\tPOLICY.CTL\r\n", {"POLICY.CTL"}}, {"T-MAIL.CTL", "POLICY.CTL"}},
+    // One file named twice is listed once.
+    {{"Freq_Dir freq.ndx\r\nFreq_Ndx FREQ.NDX\r\n", {"FREQ.NDX"}}, {"T-MAIL.CTL", "FREQ.NDX"}},
+    {{"include EVENTS.CTL\r\n", {"EVENTS.CTL"}}, {"T-MAIL.CTL", "EVENTS.CTL"}},
+    // Include lines in any letter case; names are stored in upper case.
+    {{"include route.ctl\r\nINCLUDE Nodes.Ctl\r\n", {"route.ctl", "nodes.ctl"}},
+     {"T-MAIL.CTL", "ROUTE.CTL", "NODES.CTL"}},
+    {{";include route.ctl\r\n", {"route.ctl"}}, {"T-MAIL.CTL"}},
+    // Missing files are left out.
+    {{"Modem MODEM.CTL\r\ninclude GONE.CTL\r\n", {"TNC.CTL"}}, {"T-MAIL.CTL", "TNC.CTL"}},
+    // The order: companions, the six keywords in their order, GoldEd, includes.
+    {{"include INC.CTL\r\nSubstList SUBST.LST\r\nFreq_Dir FREQ.DIR\r\nSecurity "
+      "SEC.CTL\r\nModem MODEM.CTL\r\nFreq_Ndx FREQ.NDX\r\nFreq_Policy POLICY.CTL\r\n",
+      {"INC.CTL", "SUBST.LST", "FREQ.DIR", "SEC.CTL", "MODEM.CTL", "FREQ.NDX", "POLICY.CTL",
+       "ANALOG.CTL", "EVENTS.CTL", "GOLDED.TPL"}},
+     {"T-MAIL.CTL", "EVENTS.CTL", "ANALOG.CTL", "MODEM.CTL", "FREQ.DIR", "FREQ.NDX", "POLICY.CTL",
+      "SEC.CTL", "SUBST.LST", "GOLDED.TPL", "INC.CTL"}},
+};
+
+TEST_F(FileTableTest, GatheringFromTMailCtl) {
+    for (const auto& c : kGatherCases) {
+        SCOPED_TRACE(c.in.mainFile);
+        createFileTable();
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        EXPECT_EQ(gather(c.in.mainFile, c.in.present), c.out);
+        for (int i = 1; i < fileCount; ++i) EXPECT_EQ(FileTable[i].notLoaded, 1);
+    }
+}
+
+TEST_F(FileTableTest, GoldEdFilesUnderTheGoldEdPath) {
+    platform::setDriveMap({{'C', dir.string()}});
+    const Names names = gather("Modem MODEM.CTL\r\n", {"T_MAIL/GOLDED/GOLDED.CFG", "GOLDKEYS.CFG"},
+                               "C:\\T_MAIL\\GOLDED\\");
+    EXPECT_EQ(names, (Names{"T-MAIL.CTL", "C:\\T_MAIL\\GOLDED\\GOLDED.CFG"}));
+}
+
+TEST_F(FileTableTest, UserAddedNameIsUpperCaseAndListedOnce) {
+    gather("", {"EVENTS.CTL", "route.ctl"});
+    char events[] = "events.ctl";
+    EXPECT_EQ(addFile(events), 0);
+    EXPECT_STREQ(events, "EVENTS.CTL") << "the caller's text is upper-cased too";
+    char route[] = "route.ctl";
+    EXPECT_EQ(addFile(route), 1);
+    char again[] = "Route.Ctl";
+    EXPECT_EQ(addFile(again), 0);
+    char missing[] = "nodes.ctl";
+    EXPECT_EQ(addFile(missing), 0);
+    EXPECT_EQ(listed(), (Names{"T-MAIL.CTL", "EVENTS.CTL", "ROUTE.CTL"}));
+}
+
+TEST_F(FileTableTest, FiftyFirstFileIsRefused) {
+    gather("", {});
+    for (int i = 1; i <= 60; ++i) writeBytes(dir / ("F" + std::to_string(i) + ".CTL"), "x");
+    for (int i = 1; i <= 60; ++i) {
+        std::string name = "F" + std::to_string(i) + ".CTL";
+        EXPECT_EQ(addFile(name.data()), i < kFileTableSize ? 1 : 0) << name;
+    }
+    EXPECT_EQ(fileCount, kFileTableSize);
+    EXPECT_STREQ(FileTable[kFileTableSize - 1].fileName, "F49.CTL");
+    EXPECT_STREQ(FileTable[0].fileName, "T-MAIL.CTL");
+}
+
+const TestCase<std::string, std::string> kValues[] = {
+    {"Modem MODEM.CTL ;comment", "MODEM.CTL"},
+    {"Modem    MODEM.CTL", "MODEM.CTL"},
+    {"Modem MODEM.CTL;comment", "MODEM.CTL"},
+    {"include C:\\FIDO\\ROUTE.CTL more", "C:\\FIDO\\ROUTE.CTL"},
+    {"Modem", ""},
+    {"Modem   ", ""},
+    {"Modem ;MODEM.CTL", ""},
+    {"Modem " + std::string(256, 'M'), ""},
+    {"Modem " + std::string(255, 'M'), std::string(255, 'M')},
+};
+
+TEST_F(FileTableTest, ValueOfALine) {
+    for (const auto& c : kValues) {
+        char buffer[256] = "stale";
+        EXPECT_EQ(lineValue(c.in.c_str(), buffer, sizeof buffer), c.out.empty() ? 0 : 1) << c.in;
+        EXPECT_EQ(std::string(buffer), c.out) << c.in;
+    }
+}
+
+TEST_F(FileTableTest, KeywordValueComparesTheKeywordsLength) {
+    gather("ModemPort COM2\r\nModem MODEM.CTL\r\n", {});
+    // Only the keyword's length is compared, so a longer word that begins with it
+    // matches first.
+    ASSERT_NE(keywordValue("Modem"), nullptr);
+    EXPECT_STREQ(valueBuffer, "COM2");
+    EXPECT_EQ(keywordValue("Freq_Dir"), nullptr);
+}
+
+}  // namespace
