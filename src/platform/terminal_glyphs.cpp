@@ -13,7 +13,7 @@ constexpr char kHigh[129] =
     "EaAooouuyOUcLYPf"
     "aiounNao?--24!<>"
     "###|++++++|+++++"
-    "++++-+++++++++=+"
+    "++++-++++++++=++"
     "+++++++++++#_||-"
     "aBGpSsutFOOd8fen"
     "=+><()/~o..vn2# ";
