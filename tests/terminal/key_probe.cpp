@@ -6,7 +6,6 @@
 
 #include "platform/backend.h"
 #include "platform/terminal_backend.h"
-#include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
@@ -16,7 +15,7 @@ namespace {
 constexpr uint16_t kEsc = 0x011B;
 constexpr uint16_t kAltQ = 0x1000;
 constexpr int kLeft = 16, kTop = 6, kRight = 63, kBottom = 19;  // the window's frame
-constexpr int kHistoryRows = kBottom - kTop - 4;
+constexpr int kHistoryRows = kBottom - kTop - 5;
 
 void fillDesktop() {
     for (int i = 0; i < screenRows * screenColumns; ++i) {
@@ -34,7 +33,7 @@ void showKey(int count, uint16_t word, uint8_t flags, const std::string& history
     size_t start = 0;
     while (row < kHistoryRows && start < history.size()) {
         const size_t end = history.find('\n', start);
-        putText(kLeft + 2, kTop + 3 + row, history.substr(start, end - start).c_str(), 15, 1);
+        putText(kLeft + 2, kTop + 4 + row, history.substr(start, end - start).c_str(), 15, 1);
         start = end + 1;
         ++row;
     }
@@ -62,16 +61,31 @@ int main() {
     std::string history;
     uint16_t previous = 0;
     int count = 0;
-    for (;;) {
-        const uint16_t word = readBiosKeyWord();
-        const uint8_t flags = keyboardFlags();
-        ++count;
-        char entry[40];
-        std::snprintf(entry, sizeof entry, "#%03d %04X %02X    ", count, word, flags);
-        history = entry + std::string("\n") + history;
-        showKey(count, word, flags, history);
-        if (word == kAltQ || (word == kEsc && previous == kEsc)) break;
-        previous = word;
+    platform::MouseDriver lastMouse = terminal.mouse;
+    bool done = false;
+    while (!done) {
+        presentScreen();
+        terminal.readInput(1000);
+        const platform::MouseDriver& m = terminal.mouse;
+        if (m.buttons != lastMouse.buttons || m.x != lastMouse.x || m.y != lastMouse.y) {
+            char line[48];
+            std::snprintf(line, sizeof line, "MOUSE %04X X %03d Y %03d", m.buttons, m.x, m.y);
+            putText(kLeft + 2, kTop + 2, line, 10, 1);
+            lastMouse = m;
+        }
+        // Straight from the BIOS buffer, as the scan-code viewer reads it.
+        while (!done && !terminal.keyBuffer.empty()) {
+            const uint16_t word = terminal.keyBuffer.front().word;
+            terminal.keyBuffer.pop_front();
+            const uint8_t flags = terminal.keyboardFlags;
+            ++count;
+            char entry[40];
+            std::snprintf(entry, sizeof entry, "#%03d %04X %02X    ", count, word, flags);
+            history = entry + std::string("\n") + history;
+            showKey(count, word, flags, history);
+            done = word == kAltQ || (word == kEsc && previous == kEsc);
+            previous = word;
+        }
     }
     presentScreen();
     closeWindow(window);

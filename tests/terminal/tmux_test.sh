@@ -75,6 +75,10 @@ grep -qE $'\e\\[(44|48;5;4)m' <<<"$colours" || fail "no blue background anywhere
 grep -qE $'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░' <<<"$frame_row" || fail "no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
 grep -qE $'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░' <<<"$frame_row" || fail "the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
 
+# What the probe asked of the terminal: alternate screen, hidden cursor, mouse reports in SGR form.
+modes=$(tm display-message -p -t probe '#{alternate_on} #{cursor_flag} #{mouse_standard_flag} #{mouse_sgr_flag}')
+[ "$modes" = "1 0 1 1" ] || fail "terminal modes (alternate, cursor, mouse, SGR) are '$modes', expected '1 0 1 1'"
+
 # ---- keys -------------------------------------------------------------------------
 # Each entry: how to send it (tmux key name, or hex: raw bytes, or lit: literal text),
 # then the word and the shift-state byte the probe must show. Ins keys flip bit 7.
@@ -162,6 +166,25 @@ for entry in "${keys[@]}"; do
     [ "$line" = "$expected" ] || fail "$how: shown '$line', expected '$expected'"
 done
 
+# ---- mouse ------------------------------------------------------------------------
+# SGR reports as the terminal sends them; the driver counts 8 pixels to a cell and
+# keeps a button down until its release.
+mouse=(
+    "1b5b3c303b32313b31314d    MOUSE 0001 X 160 Y 080"
+    "1b5b3c303b32313b31316d    MOUSE 0000 X 160 Y 080"
+    "1b5b3c313b323b334d        MOUSE 0004 X 008 Y 016"
+    "1b5b3c313b323b336d        MOUSE 0000 X 008 Y 016"
+    "1b5b3c323b38303b32354d    MOUSE 0002 X 632 Y 192"
+    "1b5b3c323b38303b32356d    MOUSE 0000 X 632 Y 192"
+)
+for entry in "${mouse[@]}"; do
+    read -r bytes expected <<<"$entry"
+    expected=${entry#"$bytes"}
+    expected=$(sed 's/^ *//' <<<"$expected")
+    tm send-keys -t probe -H $(sed 's/../& /g' <<<"$bytes")
+    wait_for "$expected" 5 || fail "mouse report $bytes: expected '$expected', shown '$(screen_text | grep -oE 'MOUSE [^║]*')'"
+done
+
 # ---- leaving ----------------------------------------------------------------------
 tm send-keys -t probe Escape
 sleep 0.2
@@ -176,6 +199,8 @@ else
     grep -q "Key probe ended after $((count + 2)) keys." <<<"$text" ||
         fail "no closing text on the user's screen with $((count + 2)) keys"
     grep -q '░' <<<"$text" && fail "the program's screen is left on the user's screen"
+    modes=$(tm display-message -p -t probe '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')
+    [ "$modes" = "0 1 0" ] || fail "modes after the probe (alternate, cursor, mouse) are '$modes', expected '0 1 0'"
 fi
 
 if [ "$failures" -ne 0 ]; then
