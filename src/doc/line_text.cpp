@@ -6,12 +6,13 @@
 char* newLineText(const char* text, size_t length) {
     auto* line = static_cast<char*>(std::malloc(length + 2));
     if (!line) return nullptr;
-    std::memcpy(line, text, length);
+    if (length > 0) std::memcpy(line, text, length);
     line[length] = '\0';
     return line;
 }
 
 char* newLineTextFromFile(std::string_view physicalLine) {
+    if (physicalLine.empty()) return newLineText("", 0);
     // A line is a C string: whatever follows a NUL cannot be held.
     if (const void* nul = std::memchr(physicalLine.data(), '\0', physicalLine.size()))
         physicalLine = physicalLine.substr(0, static_cast<const char*>(nul) - physicalLine.data());
