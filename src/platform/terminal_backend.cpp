@@ -62,13 +62,18 @@ std::string capability(const char* name) {
 }
 
 // setupterm on fd and back again, for what the terminal can do before it is taken.
+// Leaves the terminal description of a running ncurses screen as it was.
 bool probeTerminal(int fd, int& colours, bool& mouse) {
+    TERMINAL* const running = cur_term;
     int error = 0;
-    if (setupterm(nullptr, fd, &error) != OK) return false;
-    colours = tigetnum("colors");
-    mouse = !capability("kmous").empty();
-    del_curterm(cur_term);
-    return true;
+    bool known = setupterm(nullptr, fd, &error) == OK;
+    if (known) {
+        colours = tigetnum("colors");
+        mouse = !capability("kmous").empty();
+        del_curterm(cur_term);
+    }
+    set_curterm(running);
+    return known;
 }
 
 }  // namespace
@@ -116,15 +121,17 @@ TerminalBackend::~TerminalBackend() {
     speaker_.reset();
     giveBackTerminal();
     if (screen_) delscreen(screen_);
+    if (outFile_) std::fclose(outFile_);
+    if (inFile_) std::fclose(inFile_);
     if (owner == this) owner = nullptr;
 }
 
 // ---- output ---------------------------------------------------------------------
 
 void TerminalBackend::startCurses() {
-    FILE* out = fdopen(fcntl(outFd_, F_DUPFD_CLOEXEC, 0), "w");
-    FILE* in = fdopen(fcntl(inFd_, F_DUPFD_CLOEXEC, 0), "r");
-    screen_ = out && in ? newterm(nullptr, out, in) : nullptr;
+    outFile_ = fdopen(fcntl(outFd_, F_DUPFD_CLOEXEC, 0), "w");
+    inFile_ = fdopen(fcntl(inFd_, F_DUPFD_CLOEXEC, 0), "r");
+    screen_ = outFile_ && inFile_ ? newterm(nullptr, outFile_, inFile_) : nullptr;
     if (!screen_) {
         const std::string text = "MORVANTE cannot drive this terminal.\n";
         [[maybe_unused]] ssize_t n = write(2, text.data(), text.size());

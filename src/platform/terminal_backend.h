@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,9 @@ class TerminalBackend : public Backend {
     bool mouseCapable_ = false;  // the terminal reports mouse buttons
     bool utf8_ = false;          // the locale's character set is UTF-8
 
-    ::screen* screen_ = nullptr;  // made on the first takeTerminal
+    ::screen* screen_ = nullptr;    // made on the first takeTerminal
+    std::FILE* outFile_ = nullptr;  // ncurses' own descriptors, duplicates of outFd and inFd
+    std::FILE* inFile_ = nullptr;
     bool taken_ = false;
     std::string resetBytes_;  // what a fatal signal writes to give the screen back
 
