@@ -1,0 +1,111 @@
+#include "app/settings_dialogs.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "app/colour_sample_list.h"
+#include "app/settings_file.h"
+#include "doc/file_table.h"
+#include "screen/colour_scheme.h"
+#include "screen/windows.h"
+#include "widgets/desktop.h"
+#include "widgets/help_context.h"
+#include "widgets/input_field.h"
+#include "widgets/menu_list.h"
+#include "widgets/status_line.h"
+
+namespace {
+
+const char* const kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
+
+SavedWindow openSlotWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int slot) {
+    return openWindow(left, top, right, bottom, slotForeground(slot), slotBackground(slot),
+                      doubleFrame, 1);
+}
+
+// The field hands the path back padded with blanks: cut it, end it with a
+// backslash and upper-case it. A path that fills all 131 characters has no room
+// left for the backslash; it is kept as typed rather than cut.
+void tidyGoldEdPath() {
+    if (char* blank = std::strchr(goldEdPath, ' ')) *blank = '\0';
+    const size_t length = std::strlen(goldEdPath);
+    if ((length == 0 || goldEdPath[length - 1] != '\\') && length + 1 < sizeof goldEdPath) {
+        goldEdPath[length] = '\\';
+        goldEdPath[length + 1] = '\0';
+    }
+    for (char* p = goldEdPath; *p; ++p)
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+}
+
+void addGoldEdFiles() {
+    for (const char* name : kGoldEdFiles) {
+        char path[sizeof goldEdPath + 16];
+        std::strcpy(path, goldEdPath);
+        std::strcat(path, name);
+        addFile(path);
+    }
+}
+
+}  // namespace
+
+void goldEdPathDialog() {
+    InputField field;
+    field.addStringField(2, 1, 131, 74, slotForeground(kSlotToolsText),
+                         slotBackground(kSlotToolsText), goldEdPath, 12);
+    SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
+    drawWindowTitle(window, " Set Full Path to GoldEd (for Example C:\\T_MAIL\\GOLDED\\) ",
+                    slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
+    setCursorType(2);
+    helpContext = 6;
+    if (field.edit() != 0) {
+        settingsChanged = 1;
+        tidyGoldEdPath();
+        addGoldEdFiles();
+    }
+    setCursorType(0);
+    closeWindow(window);
+}
+
+void colourDialog() {
+    // The 17 slot names and the reset command, 30-byte records.
+    char names[kColourSlots + 1][30];
+    for (int slot = 0; slot < kColourSlots; ++slot) std::strcpy(names[slot], colourSlotNames[slot]);
+    std::strcpy(names[kColourSlots], "Set Colors As Default");
+    RecordList elements(1, 1, 32, 18, names, sizeof names[0], kColourSlots + 1);
+    elements.barAttr = ColourScheme[kSlotMenuSelected];
+    elements.normalAttr = ColourScheme[kSlotMenuNormal];
+    ColourSampleList colours;
+
+    SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
+    for (;;) {
+        forceStatusRedraw();
+        helpContext = 4;
+        const int n = elements.run(0);
+        if (n == 0) {
+            closeWindow(window);
+            return;
+        }
+        if (n == kColourSlots + 1) {
+            closeWindow(window);
+            resetColourScheme();
+            fillDesktop();
+            drawTitleLine();
+            return;
+        }
+        const int slot = n - 1;
+        helpContext = 5;
+        const int c = colours.run(ColourScheme[slot]);
+        if (c != 0) {
+            settingsChanged = 1;
+            ColourScheme[slot] = static_cast<uint8_t>(c - 1);
+            if (slot <= kSlotMenuSelected) {
+                closeWindow(window);
+                if (slot == kSlotDesktop) fillDesktop();
+                if (slot == kSlotDesktop || slot == kSlotBottomString) drawTitleLine();
+                window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
+            }
+        }
+        elements.barAttr = ColourScheme[kSlotMenuSelected];
+        elements.normalAttr = ColourScheme[kSlotMenuNormal];
+    }
+}

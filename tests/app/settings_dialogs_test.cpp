@@ -1,0 +1,188 @@
+#include "app/settings_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings_file.h"
+#include "doc/file_table.h"
+#include "headless_fixture.h"
+#include "platform/dos_files.h"
+#include "widgets/desktop.h"
+#include "widgets/help_context.h"
+#include "widgets/status_line.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kEnd = 0x4F00;
+
+// The dialogs over a desktop, with C: mapped to a scratch folder that holds a
+// T-MAIL.CTL and a GoldEd folder with two of GoldEd's three files.
+class SettingsDialogsTest : public HeadlessTest {
+  protected:
+    void SetUp() override {
+        oldCwd_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "dialogs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = fs::canonical(pattern);
+        fs::create_directories(root_ / "t_mail/golded");
+        std::ofstream(root_ / "t_mail/T-MAIL.CTL") << "Address 2:5020/9999\r\n";
+        std::ofstream(root_ / "t_mail/golded/GOLDED.CFG") << "x\r\n";
+        std::ofstream(root_ / "t_mail/golded/GOLDKEYS.CFG") << "x\r\n";
+        platform::setDriveMap({{'C', root_.string()}});
+        fs::current_path(root_ / "t_mail");
+        resetSettings();
+        resetStatusLine();
+        ASSERT_EQ(createFileTable(), 1);
+        char name[] = "T-MAIL.CTL";
+        ASSERT_EQ(fillEntry(FileTable[0], name), 1);
+        fileCount = 1;
+        fillDesktop();
+        drawTitleLine();
+    }
+    void TearDown() override {
+        releaseFileTable();
+        platform::resetDriveMap();
+        fs::current_path(oldCwd_);
+        fs::remove_all(root_);
+    }
+
+    std::string entryName(int i) { return FileTable[i].fileName; }
+    // The colour list sits at screen columns 44-69 (0-based), rows 3-20; its
+    // arrows stand two cells either side.
+    static std::string colourRow(int r) { return row(r, 42, 30); }
+
+    fs::path root_;
+    fs::path oldCwd_;
+};
+
+TEST_F(SettingsDialogsTest, GoldEdPathIsTidiedAndItsFilesJoinTheList) {
+    m().step([&] {
+        EXPECT_EQ(helpContext, 6);
+        EXPECT_EQ(m().cursorType, 2) << "the cursor shows while the field is edited";
+        EXPECT_EQ(
+            row(9, 1, 77).find(" Set Full Path to GoldEd (for Example C:\\T_MAIL\\GOLDED\\) ") !=
+                std::string::npos,
+            true);
+        EXPECT_EQ(attrAt(1, 9), 0x70) << "frame in Tools Border";
+    });
+    m().text("c:\\t_mail\\golded");
+    m().key(kEnter);
+    goldEdPathDialog();
+    EXPECT_STREQ(goldEdPath, "C:\\T_MAIL\\GOLDED\\");
+    EXPECT_EQ(settingsChanged, 1);
+    ASSERT_EQ(fileCount, 3);
+    EXPECT_EQ(entryName(1), "C:\\T_MAIL\\GOLDED\\GOLDED.CFG");
+    EXPECT_EQ(entryName(2), "C:\\T_MAIL\\GOLDED\\GOLDKEYS.CFG");
+    EXPECT_EQ(charAt(1, 10), 0xB0) << "the window is closed";
+    EXPECT_EQ(getTextInfo().windowRight, 80);
+
+    // The same path again adds nothing.
+    m().key(kEnter);
+    goldEdPathDialog();
+    EXPECT_EQ(fileCount, 3);
+}
+
+TEST_F(SettingsDialogsTest, EmptyPathBecomesTheRootAndEscChangesNothing) {
+    std::strcpy(goldEdPath, "D:\\OLD\\");
+    m().key(kEsc);
+    goldEdPathDialog();
+    EXPECT_STREQ(goldEdPath, "D:\\OLD\\");
+    EXPECT_EQ(settingsChanged, 0);
+
+    goldEdPath[0] = '\0';
+    m().key(kEnter);
+    goldEdPathDialog();
+    EXPECT_STREQ(goldEdPath, "\\");
+    EXPECT_EQ(settingsChanged, 1);
+}
+
+TEST_F(SettingsDialogsTest, FullLengthPathIsKeptAsTyped) {
+    const std::string typed(131, 'a');
+    m().text(typed);
+    m().key(kEnter);
+    goldEdPathDialog();
+    EXPECT_EQ(std::string(goldEdPath), std::string(131, 'A'));
+}
+
+TEST_F(SettingsDialogsTest, DesktopColourRepaintsAroundTheDialog) {
+    m().step([&] {
+        EXPECT_EQ(helpContext, 4);
+        EXPECT_EQ(row(3, 5, 32), "           Desktop              ");
+        EXPECT_EQ(attrAt(5, 3), 0x1E) << "bar in Menu Selected";
+        EXPECT_EQ(attrAt(5, 4), 0x70) << "other rows in Menu Normal";
+    });
+    m().key(kEnter);  // Desktop
+    m().step([&] {
+        EXPECT_EQ(helpContext, 5);
+        // The bar starts on the slot's colour (13h) on the first row; every row in
+        // its own colour, the bar drawn with characters only.
+        EXPECT_EQ(colourRow(3), "->" + std::string(26, '+') + "<-");
+        EXPECT_EQ(attrAt(44, 3), 0x13);
+        EXPECT_EQ(colourRow(4), "  " + std::string(26, '*') + "  ");
+        EXPECT_EQ(attrAt(44, 4), 0x14);
+    });
+    m().key(kDown);
+    m().step([&] {
+        EXPECT_EQ(colourRow(3), "  " + std::string(26, '*') + "  ");
+        EXPECT_EQ(attrAt(44, 3), 0x13) << "losing the bar keeps the row's colour";
+        EXPECT_EQ(colourRow(4), "->" + std::string(26, '+') + "<-");
+    });
+    m().key(kEnter);  // 14h
+    m().step([&] {
+        EXPECT_EQ(ColourScheme[kSlotDesktop], 0x14);
+        EXPECT_EQ(charAt(0, 5), 0xB0);
+        EXPECT_EQ(attrAt(0, 5), 0x14) << "the desktop is repainted at once";
+        EXPECT_EQ(attrAt(4, 2), 0x71) << "the dialog stands over it again";
+    });
+    m().key(kEsc);
+    colourDialog();
+    EXPECT_EQ(settingsChanged, 1);
+    EXPECT_EQ(attrAt(40, 12), 0x14) << "the dialog is gone, the new desktop stays";
+}
+
+TEST_F(SettingsDialogsTest, MenuBorderReopensTheWindowInItsNewColour) {
+    m().keys({kDown, kDown, kEnter});  // Menu Border, 71h
+    m().keys({kDown, kEnter});         // 72h
+    m().step([&] {
+        EXPECT_EQ(ColourScheme[kSlotMenuBorder], 0x72);
+        EXPECT_EQ(charAt(4, 2), 0xC9);
+        EXPECT_EQ(attrAt(4, 2), 0x72);
+    });
+    m().key(kEsc);
+    colourDialog();
+}
+
+TEST_F(SettingsDialogsTest, EscInTheColourListChangesNothing) {
+    const std::string before = snapshot();
+    m().keys({kDown, kDown, kDown, kDown, kDown, kDown, kEnter});  // Edit Border
+    m().key(kEsc);
+    m().key(kEsc);
+    colourDialog();
+    EXPECT_EQ(std::memcmp(ColourScheme, defaultColourScheme, kColourSlots), 0);
+    EXPECT_EQ(settingsChanged, 0);
+    // The status and key-help rows are redrawn by the dialog; the rest is as it was.
+    const size_t rowBytes = 80 * 2;
+    EXPECT_TRUE(snapshot().substr(rowBytes, 23 * rowBytes) ==
+                before.substr(rowBytes, 23 * rowBytes));
+}
+
+TEST_F(SettingsDialogsTest, SetColorsAsDefaultRestoresEverySlotAndEnds) {
+    ColourScheme[kSlotDesktop] = 0x21;
+    ColourScheme[kSlotHelp] = 0x07;
+    fillDesktop();
+    m().key(kEnd);
+    m().step([&] { EXPECT_EQ(row(20, 5, 32), "           Set Colors As Default"); });
+    m().key(kEnter);
+    colourDialog();
+    EXPECT_EQ(std::memcmp(ColourScheme, defaultColourScheme, kColourSlots), 0);
+    EXPECT_EQ(attrAt(40, 12), 0x13) << "the desktop in its default colour";
+    EXPECT_EQ(attrAt(0, 0), 0x70) << "and the title line";
+    EXPECT_EQ(settingsChanged, 0) << "the main menu marks the change, not the dialog";
+}
+
+}  // namespace
