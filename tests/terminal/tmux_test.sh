@@ -203,6 +203,19 @@ else
     [ "$modes" = "0 1 0" ] || fail "modes after the probe (alternate, cursor, mouse) are '$modes', expected '0 1 0'"
 fi
 
+# ---- a terminal that is too small -------------------------------------------------
+tm new-session -d -s small -x 70 -y 20 \
+    "export TERM='$term' LC_ALL=C.UTF-8; '$probe'; echo SMALL-EXIT=\$?; sleep 300"
+small=""
+for _ in $(seq 250); do
+    small=$(tm capture-pane -p -t small)
+    grep -q 'SMALL-EXIT=' <<<"$small" && break
+    sleep 0.02
+done
+grep -q 'SMALL-EXIT=2' <<<"$small" || fail "a 70 x 20 terminal does not end the probe with status 2"
+grep -q 'MORVANTE needs a terminal of at least 80 x 25; this one is 70 x 20.' <<<"$small" ||
+    fail "no one-line message for a 70 x 20 terminal: $small"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed under TERM=$term"
     exit 1
