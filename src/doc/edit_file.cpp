@@ -32,6 +32,15 @@ SavedWindow openTextWindow(const char* text, int slot) {
                       slotBackground(slot), doubleFrame, 1);
 }
 
+// The file name as a window text shows it: a name too long for the screen keeps
+// its end (the file's own name) behind "...", so the window always fits.
+std::string shownName(const char* name, size_t textAround) {
+    const size_t room = static_cast<size_t>(screenColumns) - 4 - textAround;
+    const size_t length = std::strlen(name);
+    if (length <= room) return name;
+    return "..." + std::string(name + length - (room - 3));
+}
+
 // The error box's look for a text of any length.
 void showWideErrorBox(const char* text) {
     const int16_t half = static_cast<int16_t>(std::strlen(text) / 2);
@@ -129,7 +138,8 @@ int EditFile::loadLines() {
     }
 
     char text[sizeof fileName + 32];
-    std::snprintf(text, sizeof text, " Reading    %s in memory ... ", fileName);
+    std::snprintf(text, sizeof text, " Reading    %s in memory ... ",
+                  shownName(fileName, std::strlen(" Reading     in memory ... ")).c_str());
     SavedWindow window = openTextWindow(text, kSlotEditSelectedComment);
     putTextAtCursor(text);
 
@@ -180,7 +190,8 @@ int EditFile::saveAndRelease() {
     if (notLoaded) return 1;
     if (modified) {
         char question[sizeof fileName + 32];
-        std::snprintf(question, sizeof question, " Save file %s ? (Y or N) ", fileName);
+        std::snprintf(question, sizeof question, " Save file %s ? (Y or N) ",
+                      shownName(fileName, std::strlen(" Save file  ? (Y or N) ")).c_str());
         SavedWindow window = openTextWindow(question, kSlotEditSaveWindow);
         putTextAtCursor(question);
         const int yes = askYesOrNo();
@@ -192,7 +203,8 @@ int EditFile::saveAndRelease() {
             if (!platform::saveTextFile(fileName, text, backup)) {
                 // Nothing was replaced: keep everything so that no edit is lost.
                 char message[sizeof fileName + 32];
-                std::snprintf(message, sizeof message, " Error Write File %s ", fileName);
+                std::snprintf(message, sizeof message, " Error Write File %s ",
+                              shownName(fileName, std::strlen(" Error Write File  ")).c_str());
                 showWideErrorBox(message);
                 return 0;
             }

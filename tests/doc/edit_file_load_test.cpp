@@ -193,3 +193,22 @@ TEST_F(LoadTest, RowTextIsTheLineIn78Columns) {
 }
 
 }  // namespace
+
+// A name too long for the screen keeps its end behind "...", so the window fits and
+// takes its text with it when it closes.
+TEST_F(LoadTest, LongNameKeepsTheWindowOnTheScreen) {
+    const std::string name =
+        "C:\\" + std::string(60, 'D') + "\\" + std::string(20, 'E') + "\\GONE.CTL";
+    fillPattern();
+    const std::string before = snapshot();
+    auto file = entryFor(name);
+    m().step([&] {
+        EXPECT_EQ(charAt(0, 9), 0xC9) << "the frame spans the screen less the shadow";
+        EXPECT_EQ(charAt(78, 9), 0xBB);
+        EXPECT_EQ(row(10, 1, 15), "Error Open  ...");
+        EXPECT_NE(row(10).find("\\GONE.CTL in memory ... "), std::string::npos);
+    });
+    m().key(0x011B);
+    EXPECT_EQ(file->loadLines(), 0);
+    EXPECT_TRUE(snapshot() == before);
+}
