@@ -581,6 +581,29 @@ SaveResult failure(SaveResult r, int error) {
 }
 
 // Pre: text already holds the file's bytes.
+// The old file under the backup name, replacing an older backup in one step: a
+// hard link made under a temporary name and renamed over it (a copy where the
+// file system has no links).
+bool makeBackup(const std::string& target, const struct stat& old,
+                const std::string& backupDosName) {
+    const std::string backup = hostPath(backupDosName);
+    if (backup.empty()) return false;
+    struct stat b;
+    if (stat(backup.c_str(), &b) == 0 && b.st_dev == old.st_dev && b.st_ino == old.st_ino)
+        return false;
+    const size_t slash = backup.rfind('/') + 1;
+    std::string temp = backup.substr(0, slash) + "." + backup.substr(slash) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    unlink(temp.c_str());
+    const bool made =
+        link(target.c_str(), temp.c_str()) == 0 || copyFile(target, temp, old.st_mode);
+    if (made && rename(temp.c_str(), backup.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
 SaveResult saveBytes(const std::string& dosName, const std::string& text,
                      const std::string& backupDosName) {
     SaveResult result;
@@ -596,18 +619,6 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     if (existed && !S_ISREG(old.st_mode))
         return failure(result, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     if (existed && !writableFile(target, old)) return failure(result, EACCES);
-
-    if (existed && !backupDosName.empty()) {
-        std::string backup = hostPath(backupDosName);
-        struct stat b;
-        const bool same = !backup.empty() && stat(backup.c_str(), &b) == 0 &&
-                          b.st_dev == old.st_dev && b.st_ino == old.st_ino;
-        if (!backup.empty() && !same) {
-            unlink(backup.c_str());
-            result.backupMade =
-                link(target.c_str(), backup.c_str()) == 0 || copyFile(target, backup, old.st_mode);
-        }
-    }
 
     std::string temp = dir + "." + base + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -626,8 +637,16 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
         }
     }
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
+        unlink(temp.c_str());
+        return failure(result, error);
+    }
+    // Only now, with the new text safely on disk, does the old file become the
+    // backup: a failed write leaves an older backup as it was.
+    if (existed && !backupDosName.empty())
+        result.backupMade = makeBackup(target, old, backupDosName);
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
         unlink(temp.c_str());
         return failure(result, error);
     }

@@ -441,6 +441,7 @@ TEST_F(DosFilesTest, FailedSavesLeaveTheOldFile) {
 // half-way, as on a full disk.
 TEST_F(DosFilesTest, AWriteThatFailsHalfWayKeepsOldFileAndBackup) {
     fs::path p = file("fido/T-MAIL.CTL", "old");
+    file("fido/T-MAIL.~TL", "older");
     fs::current_path(root / "fido");
     const std::vector<std::string> lines(100, std::string(60, 'n'));
 
@@ -456,9 +457,9 @@ TEST_F(DosFilesTest, AWriteThatFailsHalfWayKeepsOldFileAndBackup) {
 
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.error, EFBIG);
-    EXPECT_TRUE(r.backupMade);
+    EXPECT_FALSE(r.backupMade) << "the backup is made only once the new text is written";
     EXPECT_EQ(slurp(p), "old");
-    EXPECT_EQ(slurp(root / "fido/T-MAIL.~TL"), "old");
+    EXPECT_EQ(slurp(root / "fido/T-MAIL.~TL"), "older");
     EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"T-MAIL.CTL", "T-MAIL.~TL"}));
 }
 
