@@ -34,6 +34,12 @@ uint8_t scanCodeOfChar(uint8_t ch) {
     return 0;
 }
 
+bool isShiftedChar(uint8_t ch) {
+    for (const KeyCap& cap : kCaps)
+        if (cap.shifted == static_cast<char>(ch) && cap.plain != cap.shifted) return true;
+    return false;
+}
+
 uint16_t keyWordForChar(uint8_t ch) {
     switch (ch) {
         case 0x08:

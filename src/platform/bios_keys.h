@@ -52,6 +52,9 @@ uint16_t keyWordForChar(uint8_t ch);
 // (unshifted or shifted), or 0.
 uint8_t scanCodeOfChar(uint8_t ch);
 
+// True for a character typed with Shift on a US keyboard ('A', '!', ':' ...).
+bool isShiftedChar(uint8_t ch);
+
 // Ctrl with a letter: the letter's scan code and the control character (Ctrl-A 1E01).
 uint16_t ctrlLetterWord(uint8_t letter);
 // Alt with a letter or digit: its scan code and character 0 (Alt-X 2D00, Alt-1 7800).

@@ -74,7 +74,7 @@ void HeadlessBackend::keys(std::initializer_list<uint16_t> words) {
 
 void HeadlessBackend::text(const std::string& cp437) {
     for (unsigned char c : cp437) {
-        const uint8_t mods = (c >= 'A' && c <= 'Z') ? kLeftShift : 0;
+        const uint8_t mods = isShiftedChar(c) ? kLeftShift : 0;
         key(keyWordForChar(c), mods);
     }
 }

@@ -45,11 +45,6 @@ constexpr KeyWords kNamed[] = {
 
 constexpr uint8_t kShift = kLeftShift;
 
-// Characters typed with Shift held on a US keyboard.
-bool isShiftedChar(uint8_t ch) {
-    return (ch >= 'A' && ch <= 'Z') || (ch != 0 && std::strchr("~!@#$%^&*()_+{}|:\"<>?", ch));
-}
-
 // The Ctrl words of the punctuation keys that have one.
 std::optional<uint16_t> ctrlPunctuationWord(uint8_t ch) {
     switch (ch) {

@@ -95,6 +95,9 @@ void installTerminalSignals() {
     for (int sig : kEndingSignals) handle(sig, onEnding);
     for (int sig : kFatalSignals) handle(sig, onFatal);
     handle(SIGWINCH, onResize);
+    // A file-size limit must fail the write (EFBIG), which the safe save reports,
+    // instead of killing the editor with every edit in memory.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
