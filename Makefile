@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test run bench asan clean
+.PHONY: all build test run bench asan fuzz clean
 
 all: build
 
@@ -30,5 +30,20 @@ asan:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^terminal\.'
 
+# Each fuzz target for FUZZ_SECONDS (clang and libFuzzer).
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMORVANTE_BUILD_FUZZ=ON \
+		-DMORVANTE_BUILD_TESTS=OFF -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	@for t in build-fuzz/fuzz/fuzz_*; do \
+		[ -x "$$t" ] || continue; \
+		mkdir -p build-fuzz/corpus/$$(basename $$t); \
+		echo "== $$t"; \
+		$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(CURDIR)/build-fuzz/corpus/$$(basename $$t) \
+			> build-fuzz/$$(basename $$t).log 2>&1 || { tail -n 40 build-fuzz/$$(basename $$t).log; exit 1; }; \
+		tail -n 1 build-fuzz/$$(basename $$t).log; \
+	done
+
 clean:
-	rm -rf $(BUILD) build-asan run
+	rm -rf $(BUILD) build-asan build-fuzz run
