@@ -18,6 +18,11 @@ test: build
 
 # The editor on a fresh copy of the bundled demo set-up.
 run: build
+	@if [ ! -x $(BUILD)/morvante ]; then \
+		echo "make run: the editor itself (start-up, menus, editing) is not built yet;"; \
+		echo "          the libraries, tests, benchmarks and the key probe are."; \
+		exit 1; \
+	fi
 	rm -rf run && cp -r examples/demo run
 	cd run && ../$(BUILD)/morvante
 
