@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/dos_files.h"
 #include "platform/headless_backend.h"
+#include "scratch_directory.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
@@ -32,10 +34,8 @@ const char* choose(const char* pattern) {
 class ChooserTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        oldCwd_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "chooser-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = fs::canonical(templ);
+        scratch_.emplace("chooser");
+        root = scratch_->path();
         for (const char* d : {"c/COMMS", "c/util/dos", "c/.git", "d"})
             fs::create_directories(root / d);
         for (const char* f :
@@ -55,9 +55,7 @@ class ChooserTest : public ::testing::Test {
         resetChooser();
     }
     void TearDown() override {
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        scratch_.reset();
         platform::resetDriveMap();
         resetChooser();
     }
@@ -91,7 +89,7 @@ class ChooserTest : public ::testing::Test {
     platform::HeadlessBackend screen{25};
 
   private:
-    fs::path oldCwd_;
+    std::optional<ScratchDirectory> scratch_;
 };
 
 using Names = std::vector<std::string>;

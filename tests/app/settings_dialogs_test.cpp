@@ -11,6 +11,7 @@
 #include "doc/file_table.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
+#include "scratch_directory.h"
 #include "widgets/desktop.h"
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
@@ -25,10 +26,7 @@ constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kEnd = 0x4F00
 class SettingsDialogsTest : public HeadlessTest {
   protected:
     void SetUp() override {
-        oldCwd_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "dialogs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = fs::canonical(pattern);
+        root_ = scratch_.path();
         fs::create_directories(root_ / "t_mail/golded");
         std::ofstream(root_ / "t_mail/T-MAIL.CTL") << "Address 2:5020/9999\r\n";
         std::ofstream(root_ / "t_mail/golded/GOLDED.CFG") << "x\r\n";
@@ -47,8 +45,6 @@ class SettingsDialogsTest : public HeadlessTest {
     void TearDown() override {
         releaseFileTable();
         platform::resetDriveMap();
-        fs::current_path(oldCwd_);
-        fs::remove_all(root_);
     }
 
     std::string entryName(int i) { return FileTable[i].fileName; }
@@ -56,8 +52,8 @@ class SettingsDialogsTest : public HeadlessTest {
     // arrows stand two cells either side.
     static std::string colourRow(int r) { return row(r, 42, 30); }
 
+    ScratchDirectory scratch_{"dialogs"};
     fs::path root_;
-    fs::path oldCwd_;
 };
 
 TEST_F(SettingsDialogsTest, GoldEdPathIsTidiedAndItsFilesJoinTheList) {

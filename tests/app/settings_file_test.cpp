@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/start_directory.h"
 #include "doc/doc_globals.h"
 #include "editor/editor_settings.h"
 #include "platform/dos_files.h"
+#include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 
 namespace fs = std::filesystem;
@@ -54,10 +56,8 @@ Bytes image(const std::string& shell, const std::string& golded, uint8_t backups
 class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        oldCwd_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = fs::canonical(templ);
+        scratch_.emplace("settings");
+        root = scratch_->path();
         fs::create_directories(root / "fido");
         fs::create_directories(root / "prog");
         platform::setDriveMap({{'C', "/"}, {'D', root.string()}});
@@ -66,9 +66,7 @@ class SettingsFileTest : public ::testing::Test {
         resetSettings();
     }
     void TearDown() override {
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        scratch_.reset();
         platform::resetDriveMap();
         resetSettings();
         startDirectory[0] = '\0';
@@ -79,7 +77,7 @@ class SettingsFileTest : public ::testing::Test {
     fs::path root;
 
   private:
-    fs::path oldCwd_;
+    std::optional<ScratchDirectory> scratch_;
 };
 
 TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {

@@ -19,6 +19,7 @@
 #include "doc/line_text.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
+#include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -32,19 +33,9 @@ inline void writeBytes(const fs::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A directory of its own under the system's temporary folder; removed at the end.
-inline fs::path makeScratchDirectory() {
-    std::random_device random;
-    for (;;) {
-        const fs::path dir =
-            fs::temp_directory_path() / ("morvante-doc-" + std::to_string(random()));
-        if (fs::create_directory(dir)) return dir;
-    }
-}
-
 class DocTest : public HeadlessTest {
   protected:
-    DocTest() : previous(fs::current_path()), dir(makeScratchDirectory()) {
+    DocTest() : dir(scratch.path()) {
         fs::current_path(dir);
         platform::setDriveMap({{'C', "/"}});
         noBackups = 0;
@@ -54,9 +45,6 @@ class DocTest : public HeadlessTest {
         releaseFileTable();
         noBackups = 0;
         anyFileSaved = 0;
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
         platform::resetDriveMap();
     }
 
@@ -86,6 +74,6 @@ class DocTest : public HeadlessTest {
         return std::vector<std::string>(file.lines, file.lines + file.count);
     }
 
-    fs::path previous;
+    ScratchDirectory scratch{"morvante-doc"};
     fs::path dir;
 };

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "scratch_directory.h"
 #include "test_case.h"
 
 namespace fs = std::filesystem;
@@ -39,16 +41,12 @@ fs::perms permsOf(const fs::path& p) {
 class DosFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        oldCwd_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "dosfiles-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = fs::canonical(templ);
+        scratch_.emplace("dosfiles");
+        root = scratch_->path();
         setDriveMap({{'C', "/"}, {'D', root.string()}});
     }
     void TearDown() override {
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        scratch_.reset();
         resetDriveMap();
     }
     fs::path file(const std::string& rel, const std::string& bytes = "x") {
@@ -72,7 +70,7 @@ class DosFilesTest : public ::testing::Test {
     fs::path root;
 
   private:
-    fs::path oldCwd_;
+    std::optional<ScratchDirectory> scratch_;
 };
 
 // ---- resolution ----------------------------------------------------------------------
