@@ -69,6 +69,12 @@ KeyBinding* findBinding(uint8_t character, uint8_t scanCode) {
     return nullptr;
 }
 
+// The driver counts 8 x 8 pixels to a cell in every text mode, the monochrome mode 7
+// included; testing the pixels there would put every click in the wrong place.
+bool cellPositions() {
+    return isColourTextMode() || getTextInfo().mode == 7;
+}
+
 }  // namespace
 
 void waitForInput() {
@@ -171,8 +177,8 @@ int pollMouse() {
 }
 
 int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    const int16_t x = isColourTextMode() ? mouseColumn : mouseX;
-    const int16_t y = isColourTextMode() ? mouseRow : mouseY;
+    const int16_t x = cellPositions() ? mouseColumn : mouseX;
+    const int16_t y = cellPositions() ? mouseRow : mouseY;
     return x >= left && x <= right && y >= top && y <= bottom ? 1 : 0;
 }
 

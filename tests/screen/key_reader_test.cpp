@@ -171,6 +171,24 @@ TEST(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
     platform::setBackend(nullptr);
 }
 
+// A colourless terminal is text mode 7, and its driver still counts 8 x 8 pixels
+// to a cell: a click must be tested in cells there too.
+TEST(KeyReaderMonochrome, ClicksAreTestedInCells) {
+    platform::HeadlessBackend machine(25, false, true);
+    platform::setBackend(&machine);
+    initScreen();
+    resetKeyReader();
+    mouseReset();
+    ASSERT_EQ(isColourTextMode(), 0);
+    machine.click(10, 3);
+    EXPECT_EQ(readKey(), 255);
+    EXPECT_EQ(mouseX, 80);
+    EXPECT_TRUE(mouseIn(10, 3, 10, 3));
+    EXPECT_FALSE(mouseIn(80, 24, 80, 24)) << "the pixel position is no cell";
+    resetKeyReader();
+    platform::setBackend(nullptr);
+}
+
 TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
     idleCalls = 0;
     setIdleHook(countIdle);
