@@ -152,6 +152,78 @@ TEST_F(MenuListTest, RunZeroResumesWhereTheLastRunEnded) {
     EXPECT_EQ(list.run(0), 19);
 }
 
+namespace {
+// A key hook as derived lists write them: 'j' jumps through jumpTarget, 'm' moves
+// the position itself, 'c' shortens the list, 'k' does all the work itself.
+class HookedList : public RecordList {
+  public:
+    using RecordList::RecordList;
+    int16_t translateKey(int16_t key) override {
+        switch (key) {
+            case 'j':
+                jumpTarget = target;
+                return kListJump;
+            case 'm':
+                topItem = 3;
+                current = 4;
+                barRow = 2;
+                return kListMoved;
+            case 'c':
+                count = 4;
+                return kListMoved;
+            case 'k':
+                topItem = 5;
+                current = 7;
+                barRow = 3;
+                return kListHandled;
+            default:
+                return key;
+        }
+    }
+    int32_t target = 0;
+};
+}  // namespace
+
+TEST_F(MenuListTest, KeyHookCommandsAreNormalisedAndRedrawn) {
+    struct Hook {
+        const char* name;
+        char key;
+        int32_t target;
+        Pos to;
+    } hooks[] = {
+        {"jump with room below", 'j', 5, {5, 5, 1}},
+        {"jump into the last page", 'j', 12, {10, 12, 3}},
+        {"jump to the last item", 'j', 19, {10, 19, 10}},
+        {"jump beyond the list", 'j', 300, {10, 19, 10}},
+        {"hook moved the position", 'm', 0, {3, 4, 2}},
+        {"hook shortened the list", 'c', 0, {0, 3, 4}},
+    };
+    for (const Hook& c : hooks) {
+        HookedList list(1, 1, kWidth, 10, names, kItemSize, 20);
+        list.target = c.target;
+        EXPECT_EQ(afterKeys(list, {10, 15, 6}, 0, {platform::keyWordForChar(c.key)}, c.name), c.to)
+            << c.name;
+    }
+}
+
+TEST_F(MenuListTest, AHookThatDidEverythingGetsNoNormalisationOrRedraw) {
+    HookedList list(1, 1, kWidth, 10, names, kItemSize, 20);
+    m().key(platform::keyWordForChar('k'));
+    Pos seen{};
+    std::string firstRow;
+    uint8_t newBarAttr = 0;
+    m().step([&] {
+        seen = {list.topItem, list.current, list.barRow};
+        firstRow = listRow(1);
+        newBarAttr = attrAt(kLeft, kTop + 2);
+    });
+    m().key(keys::kEsc);
+    list.run(0);
+    EXPECT_EQ(seen, (Pos{5, 7, 3}));
+    EXPECT_EQ(firstRow, recordText(0)) << "the rows are not drawn again";
+    EXPECT_EQ(newBarAttr, 0x4E) << "the next pass puts the bar on the hook's row";
+}
+
 TEST_F(MenuListTest, EnterChoosesAndTakesTheBarAway) {
     RecordList list(1, 1, kWidth, 10, names, kItemSize, 20);
     m().key(keys::kEnter);
