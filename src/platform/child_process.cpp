@@ -34,6 +34,7 @@ struct IgnoredSignals {
 [[noreturn]] void execChild(char* const* argv, char* const* shArgv, int errorFd) {
     signal(SIGINT, SIG_DFL);  // ignored dispositions would survive exec
     signal(SIGQUIT, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);  // the editor's own choice, not the child's
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
