@@ -66,11 +66,11 @@ uint16_t ctrlLetterWord(uint8_t letter) {
 }
 
 uint16_t altCharWord(uint8_t ch) {
-    if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((kScanAlt1 + ch - '1') << 8);
-    if (ch == '0') return static_cast<uint16_t>((kScanAlt1 + 9) << 8);
-    if (ch == '-') return 0x8200;
-    if (ch == '=') return 0x8300;
-    return static_cast<uint16_t>(scanCodeOfChar(static_cast<uint8_t>(std::tolower(ch))) << 8);
+    const uint8_t scan = scanCodeOfChar(static_cast<uint8_t>(std::tolower(ch)));
+    // The top row, 1 to 0, - and =, has Alt words of its own (78h..83h), with or
+    // without Shift: Alt decides before Shift.
+    if (scan >= 0x02 && scan <= 0x0D) return static_cast<uint16_t>((kScanAlt1 + scan - 0x02) << 8);
+    return static_cast<uint16_t>(scan << 8);
 }
 
 }  // namespace platform

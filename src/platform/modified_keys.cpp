@@ -50,8 +50,9 @@ std::optional<uint16_t> ctrlPunctuationWord(uint8_t ch) {
     switch (ch) {
         case '2':
         case '@':
-        case ' ':
             return 0x0300;  // Ctrl-2 gives NUL
+        case ' ':
+            return 0x3920;  // Ctrl-Space is a plain space
         case '6':
         case '^':
             return 0x071E;
@@ -60,7 +61,7 @@ std::optional<uint16_t> ctrlPunctuationWord(uint8_t ch) {
             return 0x0C1F;
         case '[':
         case '{':
-            return 0x011B;  // Ctrl-[ is Esc
+            return 0x1A1B;  // Esc's character, on the [ key
         case '\\':
         case '|':
             return 0x2B1C;

@@ -71,6 +71,10 @@ TEST(KeyDecoder, CharacterKeysReportedWithModifiers) {
         {"\x1b[9;2u", {key(0x0F00, S)}},
         {"\x1b[97;2u", {key(0x1E41, S)}},
         {"\x1b[Z", {key(0x0F00, S)}},
+        {"\x1b[91;5u", {key(0x1A1B, C)}},      // Ctrl-[: Esc's character on the [ key
+        {"\x1b[32;5u", {key(0x3920, C)}},      // Ctrl-Space is a plain space to the BIOS
+        {"\x1b[50;5u", {key(0x0300, C)}},      // Ctrl-2 gives NUL
+        {"\x1b[33;4u", {key(0x7800, A | S)}},  // Alt-Shift-1: Alt decides, as for Alt-1
     });
 }
 
@@ -194,6 +198,15 @@ TEST(KeyDecoder, AltPrefixWithinTheDelay) {
         {"\x1b"
          "0",
          {key(0x8100, A)}},
+        {"\x1b"
+         "-",
+         {key(0x8200, A)}},
+        {"\x1b"
+         "+",
+         {key(0x8300, A | S)}},
+        {"\x1b"
+         "@",
+         {key(0x7900, A | S)}},
         {"\x1b\r", {key(0x1C00, A)}},
         {"\x1b\x7f", {key(0x0E00, A)}},
     });
