@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the key probe in tmux (80 x 25) under the given TERM, types keys with
 # send-keys and checks the BIOS word and shift-state byte the probe shows for
-# each, the frame characters and colours, and that the user's screen comes back.
+# each, the frame characters and colours, and that the user's screen comes back;
+# then the rows of taller terminals and the message of one too small.
 # Usage: tmux_test.sh PROBE TERM
 # Every wait is bounded, so the test cannot hang without a terminal of its own.
 set -u
@@ -69,10 +70,18 @@ grep -qE '^░{15}║ +║░{17}$' <<<"$text" || fail "no frame sides over the 
 colours=$(tm capture-pane -p -e -t probe)
 frame_row=$(sed -n 7p <<<"$colours")
 # Window 1Fh: bright white (97) on blue (44); shadow 08h: dark grey (90) on black (40);
-# desktop 17h: light grey (37) on blue.
-grep -qE $'\e\\[(97|38;5;15)m' <<<"$frame_row" || fail "the frame is not bright white: $(cat -v <<<"$frame_row")"
+# desktop 17h: light grey (37) on blue. With 8 colours a bright foreground is bold:
+# the frame is bold (on the desktop's white and blue), the shadow bold black.
+if [ "$(tput -T "$term" colors 2>/dev/null || echo 0)" -ge 16 ]; then
+    bright_frame=$'\e\\[(97|38;5;15)m'
+    grey_shadow=$'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░'
+else
+    bright_frame=$'\e\\[1m║'
+    grey_shadow=$'\e\\[1m║ +║\e\\[30m\e\\[40m░░'
+fi
+grep -qE "$bright_frame" <<<"$frame_row" || fail "the frame is not bright white: $(cat -v <<<"$frame_row")"
 grep -qE $'\e\\[(44|48;5;4)m' <<<"$colours" || fail "no blue background anywhere"
-grep -qE $'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░' <<<"$frame_row" || fail "no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
+grep -qE "$grey_shadow" <<<"$frame_row" || fail "no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
 grep -qE $'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░' <<<"$frame_row" || fail "the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
 
 # What the probe asked of the terminal: alternate screen, hidden cursor, mouse reports in SGR form.
@@ -202,6 +211,31 @@ else
     modes=$(tm display-message -p -t probe '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')
     [ "$modes" = "0 1 0" ] || fail "modes after the probe (alternate, cursor, mouse) are '$modes', expected '0 1 0'"
 fi
+
+# ---- taller terminals ---------------------------------------------------------------
+# The screen has as many rows as the terminal, up to 60; rows below stay blank.
+for rows in 43 64; do
+    tm new-session -d -s "tall$rows" -x 80 -y "$rows" \
+        "export TERM='$term' LC_ALL=C.UTF-8; '$probe'; echo TALL-EXIT=\$?; sleep 300"
+    drawn=60
+    [ "$rows" -lt 60 ] && drawn=$rows
+    tall=""
+    for _ in $(seq 250); do
+        tall=$(tm capture-pane -p -t "tall$rows")
+        grep -q 'KEY #000' <<<"$tall" && break
+        sleep 0.02
+    done
+    sleep 0.2
+    tall=$(tm capture-pane -p -t "tall$rows")
+    desktop=$(grep -cE '^░{80}$' <<<"$tall")
+    # The frame takes rows 6-19; every other row shows the desktop, the shadow keeping its glyphs.
+    [ "$desktop" -eq $((drawn - 14)) ] || fail "a $rows-row terminal shows $desktop desktop rows, expected $((drawn - 14))"
+    [ "$(sed -n "${drawn}p" <<<"$tall")" = "$(printf '░%.0s' $(seq 80))" ] ||
+        fail "row $drawn of a $rows-row terminal is not desktop"
+    [ -z "$(sed -n "$((drawn + 1)),\$p" <<<"$tall" | tr -d ' \n')" ] ||
+        fail "rows below $drawn of a $rows-row terminal are not blank"
+    tm send-keys -t "tall$rows" M-q
+done
 
 # ---- a terminal that is too small -------------------------------------------------
 tm new-session -d -s small -x 70 -y 20 \
