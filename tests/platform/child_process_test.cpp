@@ -28,7 +28,7 @@ TEST(ChildProcess, StartsWithTheDefaultSignalDispositions) {
 
 TEST(ChildProcess, StatusOfTheChild) {
     EXPECT_EQ(runProgram("/bin/sh", {"-c", "exit 7"}), 7);
-    EXPECT_EQ(runProgram("/bin/sh", {"-c", "kill -TERM $$"}), 128 + SIGTERM);
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", "kill -KILL $$"}), 128 + SIGKILL);
     EXPECT_EQ(runProgram("/nonexistent/program", {}), -1);
 }
 
