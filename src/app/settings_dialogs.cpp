@@ -1,6 +1,5 @@
 #include "app/settings_dialogs.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "app/colour_sample_list.h"
@@ -34,7 +33,7 @@ void tidyGoldEdPath() {
         goldEdPath[length + 1] = '\0';
     }
     for (char* p = goldEdPath; *p; ++p)
-        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
 void addGoldEdFiles() {

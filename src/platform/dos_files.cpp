@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +116,19 @@ std::string joinHost(const std::string& dir, std::string_view name) {
 
 // The host name in dir that a DOS component stands for: the same bytes if such an
 // entry exists, else the first entry in byte order equal without regard to case.
+// DOS folds only the ASCII letters; a locale's idea of case must not decide which
+// file a name means.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 bool matchComponent(const std::string& dir, const std::string& component, std::string& name) {
     struct stat st;
     if (lstat(joinHost(dir, component).c_str(), &st) == 0) {
@@ -127,7 +139,7 @@ bool matchComponent(const std::string& dir, const std::string& component, std::s
     if (d == nullptr) return false;
     bool found = false;
     while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, component.c_str()) != 0) continue;
+        if (!equalIgnoringAsciiCase(e->d_name, component)) continue;
         if (!found || std::string_view(e->d_name) < std::string_view(name)) name = e->d_name;
         found = true;
     }
