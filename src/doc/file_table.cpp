@@ -5,7 +5,7 @@
 
 #include "platform/dos_files.h"
 
-EditFile* FileTable = nullptr;
+EditFile* FileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
 char valueBuffer[256];
 
@@ -35,15 +35,23 @@ void addFileNamed(const char* name) {
 
 }  // namespace
 
-int createFileTable() {
+int createFileTable(FileEntryMaker make) {
     releaseFileTable();
-    FileTable = new (std::nothrow) EditFile[kFileTableSize];
-    return FileTable != nullptr;
+    for (EditFile*& entry : FileTable) {
+        entry = make ? make() : new (std::nothrow) EditFile;
+        if (!entry) {
+            releaseFileTable();
+            return 0;
+        }
+    }
+    return 1;
 }
 
 void releaseFileTable() {
-    delete[] FileTable;
-    FileTable = nullptr;
+    for (EditFile*& entry : FileTable) {
+        delete entry;
+        entry = nullptr;
+    }
     fileCount = 0;
     valueBuffer[0] = '\0';
 }
@@ -53,7 +61,7 @@ int fillEntry(EditFile& entry, char* name) {
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     for (int i = 0; i < fileCount; ++i)
-        if (std::strcmp(FileTable[i].fileName, name) == 0) return 0;
+        if (std::strcmp(FileTable[i]->fileName, name) == 0) return 0;
     if (!platform::fileExists(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
@@ -62,8 +70,8 @@ int fillEntry(EditFile& entry, char* name) {
 
 int addFile(char* name) {
     // The table is a fixed block: a file beyond it is refused like a listed one.
-    if (!FileTable || fileCount >= kFileTableSize) return 0;
-    if (!fillEntry(FileTable[fileCount], name)) return 0;
+    if (fileCount >= kFileTableSize || !FileTable[fileCount]) return 0;
+    if (!fillEntry(*FileTable[fileCount], name)) return 0;
     ++fileCount;
     return 1;
 }
@@ -83,8 +91,8 @@ int lineValue(const char* line, char* buffer, size_t size) {
 
 const char* keywordValue(const char* keyword) {
     valueBuffer[0] = '\0';
-    if (!FileTable || fileCount == 0 || FileTable[0].notLoaded) return nullptr;
-    const EditFile& main = FileTable[0];
+    if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return nullptr;
+    const EditFile& main = *FileTable[0];
     const size_t length = std::strlen(keyword);
     for (int32_t i = 0; i < main.count; ++i) {
         const char* line = main.lines[i];
@@ -95,8 +103,8 @@ const char* keywordValue(const char* keyword) {
 }
 
 void addIncludeFiles(int entry) {
-    if (!FileTable || entry < 0 || entry >= fileCount || FileTable[entry].notLoaded) return;
-    const EditFile& file = FileTable[entry];
+    if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
+    const EditFile& file = *FileTable[entry];
     for (int32_t i = 0; i < file.count; ++i) {
         if (beginsWithIgnoringCase(file.lines[i], "include") &&
             lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))

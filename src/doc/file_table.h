@@ -10,16 +10,20 @@
 
 constexpr int kFileTableSize = 50;
 
-// kFileTableSize entries between createFileTable and releaseFileTable, else null.
-extern EditFile* FileTable;
+// kFileTableSize entries between createFileTable and releaseFileTable, else all null.
+// Entries are pointers so that the editor can fill the table with its view class.
+extern EditFile* FileTable[kFileTableSize];
+// Makes one entry; null when memory ran out.
+using FileEntryMaker = EditFile* (*)();
 // Entries 0 .. fileCount - 1 are in use, in the order they were added.
 extern uint16_t fileCount;
 // The file name that keywordValue and addIncludeFiles take from a line.
 extern char valueBuffer[256];
 
-// Builds the table's entries with the EditFile constructor (an existing table is
-// released first). 0 when memory ran out. Pre: the screen geometry is set.
-int createFileTable();
+// Builds the table's entries with make, or the EditFile constructor when make is
+// null (an existing table is released first). 0 when memory ran out, with nothing
+// held. Pre: the screen geometry is set.
+int createFileTable(FileEntryMaker make = nullptr);
 // Frees the table and every line still held; fileCount becomes 0. Tests start here.
 void releaseFileTable();
 

@@ -37,7 +37,7 @@ class SettingsDialogsTest : public HeadlessTest {
         resetStatusLine();
         ASSERT_EQ(createFileTable(), 1);
         char name[] = "T-MAIL.CTL";
-        ASSERT_EQ(fillEntry(FileTable[0], name), 1);
+        ASSERT_EQ(fillEntry(*FileTable[0], name), 1);
         fileCount = 1;
         fillDesktop();
         drawTitleLine();
@@ -47,7 +47,7 @@ class SettingsDialogsTest : public HeadlessTest {
         platform::resetDriveMap();
     }
 
-    std::string entryName(int i) { return FileTable[i].fileName; }
+    std::string entryName(int i) { return FileTable[i]->fileName; }
     // The colour list sits at screen columns 44-69 (0-based), rows 3-20; its
     // arrows stand two cells either side.
     static std::string colourRow(int r) { return row(r, 42, 30); }
