@@ -235,7 +235,7 @@ const char* chooseFile(const char* pattern, Attribute windowColour, Attribute ti
         chooserList.barRow = 1;
         chooserList.barAttr = barColour;
         chooserList.normalAttr = normalColour;
-        const int16_t chosen = chooserList.run(0);
+        const int32_t chosen = chooserList.run(0);
         closeWindow(window);
 
         if (chosen == 0) return nullptr;

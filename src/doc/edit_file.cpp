@@ -83,7 +83,7 @@ EditFile::~EditFile() {
 
 // ---- the view: the editor's operations take these over ------------------------------
 
-int16_t EditFile::run(int16_t start) {
+int32_t EditFile::run(int32_t start) {
     return MenuList::run(start);
 }
 
@@ -112,7 +112,7 @@ const void* EditFile::itemAt(int32_t index) {
     return lines[index];
 }
 
-int16_t EditFile::resume() {
+int32_t EditFile::resume() {
     return MenuList::run(0);
 }
 

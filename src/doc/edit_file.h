@@ -21,7 +21,7 @@ class EditFile : public MenuList {
     EditFile& operator=(const EditFile&) = delete;
 
     // ---- the view, in slot order -------------------------------------------------
-    int16_t run(int16_t start) override;
+    int32_t run(int32_t start) override;
     void drawItem(int16_t row, int32_t index) override;
     void drawAll() override;
     void paintRow(int16_t row, Attribute attr) override;
@@ -31,7 +31,7 @@ class EditFile : public MenuList {
     // The line at that index. Pre: 0 <= index < count.
     const void* itemAt(int32_t index) override;
     // Runs the list again from the kept position.
-    virtual int16_t resume();
+    virtual int32_t resume();
 
     // ---- the line store ------------------------------------------------------------
     // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.

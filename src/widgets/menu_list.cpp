@@ -56,7 +56,7 @@ void MenuList::screenRect(int& left, int& top, int& right, int& bottom) const {
     bottom = info.windowTop + y2 - 2;
 }
 
-int16_t MenuList::run(int16_t start) {
+int32_t MenuList::run(int32_t start) {
     computePageRows();
     if (start != 0) {
         topItem = current = start;
@@ -90,7 +90,7 @@ int16_t MenuList::run(int16_t start) {
         switch (command) {
             case 13:
                 paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
-                return static_cast<int16_t>(current + 1);
+                return current + 1;
             case 27:
                 paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
                 return 0;
@@ -140,7 +140,7 @@ int16_t MenuList::run(int16_t start) {
                         barRow = clickedRow;
                         current = topItem + barRow - 1;
                         flushInput();
-                        return static_cast<int16_t>(current + 1);
+                        return current + 1;
                     }
                 }
                 // Ignored, but the button is still down: without waiting for its

@@ -29,7 +29,7 @@ class MenuList {
     void setRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
     // The selection loop: the chosen item's number (1-based), or 0 on Esc.
-    virtual int16_t run(int16_t start);
+    virtual int32_t run(int32_t start);
     virtual void drawItem(int16_t row, int32_t index);
     virtual void drawAll();
     virtual void paintRow(int16_t row, Attribute attr);
