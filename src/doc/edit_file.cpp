@@ -10,7 +10,8 @@
 #include "doc/backup_name.h"
 #include "doc/doc_globals.h"
 #include "doc/line_text.h"
-#include "platform/dos_files.h"
+#include "platform/dos_text_mode.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -32,13 +33,14 @@ SavedWindow openTextWindow(const char* text, int slot) {
                       slotBackground(slot), doubleFrame, 1);
 }
 
-// The file name as a window text shows it: a name too long for the screen keeps
-// its end (the file's own name) behind "...", so the window always fits.
-std::string shownName(const char* name, size_t textAround) {
-    const size_t room = static_cast<size_t>(screenColumns) - 4 - textAround;
+// before + the file name + after, as a window shows it: a name too long for the
+// screen keeps its end (the file's own name) behind "...", so the window always fits.
+std::string windowText(std::string_view before, const char* name, std::string_view after) {
+    const size_t room = static_cast<size_t>(screenColumns) - 4 - before.size() - after.size();
     const size_t length = std::strlen(name);
-    if (length <= room) return name;
-    return "..." + std::string(name + length - (room - 3));
+    std::string shown =
+        length <= room ? std::string(name) : "..." + std::string(name + length - (room - 3));
+    return std::string(before) + shown + std::string(after);
 }
 
 // The error box's look for a text of any length.
@@ -137,11 +139,9 @@ int EditFile::loadLines() {
         return 0;
     }
 
-    char text[sizeof fileName + 32];
-    std::snprintf(text, sizeof text, " Reading    %s in memory ... ",
-                  shownName(fileName, std::strlen(" Reading     in memory ... ")).c_str());
-    SavedWindow window = openTextWindow(text, kSlotEditSelectedComment);
-    putTextAtCursor(text);
+    const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
+    SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
+    putTextAtCursor(text.c_str());
 
     platform::TextReader reader;
     if (!reader.openReadWrite(fileName)) {
@@ -189,11 +189,9 @@ int EditFile::loadLines() {
 int EditFile::saveAndRelease() {
     if (notLoaded) return 1;
     if (modified) {
-        char question[sizeof fileName + 32];
-        std::snprintf(question, sizeof question, " Save file %s ? (Y or N) ",
-                      shownName(fileName, std::strlen(" Save file  ? (Y or N) ")).c_str());
-        SavedWindow window = openTextWindow(question, kSlotEditSaveWindow);
-        putTextAtCursor(question);
+        const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
+        SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
+        putTextAtCursor(question.c_str());
         const int yes = askYesOrNo();
         closeWindow(window);
 
@@ -202,10 +200,7 @@ int EditFile::saveAndRelease() {
             const std::span<const char* const> text(lines, static_cast<size_t>(count));
             if (!platform::saveTextFile(fileName, text, backup)) {
                 // Nothing was replaced: keep everything so that no edit is lost.
-                char message[sizeof fileName + 32];
-                std::snprintf(message, sizeof message, " Error Write File %s ",
-                              shownName(fileName, std::strlen(" Error Write File  ")).c_str());
-                showWideErrorBox(message);
+                showWideErrorBox(windowText(" Error Write File ", fileName, " ").c_str());
                 return 0;
             }
             modified = 0;

@@ -20,7 +20,7 @@ class EditFile : public MenuList {
     EditFile(const EditFile&) = delete;
     EditFile& operator=(const EditFile&) = delete;
 
-    // ---- the view, in slot order -------------------------------------------------
+    // ---- the view: MenuList's operations, which the editor takes over ---------------
     int32_t run(int32_t start) override;
     void drawItem(int16_t row, int32_t index) override;
     void drawAll() override;

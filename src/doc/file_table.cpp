@@ -3,7 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/dos_files.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_file_handles.h"
 
 EditFile* FileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
@@ -14,16 +15,6 @@ namespace {
 const char* const kCompanionFiles[] = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
 const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
                                      "Freq_Policy", "Security", "SubstList"};
-const char* const kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
-
-bool beginsWithIgnoringCase(const char* text, const char* word) {
-    for (; *word; ++text, ++word) {
-        char c = *text;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != *word) return false;
-    }
-    return true;
-}
 
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
@@ -57,8 +48,7 @@ void releaseFileTable() {
 }
 
 int fillEntry(EditFile& entry, char* name) {
-    for (char* p = name; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    platform::asciiUpperInPlace(name);
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     for (int i = 0; i < fileCount; ++i)
         if (std::strcmp(FileTable[i]->fileName, name) == 0) return 0;
@@ -106,7 +96,7 @@ void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
     const EditFile& file = *FileTable[entry];
     for (int32_t i = 0; i < file.count; ++i) {
-        if (beginsWithIgnoringCase(file.lines[i], "include") &&
+        if (platform::beginsWithIgnoringAsciiCase(file.lines[i], "include") &&
             lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))
             addFile(valueBuffer);
     }
@@ -116,6 +106,11 @@ void gatherFiles(const char* goldEdPath) {
     for (const char* name : kCompanionFiles) addFileNamed(name);
     for (const char* keyword : kFileKeywords)
         if (keywordValue(keyword)) addFile(valueBuffer);
+    addGoldEdFiles(goldEdPath);
+    addIncludeFiles(0);
+}
+
+void addGoldEdFiles(const char* goldEdPath) {
     for (const char* name : kGoldEdFiles) {
         char path[sizeof valueBuffer];
         if (std::strlen(goldEdPath) + std::strlen(name) >= sizeof path) continue;
@@ -123,5 +118,4 @@ void gatherFiles(const char* goldEdPath) {
         std::strcat(path, name);
         addFile(path);
     }
-    addIncludeFiles(0);
 }

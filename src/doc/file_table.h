@@ -51,3 +51,8 @@ void addIncludeFiles(int entry);
 // the six keywords' files, GoldEd's three files under goldEdPath (expected to end in
 // "\"; empty means the current directory), then the include lines' files.
 void gatherFiles(const char* goldEdPath);
+
+// GoldEd's configuration files, by their names in its folder.
+constexpr const char* kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
+// addFile for each of GoldEd's files under goldEdPath (as gatherFiles takes it).
+void addGoldEdFiles(const char* goldEdPath);

@@ -95,30 +95,35 @@ TEST_F(SaveTest, UnchangedFileIsReleasedWithoutQuestionOrWrite) {
     EXPECT_EQ(anyFileSaved, 0);
 }
 
-TEST_F(SaveTest, BackupReplacesAnOlderOne) {
-    writeBytes(dir / "TNC.~TL", "older");
-    auto file = changedFile();
-    m().text("y");
-    EXPECT_EQ(file->saveAndRelease(), 1);
-    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
-    EXPECT_EQ(readBytes(dir / "TNC.~TL"), "A\r\nB");
-}
+// Where the old text goes when a file is saved.
+struct BackupCase {
+    const char* name;
+    bool noBackups;
+    const char* olderBackup;  // the backup name's bytes before the save; null for none
+    const char* backupName;
+    const char* backupAfter;  // null: no backup
+};
+const BackupCase kBackups[] = {
+    {"TNC.CTL", false, "older", "TNC.~TL", "A\r\nB"},  // replaces an older one
+    {"TNC.CTL", true, nullptr, "TNC.~TL", nullptr},    // noBackups makes none
+    {"README", false, nullptr, "README~", "A\r\nB"},   // a name without a dot
+};
 
-TEST_F(SaveTest, NoBackupsMakesNone) {
-    noBackups = 1;
-    auto file = changedFile();
-    m().text("y");
-    EXPECT_EQ(file->saveAndRelease(), 1);
-    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
-    EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
-}
-
-TEST_F(SaveTest, BackupOfANameWithoutDotIsBesideIt) {
-    auto file = changedFile("README");
-    m().text("y");
-    EXPECT_EQ(file->saveAndRelease(), 1);
-    EXPECT_EQ(readBytes(dir / "README"), "Z\r\nB");
-    EXPECT_EQ(readBytes(dir / "README~"), "A\r\nB");
+TEST_F(SaveTest, BackupTakesTheOldText) {
+    for (const BackupCase& c : kBackups) {
+        SCOPED_TRACE(std::string(c.name) + (c.noBackups ? " without backups" : ""));
+        noBackups = c.noBackups ? 1 : 0;
+        if (c.olderBackup) writeBytes(dir / c.backupName, c.olderBackup);
+        auto file = changedFile(c.name);
+        m().text("y");
+        EXPECT_EQ(file->saveAndRelease(), 1);
+        EXPECT_EQ(readBytes(dir / c.name), "Z\r\nB");
+        if (c.backupAfter)
+            EXPECT_EQ(readBytes(dir / c.backupName), c.backupAfter);
+        else
+            EXPECT_FALSE(fs::exists(dir / c.backupName));
+        fs::remove(dir / c.backupName);
+    }
 }
 
 TEST_F(SaveTest, PermissionBitsAndSymbolicLinkSurvive) {

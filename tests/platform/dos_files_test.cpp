@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 
+#include "file_bytes.h"
 #include "scratch_directory.h"
 #include "test_case.h"
 
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 fs::perms permsOf(const fs::path& p) {
     return fs::status(p).permissions();
@@ -52,7 +43,7 @@ class DosFilesTest : public ::testing::Test {
     fs::path file(const std::string& rel, const std::string& bytes = "x") {
         fs::path p = root / rel;
         fs::create_directories(p.parent_path());
-        spit(p, bytes);
+        writeBytes(p, bytes);
         return p;
     }
     fs::path dir(const std::string& rel) {
@@ -226,7 +217,7 @@ TEST_F(DosFilesTest, ReadOnlyFilesCannotBeOpenedForWriting) {
     EXPECT_FALSE(f.open("RO.CFG", BinaryFile::Mode::ReadWrite));
     EXPECT_FALSE(f.open("RO.CFG", BinaryFile::Mode::Create));
     EXPECT_FALSE(f.open("NONE.CFG", BinaryFile::Mode::ReadWrite));
-    EXPECT_EQ(slurp(ro), "old");
+    EXPECT_EQ(readBytes(ro), "old");
 
     TextReader r;
     EXPECT_FALSE(r.openReadWrite("RO.CFG"));
@@ -245,71 +236,15 @@ TEST_F(DosFilesTest, BinaryFileWritesInPlaceWithoutShortening) {
     ASSERT_TRUE(f.seek(0));
     ASSERT_TRUE(f.write("ab\n", 3));
     ASSERT_TRUE(f.close());
-    EXPECT_EQ(slurp(p), std::string("ab\n3456789\x1A\r\n", 13));
+    EXPECT_EQ(readBytes(p), std::string("ab\n3456789\x1A\r\n", 13));
 
     ASSERT_TRUE(f.open("BIN.CFG", BinaryFile::Mode::Create));
     ASSERT_TRUE(f.write("z", 1));
     f.close();
-    EXPECT_EQ(slurp(p), "z");
+    EXPECT_EQ(readBytes(p), "z");
 }
 
 // ---- text mode -----------------------------------------------------------------------
-
-// Reads as the line store's loop does: until the end-of-file flag is up.
-std::vector<std::string> readAllLines(TextReader& r, size_t size) {
-    std::vector<std::string> out;
-    std::vector<char> buffer(size);
-    while (!r.eof()) {
-        r.readLine(buffer.data(), size);
-        out.emplace_back(buffer.data());
-        if (out.size() > 100) break;
-    }
-    return out;
-}
-
-TEST(TextReader, TextModeLikeDosStdio) {
-    using Lines = std::vector<std::string>;
-    const TestCase<std::string, Lines> cases[] = {
-        {"A\r\nB\r\n", {"A\n", "B\n", ""}},
-        {"A\r\nB", {"A\n", "B"}},
-        {"A\nB\n", {"A\n", "B\n", ""}},  // a lone LF ends a line too
-        {"A\rB\r\n", {"A\rB\n", ""}},    // a lone CR is text
-        {"A\r\r\n", {"A\r\n", ""}},
-        {"A\r\nB\x1A"
-         "C\r\nD",
-         {"A\n", "B"}},  // Ctrl-Z ends the file
-        {"\x1A\r\nA", {""}},
-        {"", {""}},
-        {"\r\n", {"\n", ""}},
-        {"A\r", {"A\r"}},
-    };
-    for (const auto& c : cases) {
-        TextReader r;
-        r.openBytes(c.in);
-        EXPECT_EQ(readAllLines(r, 255), c.out) << testing::PrintToString(c.in);
-    }
-}
-
-TEST(TextReader, ReadLineStopsAtTheLimitLikeFgets) {
-    using Lines = std::vector<std::string>;
-    const TestCase<std::string, Lines> cases[] = {
-        {"ABCDEFGH\r\nI", {"ABCD", "EFGH", "\n", "I"}},
-        {"ABC\r\nE", {"ABC\n", "E"}},  // CR LF counts as one character
-        {"ABCD\r\nE", {"ABCD", "\n", "E"}},
-    };
-    for (const auto& c : cases) {
-        TextReader r;
-        r.openBytes(c.in);
-        EXPECT_EQ(readAllLines(r, 5), c.out) << testing::PrintToString(c.in);
-    }
-    // The line store's own case: 300 characters read as 254 and 46.
-    TextReader r;
-    r.openBytes(std::string(300, 'x'));
-    const auto lines = readAllLines(r, 255);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].size(), 254u);
-    EXPECT_EQ(lines[1].size(), 46u);
-}
 
 TEST(TextReader, PhysicalLinesComeWholeWithTheSameEndRule) {
     using Lines = std::vector<std::string>;
@@ -323,7 +258,10 @@ TEST(TextReader, PhysicalLinesComeWholeWithTheSameEndRule) {
         {"A\r\nB\x1A"
          "C",
          {"A", "B"}},
+        {"\x1A\r\nA", {""}},
         {"", {""}},
+        {"\r\n", {"", ""}},
+        {"A\r", {"A\r"}},
         {longLine + "\r\nz", {longLine, "z"}},
     };
     for (const auto& c : cases) {
@@ -339,11 +277,9 @@ TEST(TextReader, PhysicalLinesComeWholeWithTheSameEndRule) {
     }
 }
 
-TEST_F(DosFilesTest, TextFilesReadAndWriteWithCrLf) {
+TEST_F(DosFilesTest, TextFilesReadWithCrLf) {
     fs::current_path(root);
-    ASSERT_TRUE(writeTextFile("out.txt", "one\ntwo\n"));
-    EXPECT_EQ(slurp(root / "out.txt"), "one\r\ntwo\r\n");
-    EXPECT_EQ(toDosText("a\n\nb"), "a\r\n\r\nb");
+    writeBytes(root / "out.txt", "one\r\ntwo\r\n");
 
     TextReader r;
     ASSERT_TRUE(r.open("OUT.TXT"));
@@ -367,16 +303,16 @@ TEST_F(DosFilesTest, SaveWritesCrLfWithoutAFinalLineEnd) {
     SaveResult r = saveTextFile("NEW.CTL", lines);
     ASSERT_TRUE(r.saved);
     EXPECT_FALSE(r.backupMade);  // nothing to back up
-    EXPECT_EQ(slurp(root / "NEW.CTL"), "[a]\r\n\r\nb=1");
+    EXPECT_EQ(readBytes(root / "NEW.CTL"), "[a]\r\n\r\nb=1");
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(static_cast<mode_t>(permsOf(root / "NEW.CTL")), 0666 & ~mask);
 
     const char* raw[] = {"x", "y"};
     ASSERT_TRUE(saveTextFile("new.ctl", raw));
-    EXPECT_EQ(slurp(root / "NEW.CTL"), "x\r\ny");
+    EXPECT_EQ(readBytes(root / "NEW.CTL"), "x\r\ny");
     ASSERT_TRUE(saveTextFile("new.ctl", std::vector<std::string>{""}));
-    EXPECT_EQ(slurp(root / "NEW.CTL"), "");
+    EXPECT_EQ(readBytes(root / "NEW.CTL"), "");
     EXPECT_EQ(namesIn(root), std::vector<std::string>{"NEW.CTL"});  // no temporary left
 }
 
@@ -389,8 +325,8 @@ TEST_F(DosFilesTest, SaveKeepsPermissionsAndMakesTheBackup) {
     SaveResult r = saveTextFile("tnc.ctl", std::vector<std::string>{"new"}, "TNC.~TL");
     ASSERT_TRUE(r.saved);
     EXPECT_TRUE(r.backupMade);
-    EXPECT_EQ(slurp(p), "new");
-    EXPECT_EQ(slurp(root / "fido/TNC.~TL"), "old\r\ntext");
+    EXPECT_EQ(readBytes(p), "new");
+    EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), "old\r\ntext");
     EXPECT_EQ(permsOf(p), fs::perms(0640));
     EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"TNC.CTL", "TNC.~TL"}));
 }
@@ -406,9 +342,9 @@ TEST_F(DosFilesTest, SaveThroughASymbolicLinkReplacesItsTarget) {
     ASSERT_TRUE(r.saved);
     EXPECT_TRUE(fs::is_symlink(root / "fido/GOLDED.CFG"));
     EXPECT_EQ(fs::read_symlink(root / "fido/GOLDED.CFG"), "../real/GOLDED.CFG");
-    EXPECT_EQ(slurp(target), "a\r\nb");
+    EXPECT_EQ(readBytes(target), "a\r\nb");
     EXPECT_EQ(permsOf(target), fs::perms(0600));
-    EXPECT_EQ(slurp(root / "fido/GOLDED.~FG"), "old");
+    EXPECT_EQ(readBytes(root / "fido/GOLDED.~FG"), "old");
     EXPECT_EQ(namesIn(root / "real"), std::vector<std::string>{"GOLDED.CFG"});
 }
 
@@ -427,11 +363,11 @@ TEST_F(DosFilesTest, FailedSavesLeaveTheOldFile) {
     r = saveTextFile("RO.CTL", lines);
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.error, EACCES);
-    EXPECT_EQ(slurp(ro), "read only");
+    EXPECT_EQ(readBytes(ro), "read only");
 
     r = saveTextFile("Q:\\T-MAIL.CTL", lines);  // no such drive
     EXPECT_FALSE(r.saved);
-    EXPECT_EQ(slurp(p), "old");
+    EXPECT_EQ(readBytes(p), "old");
     EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"RO.CTL", "T-MAIL.CTL", "plain"}));
 }
 
@@ -456,8 +392,8 @@ TEST_F(DosFilesTest, AWriteThatFailsHalfWayKeepsOldFileAndBackup) {
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.error, EFBIG);
     EXPECT_FALSE(r.backupMade) << "the backup is made only once the new text is written";
-    EXPECT_EQ(slurp(p), "old");
-    EXPECT_EQ(slurp(root / "fido/T-MAIL.~TL"), "older");
+    EXPECT_EQ(readBytes(p), "old");
+    EXPECT_EQ(readBytes(root / "fido/T-MAIL.~TL"), "older");
     EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"T-MAIL.CTL", "T-MAIL.~TL"}));
 }
 
@@ -484,7 +420,7 @@ TEST_F(DosFilesTest, ADirectoryNobodyMayWriteFailsTheSave) {
 
     EXPECT_FALSE(r.saved);
     EXPECT_NE(r.error, 0);
-    EXPECT_EQ(slurp(p), "old");
+    EXPECT_EQ(readBytes(p), "old");
     EXPECT_EQ(namesIn(root / "locked"), std::vector<std::string>{"T-MAIL.CTL"});
 }
 
