@@ -52,7 +52,7 @@ int fillEntry(EditFile& entry, char* name) {
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     for (int i = 0; i < fileCount; ++i)
         if (std::strcmp(FileTable[i]->fileName, name) == 0) return 0;
-    if (!platform::fileExists(name)) return 0;
+    if (!platform::isRegularFile(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
     return 1;

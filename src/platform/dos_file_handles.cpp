@@ -23,6 +23,12 @@ bool isDirectory(const std::string& dosName) {
     return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(const std::string& dosName) {
+    const std::string host = existingHostPath(dosName);
+    struct stat st;
+    return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool canOpenReadWrite(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
@@ -61,7 +67,8 @@ bool BinaryFile::open(const std::string& dosName, Mode mode) {
     if (host.empty()) return false;
     struct stat st;
     const bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || !writableFile(host, st))) return false;
+    // Only a regular file: reading a FIFO or a device could block or never end.
+    if (exists && (!S_ISREG(st.st_mode) || !writableFile(host, st))) return false;
     if (mode == Mode::ReadWrite) {
         if (!exists) return false;
         fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);

@@ -12,6 +12,9 @@ namespace platform {
 bool fileExists(const std::string& dosName);
 // True for an existing directory.
 bool isDirectory(const std::string& dosName);
+// True for an existing regular file (a symbolic link to one counts): what the
+// program may load, unlike a directory, FIFO or device.
+bool isRegularFile(const std::string& dosName);
 // A file the user may open for reading and writing: it exists, is not a directory,
 // the user may write it, and it carries at least one write permission bit. The
 // last test is DOS's read-only attribute: it holds even for root, who may write
@@ -27,7 +30,7 @@ bool createFile(const std::string& dosName);
 class BinaryFile {
   public:
     enum class Mode {
-        ReadWrite,  // an existing file that canOpenReadWrite allows (DOS access mode 2)
+        ReadWrite,  // an existing regular file canOpenReadWrite allows (DOS access mode 2)
         Create,     // created, or emptied when it exists; then read and write
     };
     BinaryFile() = default;

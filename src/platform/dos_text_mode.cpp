@@ -1,9 +1,12 @@
 #include "platform/dos_text_mode.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_drives.h"
 #include "platform/dos_file_handles.h"
@@ -15,33 +18,56 @@ void TextReader::reset() {
     data_.clear();
     pos_ = 0;
     eof_ = false;
+    error_ = 0;
+    hiddenBytes_ = false;
 }
 
 bool TextReader::open(const std::string& dosName) {
     reset();
     const std::string host = existingHostPath(dosName);
-    if (host.empty()) return false;
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = readAll(fd, data_);
-    ::close(fd);
-    if (!ok) {
-        reset();
-        return false;
+    if (host.empty()) return fail(ENOENT);
+    // Not blocking: a FIFO must not hold the program until a writer comes.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+        ::close(fd);
+        return fail(error);
     }
-    if (const void* z = memchr(data_.data(), 0x1A, data_.size()))
-        data_.resize(static_cast<const char*>(z) - data_.data());
+    std::string bytes;
+    const bool ok = readAll(fd, bytes);
+    const int error = errno;
+    ::close(fd);
+    if (!ok) return fail(error);
+    take(std::move(bytes));
     return true;
 }
 
 bool TextReader::openReadWrite(const std::string& dosName) {
     reset();
-    return canOpenReadWrite(dosName) && open(dosName);
+    if (!canOpenReadWrite(dosName))
+        return fail(!fileExists(dosName) ? ENOENT : isDirectory(dosName) ? EISDIR : EACCES);
+    return open(dosName);
+}
+
+bool TextReader::fail(int error) {
+    reset();
+    error_ = error;
+    return false;
+}
+
+void TextReader::take(std::string bytes) {
+    data_ = std::move(bytes);
+    const size_t z = data_.find('\x1A');
+    hiddenBytes_ = (z != std::string::npos && z + 1 < data_.size());
+    if (z != std::string::npos) data_.resize(z);
+    hiddenBytes_ = hiddenBytes_ || data_.find('\0') != std::string::npos;
 }
 
 void TextReader::openBytes(std::string_view bytes) {
     reset();
-    data_.assign(bytes.substr(0, bytes.find('\x1A')));
+    take(std::string(bytes));
 }
 
 bool TextReader::readPhysicalLine(std::string_view& line) {
@@ -64,6 +90,11 @@ bool TextReader::readPhysicalLine(std::string_view& line) {
     if (length > 0 && start[length - 1] == '\r') --length;
     line = std::string_view(start, length);
     return true;
+}
+
+std::string fileErrorText(int error) {
+    if (error == kNotRegularFile) return "Not a regular file";
+    return std::strerror(error);
 }
 
 }  // namespace platform

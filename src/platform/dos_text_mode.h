@@ -12,6 +12,8 @@ namespace platform {
 // pair reads as one LF, and a lone LF also ends a line. A lone CR is text.
 class TextReader {
   public:
+    // Only a regular file opens: a FIFO or a device would never end, or never start.
+    // Memory running out while the file is read throws std::bad_alloc.
     bool open(const std::string& dosName);
     // Only the check for read-only files differs from open: DOS mode "r+t".
     bool openReadWrite(const std::string& dosName);
@@ -25,13 +27,29 @@ class TextReader {
     // the text, not before. A text that ends in LF therefore gives one more, empty,
     // read after its last line.
     bool eof() const { return eof_; }
+    // Why the last open failed: an errno value or kNotRegularFile; 0 after a success.
+    int error() const { return error_; }
+    // The text holds bytes its lines cannot: a NUL (a line is a C string), or bytes
+    // after a Ctrl-Z that is not the file's last byte. Saving the lines would lose them.
+    bool hasHiddenBytes() const { return hiddenBytes_; }
 
   private:
     std::string data_;  // file contents up to the first Ctrl-Z
     size_t pos_ = 0;
     bool eof_ = false;
+    int error_ = 0;
+    bool hiddenBytes_ = false;
     void reset();
+    bool fail(int error);
+    void take(std::string bytes);
 };
+
+// TextReader::error for a name that leads to a FIFO, a device or a socket.
+constexpr int kNotRegularFile = -1;
+
+// What an error from TextReader or SaveResult means, in words: strerror's, with
+// kNotRegularFile as "Not a regular file".
+std::string fileErrorText(int error);
 
 // The whole file's bytes: the lines joined with CR LF, none after the last. Lines
 // are anything a string_view is made from (C strings, std::string).

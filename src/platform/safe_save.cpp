@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "platform/dos_drives.h"
 #include "platform/dos_text_mode.h"
@@ -60,16 +61,33 @@ SaveResult failure(SaveResult r, int error) {
     return r;
 }
 
+// A new file holding bytes, made under a temporary name beside name and renamed
+// over it, so that an older file of that name is replaced in one step.
+bool replaceWithBytes(const std::string& name, const std::string& bytes, mode_t mode) {
+    const size_t slash = name.rfind('/') + 1;
+    std::string temp = name.substr(0, slash) + "." + name.substr(slash) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok =
+        fchmod(fd, mode & 07777) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), name.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
 // The old file under the backup name, replacing an older backup in one step: a
 // hard link made under a temporary name and renamed over it (a copy where the
-// file system has no links).
-bool makeBackup(const std::string& target, const struct stat& old,
-                const std::string& backupDosName) {
+// file system has no links). oldBytes, when given, are the old text itself: the
+// file is about to be overwritten in place, so a link would see the new text.
+bool makeBackup(const std::string& target, const struct stat& old, const std::string& backupDosName,
+                const std::string* oldBytes = nullptr) {
     const std::string backup = hostPath(backupDosName);
     if (backup.empty()) return false;
     struct stat b;
     if (stat(backup.c_str(), &b) == 0 && b.st_dev == old.st_dev && b.st_ino == old.st_ino)
         return false;
+    if (oldBytes) return replaceWithBytes(backup, *oldBytes, old.st_mode);
     const size_t slash = backup.rfind('/') + 1;
     std::string temp = backup.substr(0, slash) + "." + backup.substr(slash) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -83,38 +101,102 @@ bool makeBackup(const std::string& target, const struct stat& old,
     return false;
 }
 
+// The file to save, its links followed, and what it was before.
+struct Target {
+    std::string path;
+    std::string dir;  // with its trailing "/"
+    std::string base;
+    struct stat old {};
+    bool existed = false;
+};
+
+// 0, or the errno that stops the save before anything is written.
+int findTarget(const std::string& dosName, Target& t) {
+    if (dosName.empty()) return ENOENT;
+    t.path = hostPath(dosName);
+    if (t.path.empty()) return ENOENT;
+    if (!followLinks(t.path)) return errno;
+    t.dir = t.path.substr(0, t.path.rfind('/') + 1);
+    t.base = t.path.substr(t.path.rfind('/') + 1);
+    t.existed = stat(t.path.c_str(), &t.old) == 0;
+    if (t.existed && !S_ISREG(t.old.st_mode)) return S_ISDIR(t.old.st_mode) ? EISDIR : EINVAL;
+    if (t.existed && !writableFile(t.path, t.old)) return EACCES;
+    return 0;
+}
+
+// The file's bytes from its start, and nothing after them: 0 or the errno.
+int putBytes(int fd, const std::string& bytes) {
+    if (lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (!writeAll(fd, bytes.data(), bytes.size())) return errno;
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    if (fsync(fd) != 0) return errno;
+    return 0;
+}
+
+// Where no new file can stand in for the old one: the same file written over, so
+// that its other links, owner, group and mode stay. The old bytes are read first
+// and put back when the write fails; the backup can only be a copy of them.
+SaveResult saveInPlace(const Target& t, const std::string& text, const std::string& backupDosName) {
+    SaveResult result;
+    result.inPlace = true;
+    const int fd = ::open(t.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failure(result, errno);
+    struct stat now;
+    std::string oldBytes;
+    int error = 0;
+    if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        error = errno != 0 ? errno : EINVAL;
+    } else if (!readAll(fd, oldBytes)) {
+        error = errno;
+    } else if ((error = putBytes(fd, text)) != 0) {
+        putBytes(fd, oldBytes);
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return failure(result, error);
+    if (!backupDosName.empty())
+        result.backupMade = makeBackup(t.path, t.old, backupDosName, &oldBytes);
+    result.saved = true;
+    return result;
+}
+
+// The temporary file takes the old file's owner and group, or says it cannot:
+// only root may give a file away, and a group only to one of its members.
+bool tookOwner(int fd, const struct stat& old) {
+    // Owner first: chown clears set-id bits that the chmod then restores.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+    struct stat now;
+    return fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+}
+
+void syncDirectory(const std::string& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        ::close(dfd);
+    }
+}
+
 SaveResult saveBytes(const std::string& dosName, const std::string& text,
                      const std::string& backupDosName) {
     SaveResult result;
-    if (dosName.empty()) return failure(result, ENOENT);
-    std::string target = hostPath(dosName);
-    if (target.empty()) return failure(result, ENOENT);
-    if (!followLinks(target)) return failure(result, errno);
-    const std::string dir = target.substr(0, target.rfind('/') + 1);
-    const std::string base = target.substr(target.rfind('/') + 1);
+    Target t;
+    if (const int error = findTarget(dosName, t)) return failure(result, error);
+    // A rename would part the other hard links from the new text.
+    if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
 
-    struct stat old;
-    const bool existed = stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode))
-        return failure(result, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-    if (existed && !writableFile(target, old)) return failure(result, EACCES);
-
-    std::string temp = dir + "." + base + ".XXXXXX";
+    std::string temp = t.dir + "." + t.base + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
     if (fd < 0) return failure(result, errno);
+    if (t.existed && !tookOwner(fd, t.old)) {
+        ::close(fd);
+        unlink(temp.c_str());
+        return saveInPlace(t, text, backupDosName);
+    }
     int error = 0;
     if (!writeAll(fd, text.data(), text.size()) || fsync(fd) != 0) error = errno;
-    if (error == 0) {
-        if (existed) {
-            // Owner first: chown clears set-id bits that the chmod then restores.
-            // Only root may give a file away; otherwise the saver stays its owner.
-            const int given = fchown(fd, old.st_uid, old.st_gid);
-            (void)given;
-            if (fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-        } else if (fchmod(fd, 0666 & ~currentUmask()) != 0) {
-            error = errno;
-        }
-    }
+    const mode_t mode = t.existed ? t.old.st_mode & 07777 : 0666 & ~currentUmask();
+    if (error == 0 && fchmod(fd, mode) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         unlink(temp.c_str());
@@ -122,33 +204,72 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     }
     // Only now, with the new text safely on disk, does the old file become the
     // backup: a failed write leaves an older backup as it was.
-    if (existed && !backupDosName.empty())
-        result.backupMade = makeBackup(target, old, backupDosName);
-    if (rename(temp.c_str(), target.c_str()) != 0) {
+    if (t.existed && !backupDosName.empty())
+        result.backupMade = makeBackup(t.path, t.old, backupDosName);
+    if (rename(temp.c_str(), t.path.c_str()) != 0) {
         error = errno;
         unlink(temp.c_str());
         return failure(result, error);
     }
-    // The rename itself must survive a crash too.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        ::close(dfd);
-    }
+    syncDirectory(t.dir);  // the rename itself must survive a crash too
     result.saved = true;
     return result;
+}
+
+// Memory for the joined text may run out; that is a failed save, never an abort.
+template <typename Lines>
+SaveResult saveLines(const std::string& dosName, const Lines& lines,
+                     const std::string& backupDosName) {
+    try {
+        return saveBytes(dosName, joinDosLines(lines), backupDosName);
+    } catch (const std::bad_alloc&) {
+        return failure(SaveResult{}, ENOMEM);
+    }
 }
 
 }  // namespace
 
 SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
                         const std::string& backupDosName) {
-    return saveBytes(dosName, joinDosLines(lines), backupDosName);
+    return saveLines(dosName, lines, backupDosName);
 }
 
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
                         const std::string& backupDosName) {
-    return saveBytes(dosName, joinDosLines(lines), backupDosName);
+    return saveLines(dosName, lines, backupDosName);
+}
+
+SaveResult saveNewTextFile(const std::string& dosName, std::span<const char* const> lines,
+                           std::string& writtenDosName) {
+    writtenDosName.clear();
+    try {
+        const std::string text = joinDosLines(lines);
+        for (int n = 0; n <= kMaxNewFileNumber; ++n) {
+            const std::string name = n == 0 ? dosName : dosName + "." + std::to_string(n);
+            // The name resolves to an existing entry in any letter case, so such an
+            // entry is taken as well as one spelt alike.
+            const std::string host = existingHostPath(name);
+            if (host.empty()) return failure(SaveResult{}, ENOENT);
+            const int fd =
+                ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) return failure(SaveResult{}, errno);
+            int error = 0;
+            if (!writeAll(fd, text.data(), text.size()) || fsync(fd) != 0) error = errno;
+            if (::close(fd) != 0 && error == 0) error = errno;
+            if (error != 0) {
+                unlink(host.c_str());
+                return failure(SaveResult{}, error);
+            }
+            writtenDosName = name;
+            SaveResult result;
+            result.saved = true;
+            return result;
+        }
+        return failure(SaveResult{}, EEXIST);
+    } catch (const std::bad_alloc&) {
+        return failure(SaveResult{}, ENOMEM);
+    }
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -397,10 +399,18 @@ TEST_F(DosFilesTest, AWriteThatFailsHalfWayKeepsOldFileAndBackup) {
     EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"T-MAIL.CTL", "T-MAIL.~TL"}));
 }
 
-// An immutable directory refuses new names even to root: the temporary file cannot
-// be made, so the save fails before anything is touched.
-TEST_F(DosFilesTest, ADirectoryNobodyMayWriteFailsTheSave) {
+ino_t inodeOf(const fs::path& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// An immutable directory refuses new names even to root, as a folder of someone
+// else's does for a user: no temporary file can be made there, so the file, which
+// may still be written, is written in place. No backup can be made beside it.
+TEST_F(DosFilesTest, ADirectoryNobodyMayWriteIsSavedInPlace) {
     fs::path p = file("locked/T-MAIL.CTL", "old");
+    fs::permissions(p, fs::perms(0640));
+    const ino_t inode = inodeOf(p);
     const int fd = open((root / "locked").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     int flags = 0;
@@ -418,10 +428,91 @@ TEST_F(DosFilesTest, ADirectoryNobodyMayWriteFailsTheSave) {
     ioctl(fd, FS_IOC_SETFLAGS, &flags);
     close(fd);
 
-    EXPECT_FALSE(r.saved);
-    EXPECT_NE(r.error, 0);
-    EXPECT_EQ(readBytes(p), "old");
+    EXPECT_TRUE(r.saved);
+    EXPECT_TRUE(r.inPlace);
+    EXPECT_FALSE(r.backupMade);
+    EXPECT_EQ(readBytes(p), "new");
+    EXPECT_EQ(inodeOf(p), inode);
+    EXPECT_EQ(permsOf(p), fs::perms(0640));
     EXPECT_EQ(namesIn(root / "locked"), std::vector<std::string>{"T-MAIL.CTL"});
+}
+
+// A rename would leave the other names of the file with the old text.
+TEST_F(DosFilesTest, AFileWithOtherHardLinksIsSavedInPlace) {
+    fs::path p = file("fido/TNC.CTL", "old");
+    fs::create_hard_link(p, root / "other.ctl");
+    file("fido/TNC.~TL", "older");
+    fs::current_path(root / "fido");
+
+    SaveResult r = saveTextFile("TNC.CTL", std::vector<std::string>{"a", "b"}, "TNC.~TL");
+    EXPECT_TRUE(r.saved);
+    EXPECT_TRUE(r.inPlace);
+    EXPECT_TRUE(r.backupMade) << "the folder takes a copy of the old text";
+    EXPECT_EQ(readBytes(p), "a\r\nb");
+    EXPECT_EQ(readBytes(root / "other.ctl"), "a\r\nb");
+    EXPECT_EQ(inodeOf(p), inodeOf(root / "other.ctl"));
+    EXPECT_EQ(fs::hard_link_count(p), 2u);
+    EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), "old");
+    EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"TNC.CTL", "TNC.~TL"}));
+}
+
+// Written in place, a write that fails half-way puts the old bytes back.
+TEST_F(DosFilesTest, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
+    fs::path p = file("fido/TNC.CTL", "old text");
+    fs::create_hard_link(p, root / "other.ctl");
+    file("fido/TNC.~TL", "older");
+    fs::current_path(root / "fido");
+    const std::vector<std::string> lines(100, std::string(60, 'n'));
+
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveResult r = saveTextFile("TNC.CTL", lines, "TNC.~TL");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.error, EFBIG);
+    EXPECT_EQ(readBytes(p), "old text");
+    EXPECT_EQ(readBytes(root / "other.ctl"), "old text");
+    EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), "older");
+}
+
+// A user may write a file of someone else's that is shared with them, but cannot
+// give a new file its owner: the file is written in place and stays theirs.
+TEST_F(DosFilesTest, AFileWhoseOwnerCannotBeKeptIsSavedInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand a file to another user";
+    fs::path p = file("shared/TNC.CTL", "old");
+    fs::permissions(p, fs::perms(0666));
+    fs::permissions(root / "shared", fs::perms(0777));
+    fs::permissions(root, fs::perms(0755));
+    const ino_t before = inodeOf(p);
+    const uid_t nobody = 65534;
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only the child becomes the other user; it reports through its exit status.
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+        if (chdir((root / "shared").c_str()) != 0) _exit(3);
+        const SaveResult r = saveTextFile("TNC.CTL", std::vector<std::string>{"new"});
+        _exit(r.saved && r.inPlace ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readBytes(p), "new");
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(st.st_ino, before);
+    EXPECT_EQ(namesIn(root / "shared"), std::vector<std::string>{"TNC.CTL"});
 }
 
 // ---- directory search ----------------------------------------------------------------
