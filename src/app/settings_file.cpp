@@ -54,6 +54,13 @@ void takeImage(const Image image) {
     syncCommented = image[kSyncField.offset];
 }
 
+// A field without its NUL would run into whatever follows it in memory; one that
+// has it keeps every stored byte, so that writing the settings back changes none
+// after the end marker.
+void endField(char* field, size_t size) {
+    if (std::memchr(field, '\0', size) == nullptr) field[size - 1] = '\0';
+}
+
 }  // namespace
 
 int readSettings() {
@@ -73,9 +80,8 @@ int readSettings() {
     file.read(image, sizeof image);
     file.close();
     takeImage(image);
-    // A field without its NUL would run into whatever follows it in memory.
-    shellProgram[sizeof shellProgram - 1] = '\0';
-    goldEdPath[sizeof goldEdPath - 1] = '\0';
+    endField(shellProgram, sizeof shellProgram);
+    endField(goldEdPath, sizeof goldEdPath);
     shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
     return 1;
 }

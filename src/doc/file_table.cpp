@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "platform/ascii_case.h"
 #include "platform/dos_file_handles.h"
@@ -111,11 +113,19 @@ void gatherFiles(const char* goldEdPath) {
 }
 
 void addGoldEdFiles(const char* goldEdPath) {
+    // A folder name may hold spaces; only those around the path are padding.
+    std::string_view folder = goldEdPath;
+    while (!folder.empty() && folder.front() == ' ') folder.remove_prefix(1);
+    while (!folder.empty() && folder.back() == ' ') folder.remove_suffix(1);
+    const bool needsSeparator =
+        !folder.empty() && std::string_view("\\/:").find(folder.back()) == std::string_view::npos;
     for (const char* name : kGoldEdFiles) {
-        char path[sizeof valueBuffer];
-        if (std::strlen(goldEdPath) + std::strlen(name) >= sizeof path) continue;
-        std::strcpy(path, goldEdPath);
-        std::strcat(path, name);
-        addFile(path);
+        std::string path(folder);
+        if (needsSeparator) path += '\\';
+        path += name;
+        if (path.size() >= sizeof valueBuffer) continue;
+        char copy[sizeof valueBuffer];
+        std::memcpy(copy, path.c_str(), path.size() + 1);
+        addFile(copy);
     }
 }

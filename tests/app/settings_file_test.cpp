@@ -243,4 +243,19 @@ TEST_F(SettingsFileTest, AnUnterminatedPathIsCutToTheField) {
     EXPECT_EQ(noBackups, 'p');
 }
 
+// Bytes after a path's end marker are the file's own (an older, longer path, or
+// what another program left there): reading and writing back keeps every one.
+TEST_F(SettingsFileTest, BytesAfterAPathsEndAreKeptByteForByte) {
+    Bytes old = image("C:\\BIN\\SH.EXE", "C:\\GOLDED\\", 1, 0x1E, 6, 0);
+    for (size_t i = 20; i < 132; ++i) old[i] = static_cast<uint8_t>('a' + i % 26);
+    for (size_t i = 132 + 20; i < 264; ++i) old[i] = static_cast<uint8_t>('A' + i % 26);
+    spit(here(), old);
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_STREQ(shellProgram, "C:\\BIN\\SH.EXE");
+    EXPECT_STREQ(goldEdPath, "C:\\GOLDED\\");
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    EXPECT_EQ(slurp(here()), old);
+}
+
 }  // namespace

@@ -124,10 +124,8 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
     // program instead of hanging it.
     alarm(20);
     const TestCase<std::string, std::string> cases[] = {
-        {"RO.CTL", "Permission denied"},
-        {"GONE.CTL", "No such file or directory"},
-        {"DIR.CTL", "Is a directory"},
-        {"FIFO.CTL", "Not a regular file"},
+        {"RO.CTL", "Permission denied"},    {"GONE.CTL", "No such file or directory"},
+        {"DIR.CTL", "Is a directory"},      {"FIFO.CTL", "Not a regular file"},
         {"ZERO.CTL", "Not a regular file"},
     };
     for (const auto& c : cases) {

@@ -225,9 +225,8 @@ TEST_F(SaveTest, FileWithBytesTheLinesCannotHoldIsNotSaved) {
         replaceLine(*file, 0, "Z");
         const BoxCheck box = boxFor(" Not saved: TNC.CTL holds NUL bytes or text after Ctrl-Z ");
         m().text("y");
-        m().step([&] {
-            EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text);
-        });
+        m().step(
+            [&] { EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text); });
         m().key(0x1C0D);
         EXPECT_EQ(file->saveAndRelease(), 0);
         EXPECT_TRUE(m().scriptEmpty());
@@ -262,9 +261,7 @@ TEST_F(SaveTest, FileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
     }
     const BoxCheck box = boxFor(" CFG\\TNC.CTL written in place: no backup made ");
     m().text("y");
-    m().step([&] {
-        EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text);
-    });
+    m().step([&] { EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text); });
     m().key(0x1C0D);
     const int saved = file->saveAndRelease();
     ioctl(fd, FS_IOC_SETFLAGS, &flags);
