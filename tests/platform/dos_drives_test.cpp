@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dos_files_fixture.h"
+#include "platform/ascii_case.h"
 #include "test_case.h"
 
 using namespace platform;
@@ -42,7 +43,7 @@ TEST_F(DosFilesTest, ResolvesDosNamesToHostPaths) {
 TEST_F(DosFilesTest, DriveLettersGoThroughTheMap) {
     file("fido/T-Mail.Ctl");
     std::string upperRoot;
-    for (char ch : root.string()) upperRoot += ch == '/' ? '\\' : static_cast<char>(toupper(ch));
+    for (char ch : root.string()) upperRoot += ch == '/' ? '\\' : asciiUpper(ch);
     EXPECT_EQ(hostPath("C:" + upperRoot + "\\FIDO\\T-MAIL.CTL"),
               (root / "fido/T-Mail.Ctl").string());
     EXPECT_EQ(hostPath("Q:\\T-MAIL.CTL"), "");  // no drive Q:

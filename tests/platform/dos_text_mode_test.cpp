@@ -56,4 +56,23 @@ TEST_F(DosFilesTest, TextFilesReadWithCrLf) {
     EXPECT_FALSE(r.open("."));  // a directory is no text file
 }
 
+// Bytes that the lines cannot carry back to the file: a NUL, or anything after a
+// Ctrl-Z that is not the last byte.
+TEST(TextReader, TellsOfBytesTheLinesCannotHold) {
+    const TestCase<std::string, bool> cases[] = {
+        {"A\r\nB", false},
+        {"A\r\nB\x1A", false},
+        {"\x1A", false},
+        {"A\x1A\r\n", true},
+        {"A\x1A\x1A", true},
+        {std::string("A\0B", 3), true},
+        {std::string("A\x1A\0", 3), true},
+    };
+    for (const auto& c : cases) {
+        TextReader r;
+        r.openBytes(c.in);
+        EXPECT_EQ(r.hasHiddenBytes(), c.out) << testing::PrintToString(c.in);
+    }
+}
+
 }  // namespace
