@@ -110,6 +110,16 @@ struct Target {
     bool existed = false;
 };
 
+// makeBackup, where running out of memory only costs the backup: the temporary
+// file already written must still be renamed or removed.
+bool backupOrNone(const Target& t, const std::string& backupDosName) {
+    try {
+        return makeBackup(t.path, t.old, backupDosName);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // 0, or the errno that stops the save before anything is written.
 int findTarget(const std::string& dosName, Target& t) {
     if (dosName.empty()) return ENOENT;
@@ -133,6 +143,18 @@ int putBytes(int fd, const std::string& bytes) {
     return 0;
 }
 
+// Writes text over the open file, its old bytes kept in oldBytes first and put back
+// when the write fails: 0 or the errno.
+int overwrite(int fd, const std::string& text, std::string& oldBytes) {
+    struct stat now;
+    if (fstat(fd, &now) != 0) return errno;
+    if (!S_ISREG(now.st_mode)) return EINVAL;
+    if (!readAll(fd, oldBytes)) return errno;
+    const int error = putBytes(fd, text);
+    if (error != 0) putBytes(fd, oldBytes);
+    return error;
+}
+
 // Where no new file can stand in for the old one: the same file written over, so
 // that its other links, owner, group and mode stay. The old bytes are read first
 // and put back when the write fails; the backup can only be a copy of them.
@@ -141,15 +163,12 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
     result.inPlace = true;
     const int fd = ::open(t.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(result, errno);
-    struct stat now;
     std::string oldBytes;
     int error = 0;
-    if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
-        error = errno != 0 ? errno : EINVAL;
-    } else if (!readAll(fd, oldBytes)) {
-        error = errno;
-    } else if ((error = putBytes(fd, text)) != 0) {
-        putBytes(fd, oldBytes);
+    try {
+        error = overwrite(fd, text, oldBytes);
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;  // nothing written yet: the old bytes did not fit in memory
     }
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return failure(result, error);
@@ -204,8 +223,7 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     }
     // Only now, with the new text safely on disk, does the old file become the
     // backup: a failed write leaves an older backup as it was.
-    if (t.existed && !backupDosName.empty())
-        result.backupMade = makeBackup(t.path, t.old, backupDosName);
+    if (t.existed && !backupDosName.empty()) result.backupMade = backupOrNone(t, backupDosName);
     if (rename(temp.c_str(), t.path.c_str()) != 0) {
         error = errno;
         unlink(temp.c_str());
