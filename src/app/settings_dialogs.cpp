@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
-
 SavedWindow openSlotWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int slot) {
     return openWindow(left, top, right, bottom, slotForeground(slot), slotBackground(slot),
                       doubleFrame, 1);
@@ -36,15 +34,6 @@ void tidyGoldEdPath() {
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
-void addGoldEdFiles() {
-    for (const char* name : kGoldEdFiles) {
-        char path[sizeof goldEdPath + 16];
-        std::strcpy(path, goldEdPath);
-        std::strcat(path, name);
-        addFile(path);
-    }
-}
-
 }  // namespace
 
 void goldEdPathDialog() {
@@ -59,7 +48,7 @@ void goldEdPathDialog() {
     if (field.edit() != 0) {
         settingsChanged = 1;
         tidyGoldEdPath();
-        addGoldEdFiles();
+        addGoldEdFiles(goldEdPath);
     }
     setCursorType(0);
     closeWindow(window);

@@ -6,7 +6,7 @@
 #include "app/start_directory.h"
 #include "doc/doc_globals.h"
 #include "editor/editor_settings.h"
-#include "platform/dos_files.h"
+#include "platform/dos_file_handles.h"
 #include "screen/colour_scheme.h"
 
 char shellProgram[132] = "";
@@ -17,6 +17,49 @@ uint8_t shellProgramSet = 0;
 namespace {
 
 constexpr const char* kSettingsName = "MORVANTE.CFG";
+
+// Where each setting lies in the file.
+struct Field {
+    size_t offset;
+    size_t size;
+};
+constexpr Field kShellField{0, sizeof shellProgram};
+constexpr Field kGoldEdField{132, sizeof goldEdPath};
+constexpr Field kNoBackupsField{264, 1};
+constexpr Field kColoursField{265, kColourSlots};
+constexpr Field kMinSectionField{282, 2};  // low byte first
+constexpr Field kSyncField{284, 1};
+static_assert(kSyncField.offset + kSyncField.size == kSettingsFileSize);
+
+using Image = uint8_t[kSettingsFileSize];
+
+// The settings in memory as the file holds them.
+void fillImage(Image image) {
+    std::memcpy(image + kShellField.offset, shellProgram, kShellField.size);
+    std::memcpy(image + kGoldEdField.offset, goldEdPath, kGoldEdField.size);
+    image[kNoBackupsField.offset] = noBackups;
+    std::memcpy(image + kColoursField.offset, ColourScheme, kColoursField.size);
+    image[kMinSectionField.offset] = static_cast<uint8_t>(minSection & 0xFF);
+    image[kMinSectionField.offset + 1] = static_cast<uint8_t>((minSection >> 8) & 0xFF);
+    image[kSyncField.offset] = syncCommented;
+}
+
+void takeImage(const Image image) {
+    std::memcpy(shellProgram, image + kShellField.offset, kShellField.size);
+    std::memcpy(goldEdPath, image + kGoldEdField.offset, kGoldEdField.size);
+    noBackups = image[kNoBackupsField.offset];
+    std::memcpy(ColourScheme, image + kColoursField.offset, kColoursField.size);
+    minSection = static_cast<int16_t>(image[kMinSectionField.offset] |
+                                      (image[kMinSectionField.offset + 1] << 8));
+    syncCommented = image[kSyncField.offset];
+}
+
+// A field without its NUL would run into whatever follows it in memory; one that
+// has it keeps every stored byte, so that writing the settings back changes none
+// after the end marker.
+void endField(char* field, size_t size) {
+    if (std::memchr(field, '\0', size) == nullptr) field[size - 1] = '\0';
+}
 
 }  // namespace
 
@@ -30,22 +73,16 @@ int readSettings() {
     platform::BinaryFile file;
     if (!file.open(name, platform::BinaryFile::Mode::ReadWrite)) return 0;
 
-    // Each read goes as far as the file does; the bytes of a field past its end
-    // keep what they held, so a short file leaves those defaults in force.
-    file.read(shellProgram, sizeof shellProgram);
-    // A field without its NUL would run into whatever follows it in memory.
-    shellProgram[sizeof shellProgram - 1] = '\0';
-    shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
-    file.read(goldEdPath, sizeof goldEdPath);
-    goldEdPath[sizeof goldEdPath - 1] = '\0';
-    file.read(&noBackups, 1);
-    file.read(ColourScheme, kColourSlots);
-    uint8_t section[2] = {static_cast<uint8_t>(minSection & 0xFF),
-                          static_cast<uint8_t>((minSection >> 8) & 0xFF)};
-    file.read(section, 2);
-    minSection = static_cast<int16_t>(section[0] | (section[1] << 8));
-    file.read(&syncCommented, 1);
+    // The read goes as far as the file does; the bytes past its end keep what
+    // memory held, so a short file leaves those defaults in force.
+    Image image;
+    fillImage(image);
+    file.read(image, sizeof image);
     file.close();
+    takeImage(image);
+    endField(shellProgram, sizeof shellProgram);
+    endField(goldEdPath, sizeof goldEdPath);
+    shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
     return 1;
 }
 
@@ -54,15 +91,8 @@ int writeSettings() {
     // Cleared first: a write that fails is not tried again.
     settingsChanged = 0;
 
-    uint8_t image[kSettingsFileSize];
-    std::memcpy(image, shellProgram, 132);
-    std::memcpy(image + 132, goldEdPath, 132);
-    image[264] = noBackups;
-    std::memcpy(image + 265, ColourScheme, kColourSlots);
-    image[282] = static_cast<uint8_t>(minSection & 0xFF);
-    image[283] = static_cast<uint8_t>((minSection >> 8) & 0xFF);
-    image[284] = syncCommented;
-
+    Image image;
+    fillImage(image);
     platform::BinaryFile file;
     const auto mode = platform::fileExists(kSettingsName) ? platform::BinaryFile::Mode::ReadWrite
                                                           : platform::BinaryFile::Mode::Create;

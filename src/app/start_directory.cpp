@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos_files.h"
+#include "platform/dos_drives.h"
 
 char startDirectory[132] = "";
 

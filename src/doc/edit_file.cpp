@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 #include "doc/backup_name.h"
 #include "doc/doc_globals.h"
 #include "doc/line_text.h"
-#include "platform/dos_files.h"
+#include "platform/dos_text_mode.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr int32_t kCapacityStep = 500;
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
 constexpr int kRowWidth = 78;
+constexpr size_t kMinNameRoom = 16;  // columns a window text keeps for a file name
+constexpr size_t kMaxReason = 36;    // characters of an error's reason in a box
 
 // The progress window and the save question: rows 10-12, just wide enough for the
 // text, centred.
@@ -32,13 +36,24 @@ SavedWindow openTextWindow(const char* text, int slot) {
                       slotBackground(slot), doubleFrame, 1);
 }
 
-// The file name as a window text shows it: a name too long for the screen keeps
-// its end (the file's own name) behind "...", so the window always fits.
-std::string shownName(const char* name, size_t textAround) {
-    const size_t room = static_cast<size_t>(screenColumns) - 4 - textAround;
+// before + the file name + after, as a window shows it: a name too long for the
+// screen keeps its end (the file's own name) behind "...", so the window always fits.
+std::string windowText(std::string_view before, const char* name, std::string_view after) {
+    const size_t around = before.size() + after.size() + 4;
+    const size_t width = static_cast<size_t>(screenColumns);
+    const size_t room = around + kMinNameRoom < width ? width - around : kMinNameRoom;
     const size_t length = std::strlen(name);
-    if (length <= room) return name;
-    return "..." + std::string(name + length - (room - 3));
+    std::string shown =
+        length <= room ? std::string(name) : "..." + std::string(name + length - (room - 3));
+    return std::string(before) + shown + std::string(after);
+}
+
+// ": reason " after a name in an error box, the reason cut so that the name keeps
+// room on the narrowest screen.
+std::string reasonText(int error) {
+    std::string reason = platform::fileErrorText(error);
+    if (reason.size() > kMaxReason) reason.resize(kMaxReason);
+    return ": " + reason + " ";
 }
 
 // The error box's look for a text of any length.
@@ -126,6 +141,7 @@ void EditFile::releaseLines() {
     lines = nullptr;
     count = 0;
     capacity = 0;
+    hiddenBytes = 0;
 }
 
 int EditFile::loadLines() {
@@ -137,88 +153,111 @@ int EditFile::loadLines() {
         return 0;
     }
 
-    char text[sizeof fileName + 32];
-    std::snprintf(text, sizeof text, " Reading    %s in memory ... ",
-                  shownName(fileName, std::strlen(" Reading     in memory ... ")).c_str());
-    SavedWindow window = openTextWindow(text, kSlotEditSelectedComment);
-    putTextAtCursor(text);
+    const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
+    SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
+    putTextAtCursor(text.c_str());
 
     platform::TextReader reader;
-    if (!reader.openReadWrite(fileName)) {
-        // Over " Reading  ", so that the words stand in front of the file name.
-        putTextAtCursor("Error Open");
-        waitForAnyKey();
+    bool opened = false;
+    bool outOfMemory = false;
+    try {
+        opened = reader.openReadWrite(fileName);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (!opened && !outOfMemory) {
         closeWindow(window);
+        showOpenError(reader.error());
         releaseLines();
         return 0;
     }
-
-    // Whole physical lines, however long: cutting one would change the file when it
-    // is saved. A text that ends in a line end, or an empty one, reads one more,
-    // empty, line; saving writes none after the last, so the bytes come back alike.
-    bool outOfMemory = false;
-    while (!reader.eof() && !outOfMemory) {
-        std::string_view physical;
-        reader.readPhysicalLine(physical);
-        char* line = newLineTextFromFile(physical);
-        if (!line) {
-            outOfMemory = true;
-            break;
-        }
-        lines[count++] = line;
-        if (count == capacity) {
-            auto* grown = static_cast<char**>(
-                std::realloc(lines, sizeof(char*) * (capacity + kCapacityStep)));
-            outOfMemory = grown == nullptr;
-            if (grown) {
-                lines = grown;
-                capacity += kCapacityStep;
-            }
-        }
-    }
+    if (!outOfMemory) outOfMemory = !takeLines(reader);
     closeWindow(window);
     if (outOfMemory) {
         // Memory ran out: the caller shows its own message.
         releaseLines();
         return 0;
     }
+    hiddenBytes = reader.hasHiddenBytes() ? 1 : 0;
     notLoaded = 0;
     return 1;
+}
+
+void EditFile::showOpenError(int error) const {
+    const std::string message = windowText(" Error Open ", fileName, reasonText(error));
+    SavedWindow window = openTextWindow(message.c_str(), kSlotEditSelectedComment);
+    putTextAtCursor(message.c_str());
+    waitForAnyKey();
+    closeWindow(window);
+}
+
+bool EditFile::takeLines(platform::TextReader& reader) {
+    // Whole physical lines, however long: cutting one would change the file when it
+    // is saved. A text that ends in a line end, or an empty one, reads one more,
+    // empty, line; saving writes none after the last, so the bytes come back alike.
+    while (!reader.eof()) {
+        std::string_view physical;
+        reader.readPhysicalLine(physical);
+        char* line = newLineTextFromFile(physical);
+        if (!line) return false;
+        lines[count++] = line;
+        if (count == capacity) {
+            auto* grown = static_cast<char**>(
+                std::realloc(lines, sizeof(char*) * (capacity + kCapacityStep)));
+            if (!grown) return false;
+            lines = grown;
+            capacity += kCapacityStep;
+        }
+    }
+    return true;
 }
 
 int EditFile::saveAndRelease() {
     if (notLoaded) return 1;
     if (modified) {
-        char question[sizeof fileName + 32];
-        std::snprintf(question, sizeof question, " Save file %s ? (Y or N) ",
-                      shownName(fileName, std::strlen(" Save file  ? (Y or N) ")).c_str());
-        SavedWindow window = openTextWindow(question, kSlotEditSaveWindow);
-        putTextAtCursor(question);
+        const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
+        SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
+        putTextAtCursor(question.c_str());
         const int yes = askYesOrNo();
         closeWindow(window);
 
-        if (yes) {
-            const std::string backup = noBackups ? std::string() : backupName(fileName);
-            const std::span<const char* const> text(lines, static_cast<size_t>(count));
-            if (!platform::saveTextFile(fileName, text, backup)) {
-                // Nothing was replaced: keep everything so that no edit is lost.
-                char message[sizeof fileName + 32];
-                std::snprintf(message, sizeof message, " Error Write File %s ",
-                              shownName(fileName, std::strlen(" Error Write File  ")).c_str());
-                showWideErrorBox(message);
-                return 0;
-            }
-            modified = 0;
-            anyFileSaved = 1;
-        }
+        if (yes && !saveLines()) return 0;
     }
     releaseLines();
     notLoaded = 1;
     return 1;
 }
 
-int EditFile::writeEmergencyCopy() {
+bool EditFile::saveLines() {
+    if (hiddenBytes) {
+        // Its lines cannot hold those bytes: writing them would drop the bytes unseen.
+        showWideErrorBox(
+            windowText(" Not saved: ", fileName, " holds NUL bytes or text after Ctrl-Z ").c_str());
+        return false;
+    }
+    const std::string backup = noBackups ? std::string() : backupName(fileName);
+    const std::span<const char* const> text(lines, static_cast<size_t>(count));
+    const platform::SaveResult result = platform::saveTextFile(fileName, text, backup);
+    if (!result) {
+        // Nothing was replaced: keep everything so that no edit is lost.
+        showWideErrorBox(
+            windowText(" Error Write File ", fileName, reasonText(result.error)).c_str());
+        return false;
+    }
+    if (result.inPlace && !backup.empty() && !result.backupMade)
+        showWideErrorBox(windowText(" ", fileName, " written in place: no backup made ").c_str());
+    modified = 0;
+    anyFileSaved = 1;
+    return true;
+}
+
+int EditFile::writeEmergencyCopy(std::string* copyName) {
+    if (copyName) copyName->clear();
     if (notLoaded || !modified) return 1;
     const std::span<const char* const> text(lines, static_cast<size_t>(count));
-    return platform::saveTextFile(std::string(fileName) + ".save", text) ? 1 : 0;
+    std::string written;
+    const bool saved =
+        platform::saveNewTextFile(std::string(fileName) + ".save", text, written).saved;
+    if (copyName) *copyName = written;
+    return saved ? 1 : 0;
 }

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "widgets/menu_list.h"
 
 // The section menu's record; the editor defines it.
 struct SectionRecord;
+namespace platform {
+class TextReader;
+}
 
 class EditFile : public MenuList {
   public:
@@ -20,7 +24,7 @@ class EditFile : public MenuList {
     EditFile(const EditFile&) = delete;
     EditFile& operator=(const EditFile&) = delete;
 
-    // ---- the view, in slot order -------------------------------------------------
+    // ---- the view: MenuList's operations, which the editor takes over ---------------
     int32_t run(int32_t start) override;
     void drawItem(int16_t row, int32_t index) override;
     void drawAll() override;
@@ -35,21 +39,27 @@ class EditFile : public MenuList {
 
     // ---- the line store ------------------------------------------------------------
     // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.
-    // A file that cannot be opened for reading and writing (missing, or read-only
-    // as DOS knew it) shows "Error Open" there and waits for a key. 1 on success;
-    // 0 on failure, with nothing held and notLoaded still 1.
+    // A file that cannot be opened for reading and writing (missing, read-only as
+    // DOS knew it, or not a regular file: a folder, FIFO or device) shows
+    // " Error Open NAME: reason " and waits for a key. 1 on success; 0 on failure,
+    // with nothing held and notLoaded still 1. When memory runs out it returns 0
+    // without a word: the caller says so.
     int loadLines();
     // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
     // and on Yes saves (old file kept under backupName unless noBackups) and frees
     // the lines. Returns 0 only when the file could not be written: an error box has
-    // been shown, the disk is as it was, and the lines, modified included, stay as
-    // they were, so the entry can still be used or saved again. Otherwise 1, with
-    // the lines gone and the entry not loaded.
+    // been shown (" Error Write File NAME: reason ", or why a file with hiddenBytes
+    // is not saved), the disk is as it was, and the lines, modified included, stay
+    // as they were, so the entry can still be used or saved again. Otherwise 1, with
+    // the lines gone and the entry not loaded. A file written in place (see
+    // platform::saveTextFile) without the backup that was asked for says so in a box.
     int saveAndRelease();
-    // Writes the lines of a loaded, modified file to fileName + ".save", leaving the
-    // file itself alone; for when the program is made to end without asking. 1 when
-    // the copy was written or nothing needed it, 0 when it could not be written.
-    int writeEmergencyCopy();
+    // Writes the lines of a loaded, modified file to a new file NAME.save (or
+    // NAME.save.1, .2, ... when that name is taken), leaving the file itself and
+    // every other file alone; for when the program is made to end without asking.
+    // 1 when the copy was written or nothing needed it, 0 when it could not be
+    // written. copyName, when given, receives the DOS name written, or "" for none.
+    int writeEmergencyCopy(std::string* copyName = nullptr);
 
     // ---- fields, after those of MenuList --------------------------------------------
     // Counts and line indices are 32-bit like MenuList's positions: a document of
@@ -64,7 +74,15 @@ class EditFile : public MenuList {
     uint8_t modified = 0;
     char fileName[256];  // upper case, relative to the current directory or absolute
     int32_t capacity = 0;
+    // The file holds NUL bytes or bytes after a Ctrl-Z that is not its last byte,
+    // which the lines cannot hold: saving is refused rather than drop them.
+    uint8_t hiddenBytes = 0;
 
   private:
     void releaseLines();
+    // Reads every line into the table; false when memory ran out.
+    bool takeLines(platform::TextReader& reader);
+    void showOpenError(int error) const;
+    // Writes the lines (the save question answered Yes); false after an error box.
+    bool saveLines();
 };

@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
-#include "platform/dos_files.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_file_handles.h"
 
 EditFile* FileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
@@ -14,16 +17,6 @@ namespace {
 const char* const kCompanionFiles[] = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
 const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
                                      "Freq_Policy", "Security", "SubstList"};
-const char* const kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
-
-bool beginsWithIgnoringCase(const char* text, const char* word) {
-    for (; *word; ++text, ++word) {
-        char c = *text;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != *word) return false;
-    }
-    return true;
-}
 
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
@@ -57,12 +50,11 @@ void releaseFileTable() {
 }
 
 int fillEntry(EditFile& entry, char* name) {
-    for (char* p = name; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    platform::asciiUpperInPlace(name);
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     for (int i = 0; i < fileCount; ++i)
         if (std::strcmp(FileTable[i]->fileName, name) == 0) return 0;
-    if (!platform::fileExists(name)) return 0;
+    if (!platform::isRegularFile(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
     return 1;
@@ -106,7 +98,7 @@ void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
     const EditFile& file = *FileTable[entry];
     for (int32_t i = 0; i < file.count; ++i) {
-        if (beginsWithIgnoringCase(file.lines[i], "include") &&
+        if (platform::beginsWithIgnoringAsciiCase(file.lines[i], "include") &&
             lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))
             addFile(valueBuffer);
     }
@@ -116,12 +108,24 @@ void gatherFiles(const char* goldEdPath) {
     for (const char* name : kCompanionFiles) addFileNamed(name);
     for (const char* keyword : kFileKeywords)
         if (keywordValue(keyword)) addFile(valueBuffer);
-    for (const char* name : kGoldEdFiles) {
-        char path[sizeof valueBuffer];
-        if (std::strlen(goldEdPath) + std::strlen(name) >= sizeof path) continue;
-        std::strcpy(path, goldEdPath);
-        std::strcat(path, name);
-        addFile(path);
-    }
+    addGoldEdFiles(goldEdPath);
     addIncludeFiles(0);
+}
+
+void addGoldEdFiles(const char* goldEdPath) {
+    // A folder name may hold spaces; only those around the path are padding.
+    std::string_view folder = goldEdPath;
+    while (!folder.empty() && folder.front() == ' ') folder.remove_prefix(1);
+    while (!folder.empty() && folder.back() == ' ') folder.remove_suffix(1);
+    const bool needsSeparator =
+        !folder.empty() && std::string_view("\\/:").find(folder.back()) == std::string_view::npos;
+    for (const char* name : kGoldEdFiles) {
+        std::string path(folder);
+        if (needsSeparator) path += '\\';
+        path += name;
+        if (path.size() >= sizeof valueBuffer) continue;
+        char copy[sizeof valueBuffer];
+        std::memcpy(copy, path.c_str(), path.size() + 1);
+        addFile(copy);
+    }
 }

@@ -28,7 +28,8 @@ int createFileTable(FileEntryMaker make = nullptr);
 void releaseFileTable();
 
 // Upper-cases name in place (a-z only; the caller's text changes too), then stores
-// it in entry when no entry in use has that name and the file exists. 1 when stored.
+// it in entry when no entry in use has that name and it names an existing regular
+// file (a folder, FIFO or device is left out like a missing file). 1 when stored.
 int fillEntry(EditFile& entry, char* name);
 // fillEntry on the next free entry, counting it in when stored. 1 when added; 0 for a
 // missing file, a name already listed, or a full table.
@@ -51,3 +52,10 @@ void addIncludeFiles(int entry);
 // the six keywords' files, GoldEd's three files under goldEdPath (expected to end in
 // "\"; empty means the current directory), then the include lines' files.
 void gatherFiles(const char* goldEdPath);
+
+// GoldEd's configuration files, by their names in its folder.
+constexpr const char* kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};
+// addFile for each of GoldEd's files under goldEdPath (as gatherFiles takes it).
+// Spaces around the path are dropped and a missing "\" is supplied, in a copy: the
+// caller's text stays as stored. Spaces inside it belong to folder names.
+void addGoldEdFiles(const char* goldEdPath);

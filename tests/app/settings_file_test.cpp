@@ -12,6 +12,7 @@
 #include "app/start_directory.h"
 #include "doc/doc_globals.h"
 #include "editor/editor_settings.h"
+#include "file_bytes.h"
 #include "platform/dos_files.h"
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
@@ -23,19 +24,16 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = readBytes(p);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 void spit(const fs::path& p, const Bytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    writeBytes(p, std::string(bytes.begin(), bytes.end()));
 }
 
 // The colours the program starts with, as the file must hold them.
-const Bytes kDefaultColours = {0x13, 0x70, 0x71, 0x1F, 0x70, 0x1E, 0x1E, 0x1E, 0x17,
-                               0x4E, 0x78, 0x4F, 0x1F, 0x4E, 0x70, 0x71, 0x2E};
+const Bytes kDefaultColours(defaultColourScheme, defaultColourScheme + kColourSlots);
 
 // A file image with every field given.
 Bytes image(const std::string& shell, const std::string& golded, uint8_t backups, uint8_t colour0,
@@ -243,6 +241,21 @@ TEST_F(SettingsFileTest, AnUnterminatedPathIsCutToTheField) {
     EXPECT_EQ(std::strlen(shellProgram), 131u);
     EXPECT_EQ(std::strlen(goldEdPath), 131u);
     EXPECT_EQ(noBackups, 'p');
+}
+
+// Bytes after a path's end marker are the file's own (an older, longer path, or
+// what another program left there): reading and writing back keeps every one.
+TEST_F(SettingsFileTest, BytesAfterAPathsEndAreKeptByteForByte) {
+    Bytes old = image("C:\\BIN\\SH.EXE", "C:\\GOLDED\\", 1, 0x1E, 6, 0);
+    for (size_t i = 20; i < 132; ++i) old[i] = static_cast<uint8_t>('a' + i % 26);
+    for (size_t i = 132 + 20; i < 264; ++i) old[i] = static_cast<uint8_t>('A' + i % 26);
+    spit(here(), old);
+    ASSERT_EQ(readSettings(), 1);
+    EXPECT_STREQ(shellProgram, "C:\\BIN\\SH.EXE");
+    EXPECT_STREQ(goldEdPath, "C:\\GOLDED\\");
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    EXPECT_EQ(slurp(here()), old);
 }
 
 }  // namespace

@@ -17,21 +17,12 @@
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
 #include "doc/line_text.h"
+#include "file_bytes.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
 #include "scratch_directory.h"
 
 namespace fs = std::filesystem;
-
-inline std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class DocTest : public HeadlessTest {
   protected:

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -32,12 +34,8 @@ const TestCase<std::string, Saved> kLoadCases[] = {
     // Every tab is exactly 8 spaces, without tab stops; the spaces are saved.
     {"x\ty", {{"x        y"}, "x        y"}},
     {"\t;\tz\r\n", {{"        ;        z", ""}, "        ;        z\r\n"}},
-    // Ctrl-Z ends the text.
-    {"A\r\nB\x1A"
-     "C\r\nD",
-     {{"A", "B"}, "A\r\nB"}},
-    // A line is a C string: its text ends at a NUL.
-    {std::string("A\0B\r\nC", 6), {{"A", "C"}, "A\r\nC"}},
+    // A Ctrl-Z as the file's last byte ends the text and is not written back.
+    {"A\r\nB\x1A", {{"A", "B"}, "A\r\nB"}},
     // Long lines are kept whole, before and after tab expansion.
     {kLong300 + "\r\nB", {{kLong300, "B"}, kLong300 + "\r\nB"}},
     {std::string(254, 'b') + "\r\n", {{std::string(254, 'b'), ""}, std::string(254, 'b') + "\r\n"}},
@@ -113,24 +111,32 @@ TEST_F(LoadTest, ProgressWindowIsClosedAfterLoading) {
     EXPECT_EQ(m().waits, 0) << "a successful load waits for nothing";
 }
 
-// A file that cannot be opened for reading and writing: missing, a directory, or
-// read-only (no write bit; DOS's read-only attribute stops root as well).
+// A file that cannot be opened for reading and writing: missing, a directory,
+// read-only (no write bit; DOS's read-only attribute stops root as well), or a name
+// that leads to a FIFO or a device, which would block or never end.
 TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
     writeBytes(dir / "RO.CTL", "A\r\n");
     fs::permissions(dir / "RO.CTL", fs::perms::owner_read | fs::perms::group_read);
     fs::create_directory(dir / "DIR.CTL");
-    for (const std::string name : {"RO.CTL", "GONE.CTL", "DIR.CTL"}) {
-        SCOPED_TRACE(name);
+    ASSERT_EQ(mkfifo((dir / "FIFO.CTL").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", dir / "ZERO.CTL");
+    // Without the check for regular files the FIFO blocks for ever: end the test
+    // program instead of hanging it.
+    alarm(20);
+    const TestCase<std::string, std::string> cases[] = {
+        {"RO.CTL", "Permission denied"},    {"GONE.CTL", "No such file or directory"},
+        {"DIR.CTL", "Is a directory"},      {"FIFO.CTL", "Not a regular file"},
+        {"ZERO.CTL", "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
         fillPattern();
         const std::string before = snapshot();
-        auto file = entryFor(name);
-        // " Reading    RO.CTL in memory ... " is 33 characters: columns 23-57,
-        // rows 10-12 (1-based), so the text starts at cell 23 of row 10 (0-based).
-        const std::string text = " Reading    " + name + " in memory ... ";
+        auto file = entryFor(c.in);
+        const std::string text = " Error Open " + c.in + ": " + c.out + " ";
         const int left = halfColumns - static_cast<int>(text.size()) / 2 - 1;  // 1-based frame
         m().step([&] {
-            EXPECT_EQ(row(10, left, static_cast<int>(text.size())),
-                      "Error Open  " + name + " in memory ... ");
+            EXPECT_EQ(row(10, left, static_cast<int>(text.size())), text);
             EXPECT_EQ(charAt(left - 1, 10), 0xBA) << "left frame edge";
             EXPECT_EQ(charAt(left - 1, 9), 0xC9) << "top-left corner on row 10 (1-based)";
             EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSelectedComment]);
@@ -145,6 +151,7 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
         // Releasing an entry that never loaded asks nothing and writes nothing.
         EXPECT_EQ(file->saveAndRelease(), 1);
     }
+    alarm(0);
     EXPECT_EQ(readBytes(dir / "RO.CTL"), "A\r\n");
     EXPECT_FALSE(fs::exists(dir / "GONE.CTL"));
 }
@@ -205,8 +212,8 @@ TEST_F(LoadTest, LongNameKeepsTheWindowOnTheScreen) {
     m().step([&] {
         EXPECT_EQ(charAt(0, 9), 0xC9) << "the frame spans the screen less the shadow";
         EXPECT_EQ(charAt(78, 9), 0xBB);
-        EXPECT_EQ(row(10, 1, 15), "Error Open  ...");
-        EXPECT_NE(row(10).find("\\GONE.CTL in memory ... "), std::string::npos);
+        EXPECT_EQ(row(10, 1, 15), " Error Open ...");
+        EXPECT_NE(row(10).find("\\GONE.CTL: No such file or directory "), std::string::npos);
     });
     m().key(0x011B);
     EXPECT_EQ(file->loadLines(), 0);

@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -95,30 +99,35 @@ TEST_F(SaveTest, UnchangedFileIsReleasedWithoutQuestionOrWrite) {
     EXPECT_EQ(anyFileSaved, 0);
 }
 
-TEST_F(SaveTest, BackupReplacesAnOlderOne) {
-    writeBytes(dir / "TNC.~TL", "older");
-    auto file = changedFile();
-    m().text("y");
-    EXPECT_EQ(file->saveAndRelease(), 1);
-    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
-    EXPECT_EQ(readBytes(dir / "TNC.~TL"), "A\r\nB");
-}
+// Where the old text goes when a file is saved.
+struct BackupCase {
+    const char* name;
+    bool noBackups;
+    const char* olderBackup;  // the backup name's bytes before the save; null for none
+    const char* backupName;
+    const char* backupAfter;  // null: no backup
+};
+const BackupCase kBackups[] = {
+    {"TNC.CTL", false, "older", "TNC.~TL", "A\r\nB"},  // replaces an older one
+    {"TNC.CTL", true, nullptr, "TNC.~TL", nullptr},    // noBackups makes none
+    {"README", false, nullptr, "README~", "A\r\nB"},   // a name without a dot
+};
 
-TEST_F(SaveTest, NoBackupsMakesNone) {
-    noBackups = 1;
-    auto file = changedFile();
-    m().text("y");
-    EXPECT_EQ(file->saveAndRelease(), 1);
-    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
-    EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
-}
-
-TEST_F(SaveTest, BackupOfANameWithoutDotIsBesideIt) {
-    auto file = changedFile("README");
-    m().text("y");
-    EXPECT_EQ(file->saveAndRelease(), 1);
-    EXPECT_EQ(readBytes(dir / "README"), "Z\r\nB");
-    EXPECT_EQ(readBytes(dir / "README~"), "A\r\nB");
+TEST_F(SaveTest, BackupTakesTheOldText) {
+    for (const BackupCase& c : kBackups) {
+        SCOPED_TRACE(std::string(c.name) + (c.noBackups ? " without backups" : ""));
+        noBackups = c.noBackups ? 1 : 0;
+        if (c.olderBackup) writeBytes(dir / c.backupName, c.olderBackup);
+        auto file = changedFile(c.name);
+        m().text("y");
+        EXPECT_EQ(file->saveAndRelease(), 1);
+        EXPECT_EQ(readBytes(dir / c.name), "Z\r\nB");
+        if (c.backupAfter)
+            EXPECT_EQ(readBytes(dir / c.backupName), c.backupAfter);
+        else
+            EXPECT_FALSE(fs::exists(dir / c.backupName));
+        fs::remove(dir / c.backupName);
+    }
 }
 
 TEST_F(SaveTest, PermissionBitsAndSymbolicLinkSurvive) {
@@ -155,7 +164,7 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     fs::rename(dir / "CFG", dir / "KEPT");
     writeBytes(dir / "CFG", "in the way");
 
-    const std::string message = " Error Write File CFG\\TNC.CTL ";
+    const std::string message = " Error Write File CFG\\TNC.CTL: Not a directory ";
     const int left = halfColumns - static_cast<int>(message.size()) / 2 - 1;
     fillPattern();
     const std::string screen = snapshot();
@@ -192,9 +201,83 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     EXPECT_EQ(anyFileSaved, 1);
 }
 
+// The error box shown when saving fails, for the check after the step.
+struct BoxCheck {
+    std::string text;
+    int left;
+};
+BoxCheck boxFor(const std::string& text) {
+    return {text, halfColumns - static_cast<int>(text.size()) / 2 - 1};
+}
+
+// Bytes the lines cannot hold are never dropped unseen: the save is refused.
+TEST_F(SaveTest, FileWithBytesTheLinesCannotHoldIsNotSaved) {
+    const TestCase<std::string, std::vector<std::string>> cases[] = {
+        {std::string("A\0B\r\nC", 6), {"A", "C"}},  // a NUL ends a line's text
+        {"A\r\nB\x1A"
+         "C\r\nD",
+         {"A", "B"}},  // Ctrl-Z ends the text, but more bytes follow it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.in));
+        auto file = loaded("TNC.CTL", c.in);
+        EXPECT_EQ(linesOf(*file), c.out);
+        replaceLine(*file, 0, "Z");
+        const BoxCheck box = boxFor(" Not saved: TNC.CTL holds NUL bytes or text after Ctrl-Z ");
+        m().text("y");
+        m().step(
+            [&] { EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text); });
+        m().key(0x1C0D);
+        EXPECT_EQ(file->saveAndRelease(), 0);
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(readBytes(dir / "TNC.CTL"), c.in);
+        EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
+        EXPECT_EQ(file->modified, 1);
+        EXPECT_EQ(anyFileSaved, 0);
+        // The edits can still be rescued.
+        std::string copy;
+        EXPECT_EQ(file->writeEmergencyCopy(&copy), 1);
+        EXPECT_EQ(copy, "TNC.CTL.save");
+        fs::remove(dir / "TNC.CTL.save");
+    }
+}
+
+// An immutable folder takes no new name even from root, as a folder of someone
+// else's does for a user: the file itself is written in place, without a backup,
+// and the user is told.
+TEST_F(SaveTest, FileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    fs::create_directory(dir / "CFG");
+    writeBytes(dir / "CFG" / "TNC.CTL", "A\r\nB");
+    auto file = entryFor("CFG\\TNC.CTL");
+    ASSERT_EQ(file->loadLines(), 1);
+    replaceLine(*file, 0, "Z");
+    const int fd = open((dir / "CFG").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const int locked = flags | FS_IMMUTABLE_FL;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || ioctl(fd, FS_IOC_SETFLAGS, &locked) != 0) {
+        close(fd);
+        GTEST_SKIP() << "cannot make a directory immutable here";
+    }
+    const BoxCheck box = boxFor(" CFG\\TNC.CTL written in place: no backup made ");
+    m().text("y");
+    m().step([&] { EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text); });
+    m().key(0x1C0D);
+    const int saved = file->saveAndRelease();
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    close(fd);
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(m().scriptEmpty()) << "the message waits for one key";
+    EXPECT_EQ(readBytes(dir / "CFG" / "TNC.CTL"), "Z\r\nB");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "CFG"), fs::directory_iterator()), 1);
+    EXPECT_EQ(anyFileSaved, 1);
+}
+
 TEST_F(SaveTest, EmergencyCopyLeavesTheFileAlone) {
     auto file = changedFile();
-    EXPECT_EQ(file->writeEmergencyCopy(), 1);
+    std::string copy = "stale";
+    EXPECT_EQ(file->writeEmergencyCopy(&copy), 1);
+    EXPECT_EQ(copy, "TNC.CTL.save");
     EXPECT_EQ(readBytes(dir / "TNC.CTL.save"), "Z\r\nB");
     EXPECT_EQ(readBytes(dir / "TNC.CTL"), "A\r\nB");
     EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
@@ -204,15 +287,47 @@ TEST_F(SaveTest, EmergencyCopyLeavesTheFileAlone) {
     // Nothing to rescue in an unchanged or unloaded file.
     auto unchanged = loaded("EVENTS.CTL", "E");
     auto unloaded = entryFor("ANALOG.CTL");
-    EXPECT_EQ(unchanged->writeEmergencyCopy(), 1);
+    EXPECT_EQ(unchanged->writeEmergencyCopy(&copy), 1);
+    EXPECT_EQ(copy, "");
     EXPECT_EQ(unloaded->writeEmergencyCopy(), 1);
     EXPECT_FALSE(fs::exists(dir / "EVENTS.CTL.save"));
     EXPECT_FALSE(fs::exists(dir / "ANALOG.CTL.save"));
+}
 
-    // A copy that cannot be written says so.
-    fs::remove(dir / "TNC.CTL.save");
-    fs::create_directory(dir / "TNC.CTL.save");
-    EXPECT_EQ(file->writeEmergencyCopy(), 0);
+// The copy is a new file: a name already taken, in any letter case, by a file, a
+// folder or a symbolic link (which must not lead the copy elsewhere) is left alone
+// and the next number is used.
+TEST_F(SaveTest, EmergencyCopyNeverReplacesAnything) {
+    auto file = changedFile();
+    writeBytes(dir / "tnc.ctl.SAVE", "someone's");
+    fs::create_directory(dir / "TNC.CTL.save.1");
+    writeBytes(dir / "ELSEWHERE", "kept");
+    fs::create_symlink("ELSEWHERE", dir / "TNC.CTL.save.2");
+    fs::create_symlink("NOWHERE", dir / "TNC.CTL.SAVE.3");  // dangling
+
+    std::string copy;
+    EXPECT_EQ(file->writeEmergencyCopy(&copy), 1);
+    EXPECT_EQ(copy, "TNC.CTL.save.4");
+    EXPECT_EQ(readBytes(dir / "TNC.CTL.save.4"), "Z\r\nB");
+    EXPECT_EQ(readBytes(dir / "tnc.ctl.SAVE"), "someone's");
+    EXPECT_EQ(readBytes(dir / "ELSEWHERE"), "kept");
+    EXPECT_FALSE(fs::exists(dir / "NOWHERE"));
+
+    // A second copy does not replace the first.
+    replaceLine(*file, 0, "Y");
+    EXPECT_EQ(file->writeEmergencyCopy(&copy), 1);
+    EXPECT_EQ(copy, "TNC.CTL.save.5");
+    EXPECT_EQ(readBytes(dir / "TNC.CTL.save.4"), "Z\r\nB");
+
+    // A copy that cannot be written says so: its folder has gone.
+    fs::create_directory(dir / "SUB");
+    writeBytes(dir / "SUB" / "TNC.CTL", "A");
+    auto lost = entryFor("SUB\\TNC.CTL");
+    ASSERT_EQ(lost->loadLines(), 1);
+    replaceLine(*lost, 0, "Z");
+    fs::remove_all(dir / "SUB");
+    EXPECT_EQ(lost->writeEmergencyCopy(&copy), 0);
+    EXPECT_EQ(copy, "");
 }
 
 }  // namespace

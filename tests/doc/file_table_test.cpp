@@ -1,6 +1,7 @@
 #include "doc/file_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -91,6 +92,29 @@ TEST_F(FileTableTest, GoldEdFilesUnderTheGoldEdPath) {
     const Names names = gather("Modem MODEM.CTL\r\n", {"T_MAIL/GOLDED/GOLDED.CFG", "GOLDKEYS.CFG"},
                                "C:\\T_MAIL\\GOLDED\\");
     EXPECT_EQ(names, (Names{"T-MAIL.CTL", "C:\\T_MAIL\\GOLDED\\GOLDED.CFG"}));
+}
+
+// Spaces inside the path are part of a folder's name; those around it are not.
+TEST_F(FileTableTest, GoldEdPathKeepsInnerSpaces) {
+    platform::setDriveMap({{'C', dir.string()}});
+    const char stored[] = "  C:\\T_MAIL\\MY GOLDED  ";
+    const Names names =
+        gather("", {"T_MAIL/MY GOLDED/GOLDED.CFG", "T_MAIL/MY GOLDED/GOLDED.TPL"}, stored);
+    EXPECT_EQ(names, (Names{"T-MAIL.CTL", "C:\\T_MAIL\\MY GOLDED\\GOLDED.CFG",
+                            "C:\\T_MAIL\\MY GOLDED\\GOLDED.TPL"}));
+    EXPECT_STREQ(stored, "  C:\\T_MAIL\\MY GOLDED  ");
+}
+
+// Only regular files are listed: a folder, a FIFO or a device would never load.
+TEST_F(FileTableTest, NamesOfNonRegularFilesAreLeftOut) {
+    fs::create_directory(dir / "MODEM.CTL");
+    ASSERT_EQ(mkfifo((dir / "FIFO.CTL").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", dir / "ZERO.CTL");
+    const Names names = gather(
+        "Modem MODEM.CTL\r\nInclude FIFO.CTL\r\ninclude ZERO.CTL\r\n"
+        "include REAL.CTL\r\n",
+        {"REAL.CTL"});
+    EXPECT_EQ(names, (Names{"T-MAIL.CTL", "REAL.CTL"}));
 }
 
 TEST_F(FileTableTest, UserAddedNameIsUpperCaseAndListedOnce) {

@@ -1,1 +1,8 @@
-morvante_test(dos_files_test SOURCES dos_files_test.cpp LIBS morvante_platform)
+morvante_test(dos_files_test
+    SOURCES
+        directory_search_test.cpp
+        dos_drives_test.cpp
+        dos_file_handles_test.cpp
+        dos_text_mode_test.cpp
+        safe_save_test.cpp
+    LIBS morvante_platform)

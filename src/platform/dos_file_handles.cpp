@@ -1,0 +1,109 @@
+#include "platform/dos_file_handles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/dos_drives.h"
+#include "platform/file_io.h"
+
+namespace platform {
+
+bool fileExists(const std::string& dosName) {
+    const std::string host = existingHostPath(dosName);
+    struct stat st;
+    return !host.empty() && stat(host.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& dosName) {
+    const std::string host = existingHostPath(dosName);
+    struct stat st;
+    return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(const std::string& dosName) {
+    const std::string host = existingHostPath(dosName);
+    struct stat st;
+    return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool canOpenReadWrite(const std::string& dosName) {
+    const std::string host = existingHostPath(dosName);
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return writableFile(host, st);
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    const std::string a = existingHostPath(from);
+    const std::string b = existingHostPath(to);
+    struct stat st;
+    // DOS refuses to rename onto an existing name; rename(2) would replace it.
+    if (a.empty() || b.empty() || lstat(b.c_str(), &st) == 0) return false;
+    return rename(a.c_str(), b.c_str()) == 0;
+}
+
+bool deleteFile(const std::string& dosName) {
+    const std::string host = existingHostPath(dosName);
+    struct stat st;
+    if (host.empty() || lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return unlink(host.c_str()) == 0;
+}
+
+bool createFile(const std::string& dosName) {
+    BinaryFile f;
+    return f.open(dosName, BinaryFile::Mode::Create) && f.close();
+}
+
+BinaryFile::~BinaryFile() {
+    close();
+}
+
+bool BinaryFile::open(const std::string& dosName, Mode mode) {
+    close();
+    const std::string host = existingHostPath(dosName);
+    if (host.empty()) return false;
+    struct stat st;
+    const bool exists = stat(host.c_str(), &st) == 0;
+    // Only a regular file: reading a FIFO or a device could block or never end.
+    if (exists && (!S_ISREG(st.st_mode) || !writableFile(host, st))) return false;
+    if (mode == Mode::ReadWrite) {
+        if (!exists) return false;
+        fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
+    } else {
+        fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    return fd_ >= 0;
+}
+
+size_t BinaryFile::read(void* buffer, size_t size) {
+    if (fd_ < 0) return 0;
+    size_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < size) {
+        const ssize_t n = ::read(fd_, out + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+bool BinaryFile::write(const void* buffer, size_t size) {
+    return fd_ >= 0 && writeAll(fd_, static_cast<const char*>(buffer), size);
+}
+
+bool BinaryFile::seek(uint64_t offset) {
+    return fd_ >= 0 && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool BinaryFile::close() {
+    if (fd_ < 0) return true;
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// DOS text files: Ctrl-Z (1Ah) ends the text, a CR LF pair is one line end, and a
+// file is written as its lines joined with CR LF.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads a DOS text file: the whole file is taken in one go, Ctrl-Z ends it, a CR LF
+// pair reads as one LF, and a lone LF also ends a line. A lone CR is text.
+class TextReader {
+  public:
+    // Only a regular file opens: a FIFO or a device would never end, or never start.
+    // Memory running out while the file is read throws std::bad_alloc.
+    bool open(const std::string& dosName);
+    // Only the check for read-only files differs from open: DOS mode "r+t".
+    bool openReadWrite(const std::string& dosName);
+    // For tests and fuzzing: reads from memory instead of a file.
+    void openBytes(std::string_view bytes);
+
+    // A whole physical line of any length, without its line end. The view stays
+    // valid until the reader is reopened or destroyed. False at the end of the text.
+    bool readPhysicalLine(std::string_view& line);
+    // As a stdio stream's end-of-file flag: set once a read has reached the end of
+    // the text, not before. A text that ends in LF therefore gives one more, empty,
+    // read after its last line.
+    bool eof() const { return eof_; }
+    // Why the last open failed: an errno value or kNotRegularFile; 0 after a success.
+    int error() const { return error_; }
+    // The text holds bytes its lines cannot: a NUL (a line is a C string), or bytes
+    // after a Ctrl-Z that is not the file's last byte. Saving the lines would lose them.
+    bool hasHiddenBytes() const { return hiddenBytes_; }
+
+  private:
+    std::string data_;  // file contents up to the first Ctrl-Z
+    size_t pos_ = 0;
+    bool eof_ = false;
+    int error_ = 0;
+    bool hiddenBytes_ = false;
+    void reset();
+    bool fail(int error);
+    void take(std::string bytes);
+};
+
+// TextReader::error for a name that leads to a FIFO, a device or a socket.
+constexpr int kNotRegularFile = -1;
+
+// What an error from TextReader or SaveResult means, in words: strerror's, with
+// kNotRegularFile as "Not a regular file".
+std::string fileErrorText(int error);
+
+// The whole file's bytes: the lines joined with CR LF, none after the last. Lines
+// are anything a string_view is made from (C strings, std::string).
+template <typename Lines>
+std::string joinDosLines(const Lines& lines) {
+    size_t total = 0;
+    for (const auto& line : lines) total += std::string_view(line).size() + 2;
+    std::string text;
+    text.reserve(total);
+    bool first = true;
+    for (const auto& line : lines) {
+        if (!first) text += "\r\n";
+        text += std::string_view(line);
+        first = false;
+    }
+    return text;
+}
+
+}  // namespace platform

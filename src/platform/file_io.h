@@ -1,0 +1,24 @@
+// Whole reads and writes on a file descriptor, and DOS's idea of a writable file:
+// what every DOS file service below is built on.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// Writes every byte, going on after interrupted and short writes. False with errno
+// set when a write fails.
+bool writeAll(int fd, const char* data, size_t size);
+
+// Reads to the end of the file into out (emptied first). False with errno set when
+// a read fails.
+bool readAll(int fd, std::string& out);
+
+// DOS's read-only attribute: no write bit at all. Root ignores permission bits, so
+// access() alone would make every file writable for root.
+bool writableFile(const std::string& host, const struct stat& st);
+
+}  // namespace platform

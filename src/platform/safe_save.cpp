@@ -1,0 +1,293 @@
+#include "platform/safe_save.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "platform/dos_drives.h"
+#include "platform/dos_text_mode.h"
+#include "platform/file_io.h"
+
+namespace platform {
+
+namespace {
+
+// The file a path finally names, following symbolic links (also a dangling one,
+// whose target is then created).
+bool followLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0) return false;
+        std::string target(buffer, static_cast<size_t>(n));
+        if (target[0] != '/') target = path.substr(0, path.rfind('/') + 1) + target;
+        path = target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string data;
+    const bool read = readAll(in, data);
+    ::close(in);
+    if (!read) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
+    if (out < 0) return false;
+    bool ok = writeAll(out, data.data(), data.size()) && fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+SaveResult failure(SaveResult r, int error) {
+    r.saved = false;
+    r.error = error != 0 ? error : EIO;
+    return r;
+}
+
+// A new file holding bytes, made under a temporary name beside name and renamed
+// over it, so that an older file of that name is replaced in one step.
+bool replaceWithBytes(const std::string& name, const std::string& bytes, mode_t mode) {
+    const size_t slash = name.rfind('/') + 1;
+    std::string temp = name.substr(0, slash) + "." + name.substr(slash) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok =
+        fchmod(fd, mode & 07777) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), name.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+// The old file under the backup name, replacing an older backup in one step: a
+// hard link made under a temporary name and renamed over it (a copy where the
+// file system has no links). oldBytes, when given, are the old text itself: the
+// file is about to be overwritten in place, so a link would see the new text.
+bool makeBackup(const std::string& target, const struct stat& old, const std::string& backupDosName,
+                const std::string* oldBytes = nullptr) {
+    const std::string backup = hostPath(backupDosName);
+    if (backup.empty()) return false;
+    struct stat b;
+    if (stat(backup.c_str(), &b) == 0 && b.st_dev == old.st_dev && b.st_ino == old.st_ino)
+        return false;
+    if (oldBytes) return replaceWithBytes(backup, *oldBytes, old.st_mode);
+    const size_t slash = backup.rfind('/') + 1;
+    std::string temp = backup.substr(0, slash) + "." + backup.substr(slash) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    unlink(temp.c_str());
+    const bool made =
+        link(target.c_str(), temp.c_str()) == 0 || copyFile(target, temp, old.st_mode);
+    if (made && rename(temp.c_str(), backup.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+// The file to save, its links followed, and what it was before.
+struct Target {
+    std::string path;
+    std::string dir;  // with its trailing "/"
+    std::string base;
+    struct stat old {};
+    bool existed = false;
+};
+
+// makeBackup, where running out of memory only costs the backup: the temporary
+// file already written must still be renamed or removed.
+bool backupOrNone(const Target& t, const std::string& backupDosName) {
+    try {
+        return makeBackup(t.path, t.old, backupDosName);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// 0, or the errno that stops the save before anything is written.
+int findTarget(const std::string& dosName, Target& t) {
+    if (dosName.empty()) return ENOENT;
+    t.path = hostPath(dosName);
+    if (t.path.empty()) return ENOENT;
+    if (!followLinks(t.path)) return errno;
+    t.dir = t.path.substr(0, t.path.rfind('/') + 1);
+    t.base = t.path.substr(t.path.rfind('/') + 1);
+    t.existed = stat(t.path.c_str(), &t.old) == 0;
+    if (t.existed && !S_ISREG(t.old.st_mode)) return S_ISDIR(t.old.st_mode) ? EISDIR : EINVAL;
+    if (t.existed && !writableFile(t.path, t.old)) return EACCES;
+    return 0;
+}
+
+// The file's bytes from its start, and nothing after them: 0 or the errno.
+int putBytes(int fd, const std::string& bytes) {
+    if (lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (!writeAll(fd, bytes.data(), bytes.size())) return errno;
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    if (fsync(fd) != 0) return errno;
+    return 0;
+}
+
+// Writes text over the open file, its old bytes kept in oldBytes first and put back
+// when the write fails: 0 or the errno.
+int overwrite(int fd, const std::string& text, std::string& oldBytes) {
+    struct stat now;
+    if (fstat(fd, &now) != 0) return errno;
+    if (!S_ISREG(now.st_mode)) return EINVAL;
+    if (!readAll(fd, oldBytes)) return errno;
+    const int error = putBytes(fd, text);
+    if (error != 0) putBytes(fd, oldBytes);
+    return error;
+}
+
+// Where no new file can stand in for the old one: the same file written over, so
+// that its other links, owner, group and mode stay. The old bytes are read first
+// and put back when the write fails; the backup can only be a copy of them.
+SaveResult saveInPlace(const Target& t, const std::string& text, const std::string& backupDosName) {
+    SaveResult result;
+    result.inPlace = true;
+    const int fd = ::open(t.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failure(result, errno);
+    std::string oldBytes;
+    int error = 0;
+    try {
+        error = overwrite(fd, text, oldBytes);
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;  // nothing written yet: the old bytes did not fit in memory
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return failure(result, error);
+    if (!backupDosName.empty())
+        result.backupMade = makeBackup(t.path, t.old, backupDosName, &oldBytes);
+    result.saved = true;
+    return result;
+}
+
+// The temporary file takes the old file's owner and group, or says it cannot:
+// only root may give a file away, and a group only to one of its members.
+bool tookOwner(int fd, const struct stat& old) {
+    // Owner first: chown clears set-id bits that the chmod then restores.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+    struct stat now;
+    return fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+}
+
+void syncDirectory(const std::string& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+SaveResult saveBytes(const std::string& dosName, const std::string& text,
+                     const std::string& backupDosName) {
+    SaveResult result;
+    Target t;
+    if (const int error = findTarget(dosName, t)) return failure(result, error);
+    // A rename would part the other hard links from the new text.
+    if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
+
+    std::string temp = t.dir + "." + t.base + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
+    if (fd < 0) return failure(result, errno);
+    if (t.existed && !tookOwner(fd, t.old)) {
+        ::close(fd);
+        unlink(temp.c_str());
+        return saveInPlace(t, text, backupDosName);
+    }
+    int error = 0;
+    if (!writeAll(fd, text.data(), text.size()) || fsync(fd) != 0) error = errno;
+    const mode_t mode = t.existed ? t.old.st_mode & 07777 : 0666 & ~currentUmask();
+    if (error == 0 && fchmod(fd, mode) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        unlink(temp.c_str());
+        return failure(result, error);
+    }
+    // Only now, with the new text safely on disk, does the old file become the
+    // backup: a failed write leaves an older backup as it was.
+    if (t.existed && !backupDosName.empty()) result.backupMade = backupOrNone(t, backupDosName);
+    if (rename(temp.c_str(), t.path.c_str()) != 0) {
+        error = errno;
+        unlink(temp.c_str());
+        return failure(result, error);
+    }
+    syncDirectory(t.dir);  // the rename itself must survive a crash too
+    result.saved = true;
+    return result;
+}
+
+// Memory for the joined text may run out; that is a failed save, never an abort.
+template <typename Lines>
+SaveResult saveLines(const std::string& dosName, const Lines& lines,
+                     const std::string& backupDosName) {
+    try {
+        return saveBytes(dosName, joinDosLines(lines), backupDosName);
+    } catch (const std::bad_alloc&) {
+        return failure(SaveResult{}, ENOMEM);
+    }
+}
+
+}  // namespace
+
+SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
+                        const std::string& backupDosName) {
+    return saveLines(dosName, lines, backupDosName);
+}
+
+SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
+                        const std::string& backupDosName) {
+    return saveLines(dosName, lines, backupDosName);
+}
+
+SaveResult saveNewTextFile(const std::string& dosName, std::span<const char* const> lines,
+                           std::string& writtenDosName) {
+    writtenDosName.clear();
+    try {
+        const std::string text = joinDosLines(lines);
+        for (int n = 0; n <= kMaxNewFileNumber; ++n) {
+            const std::string name = n == 0 ? dosName : dosName + "." + std::to_string(n);
+            // The name resolves to an existing entry in any letter case, so such an
+            // entry is taken as well as one spelt alike.
+            const std::string host = existingHostPath(name);
+            if (host.empty()) return failure(SaveResult{}, ENOENT);
+            const int fd =
+                ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) return failure(SaveResult{}, errno);
+            int error = 0;
+            if (!writeAll(fd, text.data(), text.size()) || fsync(fd) != 0) error = errno;
+            if (::close(fd) != 0 && error == 0) error = errno;
+            if (error != 0) {
+                unlink(host.c_str());
+                return failure(SaveResult{}, error);
+            }
+            writtenDosName = name;
+            SaveResult result;
+            result.saved = true;
+            return result;
+        }
+        return failure(SaveResult{}, EEXIST);
+    } catch (const std::bad_alloc&) {
+        return failure(SaveResult{}, ENOMEM);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Memory that runs out while a file is loaded or saved: a failure the caller can
+// report, never an abort that would lose every other file's edits. The test program's
+// operator new refuses large blocks while a test asks it to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "doc_test_support.h"
+
+namespace {
+
+// Blocks of this size or more are refused; 0 refuses none.
+size_t refusedFrom = 0;
+
+// Refuses large blocks for as long as it lives.
+class LargeBlocksRefused {
+  public:
+    LargeBlocksRefused() { refusedFrom = kLarge; }
+    ~LargeBlocksRefused() { refusedFrom = 0; }
+    LargeBlocksRefused(const LargeBlocksRefused&) = delete;
+    LargeBlocksRefused& operator=(const LargeBlocksRefused&) = delete;
+    static constexpr size_t kLarge = 1 << 20;
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (refusedFrom != 0 && size >= refusedFrom) throw std::bad_alloc();
+    if (void* block = std::malloc(size != 0 ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+class OutOfMemoryTest : public DocTest {};
+
+TEST_F(OutOfMemoryTest, LoadReturnsZeroWithoutAWord) {
+    const std::string big(2 * LargeBlocksRefused::kLarge, 'x');
+    writeBytes(dir / "TNC.CTL", big);
+    fillPattern();
+    const std::string before = snapshot();
+    auto file = entryFor("TNC.CTL");
+    int loaded = -1;
+    {
+        LargeBlocksRefused refused;
+        loaded = file->loadLines();
+    }
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(m().waits, 0) << "the caller says that memory ran out";
+    EXPECT_EQ(file->notLoaded, 1);
+    EXPECT_EQ(file->lines, nullptr);
+    EXPECT_EQ(snapshot(), before) << "the progress window is closed";
+    // With memory back, the same entry loads.
+    EXPECT_EQ(file->loadLines(), 1);
+    EXPECT_EQ(file->count, 1);
+}
+
+TEST_F(OutOfMemoryTest, SaveShowsTheErrorBoxAndKeepsTheLines) {
+    auto file = loaded("TNC.CTL", "A\r\nB");
+    const std::string longLine(2 * LargeBlocksRefused::kLarge, 'z');
+    replaceLine(*file, 0, longLine);
+    const std::string message = " Error Write File TNC.CTL: Cannot allocate memory ";
+    const int left = halfColumns - static_cast<int>(message.size()) / 2 - 1;
+    m().text("y");
+    m().step([&] { EXPECT_EQ(row(10, left, static_cast<int>(message.size())), message); });
+    m().key(0x1C0D);
+    int saved = -1;
+    {
+        LargeBlocksRefused refused;
+        saved = file->saveAndRelease();
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(m().scriptEmpty());
+    EXPECT_EQ(readBytes(dir / "TNC.CTL"), "A\r\nB");
+    EXPECT_EQ(file->modified, 1);
+    EXPECT_EQ(linesOf(*file), (std::vector<std::string>{longLine, "B"}));
+}
+
+}  // namespace
