@@ -2,13 +2,14 @@
 
 #include <optional>
 
+#include "platform/key_words.h"
 #include "platform/modified_keys.h"
 
 namespace platform {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
+constexpr char kEsc = static_cast<char>(keys::kCharEsc);
 // Longer than any key or mouse report; a run-away sequence is dropped at this length.
 constexpr size_t kMaxSequence = 32;
 
@@ -206,7 +207,7 @@ std::optional<DecodedInput> interpretCsi(std::string_view seq) {
     if (auto key = rxvtCursorFinal(final)) return named(*key, kLeftShift);
     switch (final) {
         case 'Z':
-            return keyInput(KeyStroke{0x0F00, kLeftShift});  // Shift-Tab
+            return keyInput(KeyStroke{keys::kShiftTab, kLeftShift});
         case '~':
             // xterm's modifyOtherKeys: ESC[27;m;code~.
             if (p.at(0, 0) == 27)
@@ -235,7 +236,7 @@ std::optional<DecodedInput> interpretSs3(std::string_view seq) {
     const int modParam = p.values.size() >= 2 ? p.at(1, 1) : p.at(0, 1);
     if (auto key = cursorFinal(final)) return named(*key, xtermModifiers(modParam));
     if (auto key = rxvtCursorFinal(final)) return named(*key, kCtrlDown);
-    if (final == 'M') return keyInput(KeyStroke{0x1C0D, 0});  // keypad Enter
+    if (final == 'M') return keyInput(KeyStroke{keys::kEnter, 0});  // keypad Enter
     if (final == 'X') return keyInput(plainByteKeyStroke('='));
     if (final >= 'j' && final <= 'y') {
         // Application keypad: * + , - . / and the digits.
@@ -361,7 +362,7 @@ void KeyDecoder::continueSequence(uint8_t byte, std::vector<DecodedInput>& out) 
             sequence_ += static_cast<char>(byte);
         } else if (byte == kEsc) {
             // Esc typed twice: the first is a key of its own, the second may start a sequence.
-            out.push_back(keyInput(KeyStroke{0x011B, 0}));
+            out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
             escTime_ = now_;
         } else if (byte >= 0x80) {
             // Alt with a character outside ASCII has no word: the character alone.
@@ -393,7 +394,7 @@ void KeyDecoder::continueSequence(uint8_t byte, std::vector<DecodedInput>& out) 
 
 void KeyDecoder::resolve(std::vector<DecodedInput>& out) {
     if (sequence_.size() == 1) {
-        out.push_back(keyInput(KeyStroke{0x011B, 0}));
+        out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
     } else if (sequence_.size() == 2) {
         // ESC [ or ESC O and nothing more: Alt-[ or Alt-O.
         if (auto key = altByteKeyStroke(static_cast<uint8_t>(sequence_[1])))
