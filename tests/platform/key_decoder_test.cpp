@@ -217,6 +217,16 @@ TEST(KeyDecoder, LinuxConsoleAndRxvtForms) {
     });
 }
 
+// st without keypad mode; its Del there (ESC [ P) is kitty's F1 and stays F1.
+TEST(KeyDecoder, StFormsOutsideKeypadMode) {
+    expectTable({
+        {"\x1b[4h", {key(kIns)}},
+        {"\x1b[L", {key(kCtrlIns, C)}},
+        {"\x1b[J", {key(kCtrlEnd, C)}},
+        {"\x1b[P", {key(kF1)}},
+    });
+}
+
 TEST(KeyDecoder, AltPrefixWithinTheDelay) {
     expectTable({
         {"\x1bx", {key(kAltX, A)}},
@@ -282,10 +292,48 @@ TEST(KeyDecoder, SequenceSplitAcrossReads) {
     EXPECT_EQ(d.feed("5H", 6), Inputs{key(kCtrlHome, C)});
 }
 
+// A slow link (ssh over a mobile line) may cut a key anywhere; the pieces still make the key.
+TEST(KeyDecoder, BegunSequenceWaitsLongerThanALoneEsc) {
+    KeyDecoder d;
+    EXPECT_EQ(d.feed("\x1b[1;5", 0), Inputs{});
+    EXPECT_EQ(d.expire(KeyDecoder::kEscDelayMs + 60), Inputs{}) << "not given up after 100 ms";
+    EXPECT_EQ(d.feed("H", KeyDecoder::kEscDelayMs + 60), Inputs{key(kCtrlHome, C)});
+
+    KeyDecoder slow;
+    EXPECT_EQ(slow.feed("\x1bO", 0), Inputs{});
+    EXPECT_EQ(slow.feed("B", KeyDecoder::kSequenceDelayMs - 1), Inputs{key(kDown)});
+}
+
+TEST(KeyDecoder, SequenceLeftUnfinishedIsDroppedWholeNeverTyped) {
+    KeyDecoder d;
+    EXPECT_EQ(d.feed("\x1b[1;5", 0), Inputs{});
+    EXPECT_EQ(d.msUntilExpiry(100), KeyDecoder::kSequenceDelayMs - 100);
+    EXPECT_EQ(d.expire(KeyDecoder::kSequenceDelayMs), Inputs{});
+    EXPECT_FALSE(d.escapePending());
+    EXPECT_EQ(d.feed("x", KeyDecoder::kSequenceDelayMs + 1), Inputs{key(typed('x'))});
+}
+
 TEST(KeyDecoder, EscTwiceGivesTwoEscKeys) {
     KeyDecoder d;
-    EXPECT_EQ(d.feed("\x1b\x1b", 0), Inputs{key(kEsc)});
-    EXPECT_EQ(d.flush(), Inputs{key(kEsc)});
+    EXPECT_EQ(d.feed("\x1b\x1b", 0), Inputs{});
+    EXPECT_EQ(d.msUntilExpiry(0), KeyDecoder::kEscDelayMs);
+    EXPECT_EQ(d.expire(KeyDecoder::kEscDelayMs), (Inputs{key(kEsc), key(kEsc)}));
+    EXPECT_EQ(d.feed("\x1b\x1b\x1b", 100), Inputs{key(kEsc)});
+    EXPECT_EQ(d.flush(), (Inputs{key(kEsc), key(kEsc)}));
+}
+
+// rxvt-unicode sends Alt with a function or cursor key as ESC before the key's sequence.
+TEST(KeyDecoder, EscBeforeAWholeSequenceIsAlt) {
+    expectTable({
+        {"\x1b\x1b[14~", {key(altFKey(4), A)}},
+        {"\x1b\x1b[19~", {key(altFKey(8), A)}},
+        {"\x1b\x1b[A", {key(kAltUp, A)}},
+        {"\x1b\x1bOA", {key(kAltUp, A)}},
+        {"\x1b\x1b[2^", {key(kAltIns, A | C)}},
+        {"\x1b\x1b[13;5u", {key(kAltEnter, A | C)}},
+        {"\x1b\x1bx", {key(kEsc), key(kAltX, A)}},
+        {"\x1b\x1b\x1b[A", {key(kEsc), key(kAltUp, A)}},
+    });
 }
 
 TEST(KeyDecoder, UnfinishedPrefixesResolveOnTimeout) {
@@ -294,11 +342,13 @@ TEST(KeyDecoder, UnfinishedPrefixesResolveOnTimeout) {
         {"\x1bO", {key(alt('o'), A | S)}},  // Alt-O
         {"\x1b[1;5", {}},                   // a cut sequence is dropped whole
         {"\x1b[<0;3", {}},
+        {"\x1b\x1b[1", {}},
     };
     for (const auto& c : table) {
         KeyDecoder d;
         EXPECT_EQ(d.feed(c.in, 0), Inputs{});
-        EXPECT_EQ(d.expire(KeyDecoder::kEscDelayMs), c.out) << "ESC" << c.in.substr(1);
+        EXPECT_EQ(d.expire(KeyDecoder::kSequenceDelayMs - 1), Inputs{}) << "ESC" << c.in.substr(1);
+        EXPECT_EQ(d.expire(KeyDecoder::kSequenceDelayMs), c.out) << "ESC" << c.in.substr(1);
         EXPECT_FALSE(d.escapePending());
     }
 }
@@ -340,8 +390,11 @@ TEST(KeyDecoder, MouseReports) {
         {"\x1b[<2;1;1M", {mouse(true, 2, 0, 0)}},
         {"\x1b[<16;4;4M", {mouse(true, 0, 3, 3)}},  // with Ctrl held
         {"\x1b[<64;3;3M", {}},                      // wheel
-        {"\x1b[<35;3;3M", {}},                      // motion
-        {"\x1b[M !!", {mouse(true, 0, 0, 0)}},      // without SGR mode
+        {"\x1b[<35;3;3M", {}},
+        {"\x1b[<128;3;3M", {}},                 // button 8 (back) is no left click
+        {"\x1b[<129;3;3M", {}},                 // nor is button 9 a middle one
+        {"\x1b[<130;3;3m", {}},                 // motion
+        {"\x1b[M !!", {mouse(true, 0, 0, 0)}},  // without SGR mode
         {"\x1b[M#*%", {mouse(false, 3, 9, 4)}},
     });
 }
