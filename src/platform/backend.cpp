@@ -17,9 +17,20 @@ bool isInsKey(uint16_t word) {
 }  // namespace
 
 void Backend::acceptKey(KeyStroke key) {
-    keyboardFlags = static_cast<uint8_t>((keyboardFlags & 0xF0) | (key.modifiers & 0x0F));
+    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
+    keyboardFlags =
+        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
     if (isInsKey(key.word)) keyboardFlags ^= kInsertActive;
     keyBuffer.push_back(key);
+}
+
+KeyStroke Backend::takeKey() {
+    const KeyStroke key = keyBuffer.front();
+    keyBuffer.pop_front();
+    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
+    keyboardFlags =
+        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
+    return key;
 }
 
 Backend& backend() {

@@ -88,4 +88,14 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
     return -1;
 }
 
+void takeForeground(int fd) {
+    if (!isatty(fd)) return;
+    const pid_t mine = getpgrp();
+    if (tcgetpgrp(fd) == mine) return;
+    struct sigaction old;
+    setSignalAction(SIGTTOU, SIG_IGN, &old);
+    tcsetpgrp(fd, mine);
+    sigaction(SIGTTOU, &old, nullptr);
+}
+
 }  // namespace platform

@@ -50,11 +50,9 @@ void wake() {
 }
 
 void onEnding(int sig) {
-    if (pendingEnd != 0) {
-        // Asked twice and the program has not come round to it: end now.
-        emergencyReset();
-        _exit(128 + sig);
-    }
+    // A second ending signal changes nothing: the program is coming round to the
+    // first, and ending at once here would lose the emergency copies.
+    if (pendingEnd != 0) return;
     pendingEnd = sig;
     wake();
 }
@@ -113,6 +111,13 @@ void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
 
 void disarmEmergencyReset() {
     resetArmed = false;
+}
+
+void blockEndingSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
 }
 
 int signalWakeFd() {

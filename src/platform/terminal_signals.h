@@ -30,6 +30,11 @@ void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
                        const struct termios& shellModes);
 void disarmEmergencyReset();
 
+// Holds SIGTERM, SIGHUP and SIGINT back for the rest of the process: once the ending
+// has begun (closing a terminal sends two hang-ups), no further one may cut short the
+// emergency copies.
+void blockEndingSignals();
+
 // Readable while a noted signal waits to be served; poll it with the input.
 int signalWakeFd();
 void drainSignalWake();

@@ -230,3 +230,42 @@ TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
 TEST_F(KeyReaderTest, RunningOutOfScriptFailsInsteadOfHanging) {
     EXPECT_THROW(readKey(), platform::ScriptExhausted);
 }
+
+// Keys decoded in one read (a paste, a burst over a slow link, a held Shift-Down):
+// each is seen with its own modifiers, not with those of the last one decoded.
+TEST_F(KeyReaderTest, EachKeyCarriesItsOwnModifiersWhenTaken) {
+    keyboardFlags() = platform::kInsertActive;
+    m().step([] {
+        platform::backend().acceptKey({keys::kDown, platform::kLeftShift});
+        platform::backend().acceptKey({keys::kDown, 0});
+        platform::backend().acceptKey({keys::kCtrlHome, platform::kCtrlDown});
+    });
+    EXPECT_EQ(readKey(), keys::kCharExtended);
+    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kLeftShift);
+    EXPECT_EQ(readKey(), platform::kScanDown);
+    EXPECT_EQ(readKey(), keys::kCharExtended);
+    EXPECT_EQ(keyboardFlags(), platform::kInsertActive) << "the plain Down has no Shift";
+    readKey();
+    EXPECT_EQ(readBiosKeyWord(), keys::kCtrlHome);
+    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kCtrlDown);
+}
+
+TEST_F(KeyReaderTest, ClickThatClosesAMessageBoxDoesNotReachWhatIsUnder) {
+    m().click(40, 11);
+    m().release();
+    m().text("k");
+    showMessageBox(" Saved ", 30, 50);
+    EXPECT_EQ(readKey(), 'k');
+}
+
+// The user sees the screen while a tune plays or a child runs, and the screen is the
+// video buffer as drawn, not as last shown.
+TEST_F(KeyReaderTest, ScreenIsPresentedBeforeADelayAndBeforeAChild) {
+    presentScreen();
+    putText(0, 0, "before the tune", 7, 0);
+    platform::backend().delay(100);
+    EXPECT_EQ(m().shownRow(0).substr(0, 15), "before the tune");
+    putText(0, 1, "before the shell", 7, 0);
+    platform::backend().runChild("/bin/sh", {});
+    EXPECT_EQ(m().shownRow(1).substr(0, 16), "before the shell");
+}

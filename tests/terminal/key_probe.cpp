@@ -76,8 +76,8 @@ int main() {
         }
         // Straight from the BIOS buffer, as the scan-code viewer reads it.
         while (!done && !terminal.keyBuffer.empty()) {
-            const uint16_t word = terminal.keyBuffer.front().word;
-            terminal.keyBuffer.pop_front();
+            // As the key reader takes it: the shift bits are the key's own.
+            const uint16_t word = terminal.takeKey().word;
             const uint8_t flags = terminal.keyboardFlags;
             ++count;
             char entry[40];
