@@ -182,7 +182,15 @@ void TerminalBackend::startCurses() {
     }
     // Without an alternate screen (the Linux console, vt100) the program's last screen
     // would stay under the user's shell: the terminal is cleared instead.
-    if (capability("smcup").empty()) clearOnGiveBack_ = capability("clear");
+    // The scrollback (E3, part of some clear strings) stays: it is the user's.
+    if (capability("smcup").empty()) {
+        clearOnGiveBack_ = capability("clear");
+        const std::string scrollback = capability("E3");
+        if (const size_t at =
+                scrollback.empty() ? std::string::npos : clearOnGiveBack_.find(scrollback);
+            at != std::string::npos)
+            clearOnGiveBack_.erase(at, scrollback.size());
+    }
     resetBytes_ = giveModes_ + capability("sgr0") + capability("cnorm") + capability("rmcup") +
                   clearOnGiveBack_;
     repaintAll_ = true;

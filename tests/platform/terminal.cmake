@@ -1,7 +1,7 @@
 # Key decoding, code page 437 and what the terminal backend shows and sounds.
 morvante_test(platform_terminal_tests
     SOURCES key_decoder_test.cpp emulator_keys_test.cpp cp437_test.cpp terminal_glyphs_test.cpp
-        child_process_test.cpp
+        child_process_test.cpp terminal_takeover_test.cpp
     LIBS morvante_platform)
 # The measured key table lives beside the project, in ../shared (a work tree elsewhere
 # names it with -DMORVANTE_SHARED_DIR=...); the test skips without it.
