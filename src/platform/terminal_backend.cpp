@@ -70,10 +70,18 @@ void restoreAtExit() {
     if (owner) owner->giveBackTerminal();
 }
 
+// A string capability as bytes to write: its padding ("$<50>", which tputs turns into
+// a pause and which would otherwise reach the screen as text) taken out.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
+    std::string bytes = s;
+    for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+        const size_t end = bytes.find('>', at);
+        if (end == std::string::npos) break;
+        bytes.erase(at, end - at + 1);
+    }
+    return bytes;
 }
 
 // setupterm on fd and back again, for what the terminal can do before it is taken.

@@ -113,8 +113,9 @@ std::vector<ModePair> modePairs(const char* term) {
         {"metaSendsEscape", "\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"},
         {"modifyOtherKeys", "\x1b[>4;1m", "\x1b[>4m"},
         {"kitty keyboard flags", "\x1b[>1u", "\x1b[<u"},
-        {"mouse", "\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},
     };
+    if (!tput(term, "kmous").empty())
+        pairs.push_back({"mouse", "\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"});
     if (const std::string smkx = tput(term, "smkx"); !smkx.empty())
         pairs.push_back({"keypad mode", smkx, tput(term, "rmkx")});
     if (const std::string smcup = tput(term, "smcup"); !smcup.empty())
@@ -131,6 +132,8 @@ void expectEveryModeUndone(const char* term, const PtyRun& run, const std::strin
                                         << visible(run.output);
     const std::string take = run.output.substr(0, taken);
     const std::string give = run.output.substr(taken);
+    EXPECT_EQ(run.output.find("$<"), std::string::npos)
+        << term << ", " << way << ": terminfo padding written as text: " << visible(run.output);
     for (const ModePair& m : modePairs(term)) {
         EXPECT_NE(take.find(m.on), std::string::npos)
             << term << ", " << way << ": " << m.name << " not asked for: " << visible(take);
