@@ -14,8 +14,8 @@
 
 class HeadlessTest : public ::testing::Test {
   protected:
-    explicit HeadlessTest(int rows = 25, bool withMouse = true)
-        : machine(std::make_unique<platform::HeadlessBackend>(rows, true, withMouse)) {
+    explicit HeadlessTest(int rows = 25, bool withMouse = true, bool colour = true)
+        : machine(std::make_unique<platform::HeadlessBackend>(rows, colour, withMouse)) {
         platform::setBackend(machine.get());
         initScreen();
         resetKeyReader();

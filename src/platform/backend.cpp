@@ -1,21 +1,36 @@
 #include "platform/backend.h"
 
+#include "platform/key_words.h"
+
 namespace platform {
 
 namespace {
 Backend* current = nullptr;
 
 bool isInsKey(uint16_t word) {
-    const uint8_t scan = word >> 8;
-    // Ins, Ctrl-Ins and Alt-Ins; Shift-Ins reports the plain scan code.
-    return (scan == 0x52 || scan == 0x92 || scan == 0xA2) && (word & 0xFF) != '0';
+    // Ins, Ctrl-Ins and Alt-Ins; Shift-Ins reports the plain scan code. Keypad 0 with
+    // Num Lock shares Ins's scan code and is no Ins.
+    const uint8_t scan = keys::scanOf(word);
+    return (scan == kScanIns || scan == kScanCtrlIns || scan == keys::scanOf(keys::kAltIns)) &&
+           keys::charOf(word) != '0';
 }
 }  // namespace
 
 void Backend::acceptKey(KeyStroke key) {
-    keyboardFlags = static_cast<uint8_t>((keyboardFlags & 0xF0) | (key.modifiers & 0x0F));
+    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
+    keyboardFlags =
+        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
     if (isInsKey(key.word)) keyboardFlags ^= kInsertActive;
     keyBuffer.push_back(key);
+}
+
+KeyStroke Backend::takeKey() {
+    const KeyStroke key = keyBuffer.front();
+    keyBuffer.pop_front();
+    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
+    keyboardFlags =
+        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
+    return key;
 }
 
 Backend& backend() {

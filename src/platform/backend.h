@@ -50,13 +50,16 @@ class Backend {
     virtual ~Backend() = default;
 
     // ---- video ---------------------------------------------------------------
-    // Geometry is fixed when the backend is made: 80 columns, 25..60 rows.
+    // Geometry is fixed when the backend is made: 80 columns, 24..60 rows.
     virtual int rows() const = 0;
     int columns() const { return 80; }
     // A colour adapter (text mode 3), as opposed to a monochrome one.
     virtual bool colourDisplay() const = 0;
     // Shows the video buffer: rows() x columns() pairs of code-page-437 byte and
     // attribute. Only what changed since the last present reaches the display.
+    // The cells must stay valid: the backend shows them again by itself before a
+    // blocking delay, before a child and when it takes the terminal back, so that
+    // what the user sees then is the buffer as it is, not as last presented.
     virtual void present(const uint8_t* cells) = 0;
     // Cursor type 0 hides the cursor, 2 shows it at the 0-based cell.
     virtual void setCursor(int type, int column, int row) = 0;
@@ -93,10 +96,22 @@ class Backend {
     // Puts a key into the BIOS buffer as the keyboard interrupt would: the shift
     // bits follow the key's modifiers, and every Ins key flips the Insert bit.
     void acceptKey(KeyStroke key);
+    // Takes the oldest key from the buffer. The shift bits become that key's own, so
+    // keys decoded in one read (a paste, a held Shift-Down) are not seen with the
+    // modifiers of the last one; the Insert bit stays. Pre: keyBuffer is not empty.
+    KeyStroke takeKey();
 
     std::deque<KeyStroke> keyBuffer;  // the BIOS keyboard buffer
     uint8_t keyboardFlags = 0;        // the shift-state byte
     MouseDriver mouse;
+
+  protected:
+    // The video buffer as the program last presented it, for presenting on its own.
+    void rememberVideo(const uint8_t* cells) { video_ = cells; }
+    const uint8_t* video() const { return video_; }
+
+  private:
+    const uint8_t* video_ = nullptr;
 };
 
 // The backend the program runs on. Not owned; set before anything draws or reads.

@@ -1,7 +1,8 @@
 #include "platform/bios_keys.h"
 
-#include <cctype>
-#include <cstring>
+#include "platform/ascii_case.h"
+#include "platform/key_words.h"
+#include "platform/modified_keys.h"
 
 namespace platform {
 
@@ -41,32 +42,22 @@ bool isShiftedChar(uint8_t ch) {
 }
 
 uint16_t keyWordForChar(uint8_t ch) {
-    switch (ch) {
-        case 0x08:
-            return 0x0E08;  // Backspace
-        case 0x09:
-            return 0x0F09;  // Tab
-        case 0x0D:
-            return 0x1C0D;  // Enter
-        case 0x0A:
-            return 0x1C0A;  // Ctrl-Enter
-        case 0x1B:
-            return 0x011B;  // Esc
-        default:
-            break;
-    }
-    if (ch >= 1 && ch <= 26) return ctrlLetterWord(static_cast<uint8_t>('a' + ch - 1));
-    if (ch >= 0x80) return ch;
+    if (ch == keys::kCharCtrlEnter) return namedKeyStroke(NamedKey::kEnter, kCtrlDown).word;
+    if (auto key = keyOfControlChar(ch); key && ch != keys::kCharDelete)
+        return namedKeyStroke(*key, 0).word;
+    if (ch >= keys::kCharCtrlA && ch <= keys::kCharCtrlZ)
+        return ctrlLetterWord(static_cast<uint8_t>('a' + ch - keys::kCharCtrlA));
+    if (ch >= 0x80) return ch;  // code-page characters have no key of their own
     return static_cast<uint16_t>(scanCodeOfChar(ch) << 8 | ch);
 }
 
 uint16_t ctrlLetterWord(uint8_t letter) {
-    const uint8_t lower = static_cast<uint8_t>(std::tolower(letter));
-    return static_cast<uint16_t>(scanCodeOfChar(lower) << 8 | (lower - 'a' + 1));
+    const uint8_t lower = asciiLower(letter);
+    return static_cast<uint16_t>(scanCodeOfChar(lower) << 8 | (lower - 'a' + keys::kCharCtrlA));
 }
 
 uint16_t altCharWord(uint8_t ch) {
-    const uint8_t scan = scanCodeOfChar(static_cast<uint8_t>(std::tolower(ch)));
+    const uint8_t scan = scanCodeOfChar(asciiLower(ch));
     // The top row, 1 to 0, - and =, has Alt words of its own (78h..83h), with or
     // without Shift: Alt decides before Shift.
     if (scan >= 0x02 && scan <= 0x0D) return static_cast<uint16_t>((kScanAlt1 + scan - 0x02) << 8);

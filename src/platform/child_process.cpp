@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal_signals.h"
+
 namespace platform {
 
 namespace {
@@ -15,12 +17,8 @@ namespace {
 struct IgnoredSignals {
     struct sigaction oldInt, oldQuit;
     IgnoredSignals() {
-        struct sigaction ignore;
-        std::memset(&ignore, 0, sizeof ignore);
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &oldInt);
-        sigaction(SIGQUIT, &ignore, &oldQuit);
+        setSignalAction(SIGINT, SIG_IGN, &oldInt);
+        setSignalAction(SIGQUIT, SIG_IGN, &oldQuit);
     }
     ~IgnoredSignals() {
         sigaction(SIGINT, &oldInt, nullptr);
@@ -88,6 +86,16 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
+}
+
+void takeForeground(int fd) {
+    if (!isatty(fd)) return;
+    const pid_t mine = getpgrp();
+    if (tcgetpgrp(fd) == mine) return;
+    struct sigaction old;
+    setSignalAction(SIGTTOU, SIG_IGN, &old);
+    tcsetpgrp(fd, mine);
+    sigaction(SIGTTOU, &old, nullptr);
 }
 
 }  // namespace platform

@@ -13,4 +13,11 @@ namespace platform {
 // so Ctrl-C reaches only the child.
 int runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// Makes the caller's process group the foreground group of the terminal on fd again.
+// A child that made itself a group of its own (an interactive shell) and died without
+// handing the terminal back (SIGKILL) leaves the caller in the background, where
+// setting the terminal modes would stop it; SIGTTOU is ignored for the call, since a
+// background group may not change the foreground otherwise.
+void takeForeground(int fd);
+
 }  // namespace platform

@@ -12,6 +12,7 @@ HeadlessBackend::HeadlessBackend(int rows, bool colour, bool withMouse)
 }
 
 void HeadlessBackend::present(const uint8_t* cells) {
+    rememberVideo(cells);
     shown.assign(cells, cells + shown.size());
     ++presents;
 }
@@ -44,7 +45,9 @@ LocalTime HeadlessBackend::localTime() {
 }
 
 void HeadlessBackend::delay(int ms) {
-    if (ms > 0) clock_ += static_cast<uint64_t>(ms);
+    if (ms <= 0) return;
+    if (video()) present(video());  // the user looks at the screen meanwhile
+    clock_ += static_cast<uint64_t>(ms);
 }
 
 void HeadlessBackend::sound(int hz) {
@@ -60,6 +63,7 @@ void HeadlessBackend::noSound() {
 
 int HeadlessBackend::runChild(const std::string& program,
                               const std::vector<std::string>& arguments) {
+    if (video()) present(video());
     children.push_back({program, arguments});
     return childStatus;
 }

@@ -2,13 +2,14 @@
 
 #include <optional>
 
+#include "platform/key_words.h"
 #include "platform/modified_keys.h"
 
 namespace platform {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
+constexpr char kEsc = static_cast<char>(keys::kCharEsc);
 // Longer than any key or mouse report; a run-away sequence is dropped at this length.
 constexpr size_t kMaxSequence = 32;
 
@@ -174,7 +175,9 @@ std::optional<DecodedInput> tildeKey(int n, uint8_t mods) {
 std::optional<DecodedInput> sgrMouse(const Params& p, char final) {
     const int b = p.at(0, -1), x = p.at(1, -1), y = p.at(2, -1);
     if (b < 0 || x < 1 || y < 1) return std::nullopt;
-    if (b & (32 | 64)) return std::nullopt;  // motion and wheel are no clicks
+    // Motion, the wheel and buttons 8 and up (128: the back and forward thumb
+    // buttons, whose low bits would read as left, middle and right) are no clicks.
+    if (b & (32 | 64 | 128)) return std::nullopt;
     if ((b & 3) == 3) return std::nullopt;
     MouseReport m{final == 'M', b & 3, x - 1, y - 1};
     return DecodedInput{DecodedInput::Kind::kMouse, {}, m};
@@ -185,15 +188,16 @@ std::optional<DecodedInput> x10Mouse(std::string_view seq) {
     const int b = static_cast<uint8_t>(seq[3]) - 32;
     const int x = static_cast<uint8_t>(seq[4]) - 33;
     const int y = static_cast<uint8_t>(seq[5]) - 33;
-    if (b < 0 || x < 0 || y < 0 || (b & (32 | 64))) return std::nullopt;
+    if (b < 0 || x < 0 || y < 0 || (b & (32 | 64 | 128))) return std::nullopt;
     // A release does not say which button: 3 stands for all of them.
     const bool release = (b & 3) == 3;
     MouseReport m{!release, release ? 3 : b & 3, x, y};
     return DecodedInput{DecodedInput::Kind::kMouse, {}, m};
 }
 
-// Pre: seq is a complete CSI sequence, "\x1b[" ... final.
-std::optional<DecodedInput> interpretCsi(std::string_view seq) {
+// Pre: seq is a complete CSI sequence, "\x1b[" ... final. extra holds modifiers the
+// sequence does not carry itself (Alt, when rxvt sent an ESC in front of it).
+std::optional<DecodedInput> interpretCsi(std::string_view seq, uint8_t extra) {
     const char final = seq.back();
     std::string_view body = seq.substr(2, seq.size() - 3);
     for (char c : body)
@@ -201,58 +205,76 @@ std::optional<DecodedInput> interpretCsi(std::string_view seq) {
     const Params p = parseParams(body);
     if (p.prefix == '<' && (final == 'M' || final == 'm')) return sgrMouse(p, final);
     if (p.prefix != 0) return std::nullopt;
-    if (auto key = cursorFinal(final)) return named(*key, xtermModifiers(p.at(1, 1)));
-    if (final == 'G') return named(NamedKey::kCenter, 0);  // Linux console keypad 5
-    if (auto key = rxvtCursorFinal(final)) return named(*key, kLeftShift);
+    const auto mods = [extra](uint8_t own) { return static_cast<uint8_t>(own | extra); };
+    const uint8_t reported = mods(xtermModifiers(p.at(1, 1)));
+    if (auto key = cursorFinal(final)) return named(*key, reported);
+    if (final == 'G') return named(NamedKey::kCenter, mods(0));  // Linux console keypad 5
+    if (auto key = rxvtCursorFinal(final)) return named(*key, mods(kLeftShift));
     switch (final) {
         case 'Z':
-            return keyInput(KeyStroke{0x0F00, kLeftShift});  // Shift-Tab
+            return named(NamedKey::kTab, mods(kLeftShift));  // Shift-Tab
         case '~':
             // xterm's modifyOtherKeys: ESC[27;m;code~.
-            if (p.at(0, 0) == 27)
-                return keyInput(characterKeyStroke(p.at(2, 0), xtermModifiers(p.at(1, 1))));
-            return tildeKey(p.at(0, 0), xtermModifiers(p.at(1, 1)));
+            if (p.at(0, 0) == 27) return keyInput(characterKeyStroke(p.at(2, 0), reported));
+            return tildeKey(p.at(0, 0), reported);
         // rxvt marks modified keys by the final: $ Shift, ^ Ctrl, @ both.
         case '$':
-            return tildeKey(p.at(0, 0), kLeftShift);
+            return tildeKey(p.at(0, 0), mods(kLeftShift));
         case '^':
-            return tildeKey(p.at(0, 0), kCtrlDown);
+            return tildeKey(p.at(0, 0), mods(kCtrlDown));
         case '@':
-            return tildeKey(p.at(0, 0), kCtrlDown | kLeftShift);
+            return tildeKey(p.at(0, 0), mods(kCtrlDown | kLeftShift));
+        // st outside keypad mode (a terminal description without smkx): Ins, Ctrl-Ins,
+        // Ctrl-End. Its Del there, ESC[P, stays F1: kitty's protocol sends that for F1.
+        case 'h':
+            if (p.at(0, 0) == 4) return named(NamedKey::kIns, mods(0));
+            return std::nullopt;
+        case 'L':
+            return named(NamedKey::kIns, mods(kCtrlDown));
+        case 'J':
+            return named(NamedKey::kEnd, mods(kCtrlDown));
         // The "CSI u" form: ESC[code;mu, as ESC[13;5u for Ctrl-Enter.
         case 'u':
-            return keyInput(characterKeyStroke(p.at(0, 0), xtermModifiers(p.at(1, 1))));
+            return keyInput(characterKeyStroke(p.at(0, 0), reported));
         default:
             return std::nullopt;
     }
 }
 
+// The key of a keypad character, with Alt when the sequence came after an ESC.
+std::optional<DecodedInput> keypadKey(char ch, uint8_t extra) {
+    const auto byte = static_cast<uint8_t>(ch);
+    return keyInput(extra & kAltDown ? altByteKeyStroke(byte) : plainByteKeyStroke(byte));
+}
+
 // Pre: seq is a complete SS3 sequence, "\x1bO" ... final.
-std::optional<DecodedInput> interpretSs3(std::string_view seq) {
+std::optional<DecodedInput> interpretSs3(std::string_view seq, uint8_t extra) {
     const char final = seq.back();
     const Params p = parseParams(seq.substr(2, seq.size() - 3));
     // Old xterm and some others put the modifier alone: ESCO5A; newer ones ESCO1;5A.
     const int modParam = p.values.size() >= 2 ? p.at(1, 1) : p.at(0, 1);
-    if (auto key = cursorFinal(final)) return named(*key, xtermModifiers(modParam));
-    if (auto key = rxvtCursorFinal(final)) return named(*key, kCtrlDown);
-    if (final == 'M') return keyInput(KeyStroke{0x1C0D, 0});  // keypad Enter
-    if (final == 'X') return keyInput(plainByteKeyStroke('='));
+    if (auto key = cursorFinal(final))
+        return named(*key, static_cast<uint8_t>(xtermModifiers(modParam) | extra));
+    if (auto key = rxvtCursorFinal(final))
+        return named(*key, static_cast<uint8_t>(kCtrlDown | extra));
+    if (final == 'M') return keypadKey(static_cast<char>(keys::kCharEnter), extra);
+    if (final == 'X') return keypadKey('=', extra);
     if (final >= 'j' && final <= 'y') {
         // Application keypad: * + , - . / and the digits.
         static constexpr char kKeypad[] = "*+,-./0123456789";
-        return keyInput(plainByteKeyStroke(static_cast<uint8_t>(kKeypad[final - 'j'])));
+        return keypadKey(kKeypad[final - 'j'], extra);
     }
     return std::nullopt;
 }
 
 // Pre: seq starts with "\x1b[" and has at least one byte after it.
-Examined examineCsi(std::string_view seq) {
+Examined examineCsi(std::string_view seq, uint8_t extra) {
     const uint8_t last = static_cast<uint8_t>(seq.back());
     // The Linux console's function keys: ESC[[A .. ESC[[E are F1 .. F5.
     if (seq[2] == '[') {
         if (seq.size() < 4) return {};
         if (last >= 'A' && last <= 'E')
-            return {Status::kDone, named(functionKey(last - 'A' + 1), 0)};
+            return {Status::kDone, named(functionKey(last - 'A' + 1), extra)};
         return {Status::kDone, std::nullopt};
     }
     // A mouse report without SGR mode: three raw bytes follow ESC[M.
@@ -260,23 +282,23 @@ Examined examineCsi(std::string_view seq) {
         if (seq.size() < 6) return {};
         return {Status::kDone, x10Mouse(seq)};
     }
-    if (last >= 0x40 && last <= 0x7E) return {Status::kDone, interpretCsi(seq)};
+    if (last >= 0x40 && last <= 0x7E) return {Status::kDone, interpretCsi(seq, extra)};
     if (last == '$') {
         // rxvt ends Shift-modified keys with '$' (ESC[2$), which would otherwise be an
         // intermediate byte: it is final after plain digits.
         bool digits = seq.size() > 3;
         for (char c : seq.substr(2, seq.size() - 3)) digits = digits && c >= '0' && c <= '9';
-        if (digits) return {Status::kDone, interpretCsi(seq)};
+        if (digits) return {Status::kDone, interpretCsi(seq, extra)};
     }
     if (last >= 0x20 && last <= 0x3F) return {};  // parameters and intermediates
     return {Status::kRejected, std::nullopt};
 }
 
 // Pre: seq starts with "\x1bO" and has at least one byte after it.
-Examined examineSs3(std::string_view seq) {
+Examined examineSs3(std::string_view seq, uint8_t extra) {
     const uint8_t last = static_cast<uint8_t>(seq.back());
     if ((last >= '0' && last <= '9') || last == ';') return {};
-    if (last >= 0x40 && last <= 0x7E) return {Status::kDone, interpretSs3(seq)};
+    if (last >= 0x40 && last <= 0x7E) return {Status::kDone, interpretSs3(seq, extra)};
     return {Status::kRejected, std::nullopt};
 }
 
@@ -303,7 +325,9 @@ std::vector<DecodedInput> KeyDecoder::flush() {
 
 int KeyDecoder::msUntilExpiry(uint64_t nowMs) const {
     if (sequence_.empty()) return -1;
-    const uint64_t due = escTime_ + kEscDelayMs;
+    // A lone ESC (or two) may be the Esc key; once ESC [ or ESC O has come it is a
+    // sequence, which a slow link may deliver in pieces.
+    const uint64_t due = escTime_ + (sequence_.size() == 1 ? kEscDelayMs : kSequenceDelayMs);
     return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
 }
 
@@ -317,6 +341,7 @@ void KeyDecoder::takeByte(uint8_t byte, std::vector<DecodedInput>& out) {
     }
     if (byte == kEsc) {
         sequence_.assign(1, kEsc);
+        altPrefix_ = false;
         escTime_ = now_;
         return;
     }
@@ -356,51 +381,70 @@ bool KeyDecoder::takeUtf8(uint8_t byte, std::vector<DecodedInput>& out) {
 
 void KeyDecoder::continueSequence(uint8_t byte, std::vector<DecodedInput>& out) {
     if (sequence_.size() == 1) {
-        // What follows a lone ESC.
-        if (byte == '[' || byte == 'O') {
-            sequence_ += static_cast<char>(byte);
-        } else if (byte == kEsc) {
-            // Esc typed twice: the first is a key of its own, the second may start a sequence.
-            out.push_back(keyInput(KeyStroke{0x011B, 0}));
-            escTime_ = now_;
-        } else if (byte >= 0x80) {
-            // Alt with a character outside ASCII has no word: the character alone.
-            sequence_.clear();
-            takeByte(byte, out);
-        } else {
-            sequence_.clear();
-            if (auto key = altByteKeyStroke(byte)) out.push_back(keyInput(*key));
-        }
+        afterEsc(byte, out);
         return;
     }
     sequence_ += static_cast<char>(byte);
-    const Examined e = sequence_[1] == '[' ? examineCsi(sequence_) : examineSs3(sequence_);
+    const uint8_t extra = altPrefix_ ? kAltDown : 0;
+    const Examined e =
+        sequence_[1] == '[' ? examineCsi(sequence_, extra) : examineSs3(sequence_, extra);
     switch (e.status) {
         case Status::kIncomplete:
-            if (sequence_.size() >= kMaxSequence) sequence_.clear();
+            if (sequence_.size() >= kMaxSequence) clearSequence();
             return;
         case Status::kDone:
-            sequence_.clear();
+            clearSequence();
             if (e.input) out.push_back(*e.input);
             return;
         case Status::kRejected:
             // Whatever came before is swallowed; the byte (often a new ESC) stands alone.
-            sequence_.clear();
+            clearSequence();
             takeByte(byte, out);
             return;
     }
 }
 
+void KeyDecoder::afterEsc(uint8_t byte, std::vector<DecodedInput>& out) {
+    if (byte == '[' || byte == 'O') {
+        sequence_ += static_cast<char>(byte);
+        return;
+    }
+    if (byte == kEsc) {
+        // ESC ESC: Esc typed twice, or rxvt's Alt in front of a whole key sequence.
+        // Which one, the next byte tells; a third ESC makes the first an Esc of its own.
+        if (altPrefix_) out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
+        altPrefix_ = true;
+        escTime_ = now_;
+        return;
+    }
+    // ESC ESC and then no sequence: the first was an Esc key.
+    if (altPrefix_) out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
+    clearSequence();
+    if (byte >= 0x80) {
+        // Alt with a character outside ASCII has no word: the character alone.
+        takeByte(byte, out);
+    } else if (auto key = altByteKeyStroke(byte)) {
+        out.push_back(keyInput(*key));
+    }
+}
+
+void KeyDecoder::clearSequence() {
+    sequence_.clear();
+    altPrefix_ = false;
+}
+
 void KeyDecoder::resolve(std::vector<DecodedInput>& out) {
     if (sequence_.size() == 1) {
-        out.push_back(keyInput(KeyStroke{0x011B, 0}));
+        if (altPrefix_) out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
+        out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
     } else if (sequence_.size() == 2) {
-        // ESC [ or ESC O and nothing more: Alt-[ or Alt-O.
+        // ESC [ or ESC O and nothing more, even after the long wait: Alt-[ or Alt-O.
+        if (altPrefix_) out.push_back(keyInput(KeyStroke{keys::kEsc, 0}));
         if (auto key = altByteKeyStroke(static_cast<uint8_t>(sequence_[1])))
             out.push_back(keyInput(*key));
     }
-    // A longer unfinished sequence means nothing and is dropped whole.
-    sequence_.clear();
+    // A longer unfinished sequence is a key cut short: dropped whole, never typed.
+    clearSequence();
 }
 
 }  // namespace platform

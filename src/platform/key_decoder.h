@@ -34,11 +34,15 @@ class KeyDecoder {
     // in one write, a person cannot type ESC and a letter this fast, and a lone Esc
     // still feels immediate.
     static constexpr int kEscDelayMs = 40;
+    // How long a begun sequence (ESC [ or ESC O) waits for its final byte. Over a slow
+    // link a key may arrive in pieces; one left unfinished this long is dropped whole
+    // rather than typed as text.
+    static constexpr int kSequenceDelayMs = 500;
 
     // Decodes bytes that arrived at nowMs (any monotonic millisecond count).
     std::vector<DecodedInput> feed(std::string_view bytes, uint64_t nowMs);
-    // Time passed without input: an escape sequence left unfinished for the delay
-    // is resolved (a lone ESC becomes Esc).
+    // Time passed without input: an escape sequence left unfinished for its delay
+    // is resolved (a lone ESC becomes Esc, a cut sequence is dropped).
     std::vector<DecodedInput> expire(uint64_t nowMs);
     // Resolves an unfinished escape sequence now, whatever the time.
     std::vector<DecodedInput> flush();
@@ -52,11 +56,14 @@ class KeyDecoder {
     // False when the byte is plain ASCII outside a character, for takeByte to decode.
     bool takeUtf8(uint8_t byte, std::vector<DecodedInput>& out);
     void continueSequence(uint8_t byte, std::vector<DecodedInput>& out);
+    void afterEsc(uint8_t byte, std::vector<DecodedInput>& out);
+    void clearSequence();
     void resolve(std::vector<DecodedInput>& out);
 
-    std::string sequence_;  // an escape sequence so far, ESC included
-    uint64_t escTime_ = 0;  // when its ESC arrived
-    uint64_t now_ = 0;      // the time of the bytes being decoded
+    std::string sequence_;    // an escape sequence so far, ESC included
+    bool altPrefix_ = false;  // an ESC came before the sequence's own ESC (rxvt's Alt)
+    uint64_t escTime_ = 0;    // when its ESC arrived
+    uint64_t now_ = 0;        // the time of the bytes being decoded
     char32_t utf8Code_ = 0;
     char32_t utf8Minimum_ = 0;  // smaller codes are overlong forms and are dropped
     int utf8Missing_ = 0;       // continuation bytes still owed

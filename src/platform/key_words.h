@@ -10,7 +10,9 @@
 namespace keys {
 
 // The word of an extended key: its scan code and character 0.
-constexpr uint16_t scanWord(uint8_t scan) { return static_cast<uint16_t>(scan << 8); }
+constexpr uint16_t scanWord(uint8_t scan) {
+    return static_cast<uint16_t>(scan << 8);
+}
 
 // ---- characters (the low byte, and readKey's first byte) -----------------------------
 constexpr uint8_t kCharExtended = 0;  // an extended key: the scan code follows
@@ -26,21 +28,28 @@ constexpr uint8_t kCharDelete = 0x7F;      // what most terminals send for Backs
 constexpr uint8_t kCharMouseClick = 0xFF;  // readKey's code for a mouse click
 
 // ---- keys with a character ------------------------------------------------------------
-constexpr uint16_t kEsc = scanWord(platform::kScanEsc) | kCharEsc;                  // 011B
+constexpr uint16_t kEsc = scanWord(platform::kScanEsc) | kCharEsc;                    // 011B
 constexpr uint16_t kBackspace = scanWord(platform::kScanBackspace) | kCharBackspace;  // 0E08
-constexpr uint16_t kTab = scanWord(platform::kScanTab) | kCharTab;                  // 0F09
-constexpr uint16_t kEnter = scanWord(platform::kScanEnter) | kCharEnter;            // 1C0D
-constexpr uint16_t kCtrlEnter = scanWord(platform::kScanEnter) | kCharCtrlEnter;    // 1C0A
-constexpr uint16_t kSpace = scanWord(platform::kScanSpace) | kCharSpace;            // 3920
+constexpr uint16_t kTab = scanWord(platform::kScanTab) | kCharTab;                    // 0F09
+constexpr uint16_t kEnter = scanWord(platform::kScanEnter) | kCharEnter;              // 1C0D
+constexpr uint16_t kCtrlEnter = scanWord(platform::kScanEnter) | kCharCtrlEnter;      // 1C0A
+constexpr uint16_t kSpace = scanWord(platform::kScanSpace) | kCharSpace;              // 3920
 constexpr uint16_t kCtrlA = 0x1E01;
+// Ctrl with the punctuation keys that have a control character (Ctrl-2 gives NUL).
+constexpr uint16_t kCtrl2 = 0x0300;
+constexpr uint16_t kCtrl6 = 0x071E;
+constexpr uint16_t kCtrlMinus = 0x0C1F;
+constexpr uint16_t kCtrlLeftBracket = 0x1A1B;
+constexpr uint16_t kCtrlRightBracket = 0x1B1D;
+constexpr uint16_t kCtrlBackslash = 0x2B1C;
 
 // ---- Shift, Ctrl and Alt with the keys above --------------------------------------------
-constexpr uint16_t kShiftTab = scanWord(platform::kScanTab);         // 0F00
+constexpr uint16_t kShiftTab = scanWord(platform::kScanTab);  // 0F00
 constexpr uint16_t kCtrlTab = 0x9400;
 constexpr uint16_t kAltTab = 0xA500;
-constexpr uint16_t kAltEnter = scanWord(platform::kScanEnter);       // 1C00
+constexpr uint16_t kAltEnter = scanWord(platform::kScanEnter);          // 1C00
 constexpr uint16_t kAltBackspace = scanWord(platform::kScanBackspace);  // 0E00
-constexpr uint16_t kAltEsc = scanWord(platform::kScanEsc);           // 0100
+constexpr uint16_t kAltEsc = scanWord(platform::kScanEsc);              // 0100
 constexpr uint16_t kCtrlBackspace = 0x0E7F;
 constexpr uint16_t kAltX = 0x2D00;
 
@@ -81,7 +90,9 @@ constexpr uint16_t kAltIns = 0xA200;
 constexpr uint16_t kAltDel = 0xA300;
 
 // ---- function keys: n is 1..10 ----------------------------------------------------------
-constexpr uint16_t fKey(int n) { return scanWord(static_cast<uint8_t>(platform::kScanF1 + n - 1)); }
+constexpr uint16_t fKey(int n) {
+    return scanWord(static_cast<uint8_t>(platform::kScanF1 + n - 1));
+}
 constexpr uint16_t shiftFKey(int n) {
     return scanWord(static_cast<uint8_t>(platform::kScanShiftF1 + n - 1));
 }
@@ -108,7 +119,11 @@ constexpr uint16_t altDigit(int digit) {
 }
 
 // The scan code of an extended key word, and its character.
-constexpr uint8_t scanOf(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
-constexpr uint8_t charOf(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
+constexpr uint8_t scanOf(uint16_t word) {
+    return static_cast<uint8_t>(word >> 8);
+}
+constexpr uint8_t charOf(uint16_t word) {
+    return static_cast<uint8_t>(word & 0xFF);
+}
 
 }  // namespace keys

@@ -1,13 +1,16 @@
 #include "platform/modified_keys.h"
 
-#include <cstring>
+#include <iterator>
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "platform/key_words.h"
 
 namespace platform {
 
 namespace {
+
+using namespace keys;
 
 struct KeyWords {
     uint16_t plain;
@@ -18,30 +21,35 @@ struct KeyWords {
 
 // Indexed by NamedKey. The Alt words of the grey keys are the enhanced keyboard's.
 constexpr KeyWords kNamed[] = {
-    {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
-    {0x5000, 0x5000, 0x9100, 0xA000},  // Down
-    {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
-    {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
-    {0x4700, 0x4700, 0x7700, 0x9700},  // Home
-    {0x4F00, 0x4F00, 0x7500, 0x9F00},  // End
-    {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
-    {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
-    {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
-    {0x5300, 0x5300, 0x9300, 0xA300},  // Del
-    {0x4C00, 0x4C00, 0x8F00, 0x4C00},  // keypad 5: Alt with it gives no word of its own
-    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},  // F2
-    {0x3D00, 0x5600, 0x6000, 0x6A00},  // F3
-    {0x3E00, 0x5700, 0x6100, 0x6B00},  // F4
-    {0x3F00, 0x5800, 0x6200, 0x6C00},  // F5
-    {0x4000, 0x5900, 0x6300, 0x6D00},  // F6
-    {0x4100, 0x5A00, 0x6400, 0x6E00},  // F7
-    {0x4200, 0x5B00, 0x6500, 0x6F00},  // F8
-    {0x4300, 0x5C00, 0x6600, 0x7000},  // F9
-    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
+    {kUp, kUp, kCtrlUp, kAltUp},
+    {kDown, kDown, keys::kCtrlDown, keys::kAltDown},
+    {kLeft, kLeft, kCtrlLeft, kAltLeft},
+    {kRight, kRight, kCtrlRight, kAltRight},
+    {kHome, kHome, kCtrlHome, kAltHome},
+    {kEnd, kEnd, kCtrlEnd, kAltEnd},
+    {kPgUp, kPgUp, kCtrlPgUp, kAltPgUp},
+    {kPgDn, kPgDn, kCtrlPgDn, kAltPgDn},
+    {kIns, kIns, kCtrlIns, kAltIns},
+    {kDel, kDel, kCtrlDel, kAltDel},
+    {kCenter, kCenter, kCtrlCenter, kCenter},  // keypad 5: Alt with it gives no word of its own
+    {fKey(1), shiftFKey(1), ctrlFKey(1), altFKey(1)},
+    {fKey(2), shiftFKey(2), ctrlFKey(2), altFKey(2)},
+    {fKey(3), shiftFKey(3), ctrlFKey(3), altFKey(3)},
+    {fKey(4), shiftFKey(4), ctrlFKey(4), altFKey(4)},
+    {fKey(5), shiftFKey(5), ctrlFKey(5), altFKey(5)},
+    {fKey(6), shiftFKey(6), ctrlFKey(6), altFKey(6)},
+    {fKey(7), shiftFKey(7), ctrlFKey(7), altFKey(7)},
+    {fKey(8), shiftFKey(8), ctrlFKey(8), altFKey(8)},
+    {fKey(9), shiftFKey(9), ctrlFKey(9), altFKey(9)},
+    {fKey(10), shiftFKey(10), ctrlFKey(10), altFKey(10)},
+    {kF11, kShiftF11, kCtrlF11, kAltF11},
+    {kF12, kShiftF12, kCtrlF12, kAltF12},
+    {kEnter, kEnter, kCtrlEnter, kAltEnter},
+    {kTab, kShiftTab, kCtrlTab, kAltTab},
+    {kEsc, kEsc, kEsc, kAltEsc},
+    {kBackspace, kBackspace, kCtrlBackspace, kAltBackspace},
 };
+static_assert(std::size(kNamed) == static_cast<size_t>(NamedKey::kBackspace) + 1);
 
 constexpr uint8_t kShift = kLeftShift;
 
@@ -50,30 +58,46 @@ std::optional<uint16_t> ctrlPunctuationWord(uint8_t ch) {
     switch (ch) {
         case '2':
         case '@':
-            return 0x0300;  // Ctrl-2 gives NUL
+            return kCtrl2;  // Ctrl-2 gives NUL
         case ' ':
-            return 0x3920;  // Ctrl-Space is a plain space
+            return kSpace;  // Ctrl-Space is a plain space
         case '6':
         case '^':
-            return 0x071E;
+            return kCtrl6;
         case '-':
         case '_':
-            return 0x0C1F;
+            return kCtrlMinus;
         case '[':
         case '{':
-            return 0x1A1B;  // Esc's character, on the [ key
+            return kCtrlLeftBracket;  // Esc's character, on the [ key
         case '\\':
         case '|':
-            return 0x2B1C;
+            return kCtrlBackslash;
         case ']':
         case '}':
-            return 0x1B1D;
+            return kCtrlRightBracket;
         default:
             return std::nullopt;
     }
 }
 
 }  // namespace
+
+std::optional<NamedKey> keyOfControlChar(uint8_t ch) {
+    switch (ch) {
+        case kCharEnter:
+            return NamedKey::kEnter;
+        case kCharTab:
+            return NamedKey::kTab;
+        case kCharEsc:
+            return NamedKey::kEsc;
+        case kCharBackspace:
+        case kCharDelete:
+            return NamedKey::kBackspace;
+        default:
+            return std::nullopt;
+    }
+}
 
 uint8_t xtermModifiers(int parameter) {
     const int bits = parameter - 1;
@@ -101,22 +125,9 @@ std::optional<KeyStroke> characterKeyStroke(char32_t code, uint8_t modifiers) {
     const bool alt = modifiers & kAltDown;
     const bool ctrl = modifiers & kCtrlDown;
     const bool shift = modifiers & (kLeftShift | kRightShift);
-    switch (code) {
-        case 0x0D:
-            return KeyStroke{uint16_t(alt ? 0x1C00 : ctrl ? 0x1C0A : 0x1C0D), modifiers};
-        case 0x09:
-            return KeyStroke{uint16_t(alt     ? 0xA500
-                                      : ctrl  ? 0x9400
-                                      : shift ? 0x0F00
-                                              : 0x0F09),
-                             modifiers};
-        case 0x1B:
-            return KeyStroke{uint16_t(alt ? 0x0100 : 0x011B), modifiers};
-        case 0x08:
-        case 0x7F:
-            return KeyStroke{uint16_t(alt ? 0x0E00 : ctrl ? 0x0E7F : 0x0E08), modifiers};
-        default:
-            break;
+    if (code < 0x80) {
+        if (auto key = keyOfControlChar(static_cast<uint8_t>(code)))
+            return namedKeyStroke(*key, modifiers);
     }
     if (code >= 0x80) {
         // Outside ASCII only the character itself counts; Ctrl and Alt give no word.
@@ -128,7 +139,7 @@ std::optional<KeyStroke> characterKeyStroke(char32_t code, uint8_t modifiers) {
     if (code < 0x20 || code == 0x7F) return std::nullopt;
     uint8_t ch = static_cast<uint8_t>(code);
     if (alt) {
-        if (ch == ' ') return KeyStroke{0x3920, modifiers};
+        if (ch == ' ') return KeyStroke{kSpace, modifiers};
         const uint16_t word = altCharWord(ch);
         if ((word >> 8) == 0) return std::nullopt;
         return KeyStroke{word, modifiers};
@@ -146,50 +157,26 @@ std::optional<KeyStroke> characterKeyStroke(char32_t code, uint8_t modifiers) {
 }
 
 std::optional<KeyStroke> plainByteKeyStroke(uint8_t byte) {
-    switch (byte) {
-        case 0x08:
-        case 0x7F:
-            return KeyStroke{0x0E08, 0};  // Backspace sends one or the other
-        case 0x09:
-            return KeyStroke{0x0F09, 0};
-        case 0x0D:
-            return KeyStroke{0x1C0D, 0};
-        case 0x0A:
-            return KeyStroke{0x1C0A, kCtrlDown};  // Ctrl-J, and Ctrl-Enter on most terminals
-        case 0x1B:
-            return KeyStroke{0x011B, 0};
-        case 0x00:
-            return KeyStroke{0x0300, kCtrlDown};  // Ctrl-Space or Ctrl-2
-        case 0x1C:
-            return KeyStroke{0x2B1C, kCtrlDown};
-        case 0x1D:
-            return KeyStroke{0x1B1D, kCtrlDown};
-        case 0x1E:
-            return KeyStroke{0x071E, kCtrlDown};
-        case 0x1F:
-            return KeyStroke{0x0C1F, kCtrlDown};
-        default:
-            break;
+    if (byte == kCharCtrlEnter)  // Ctrl-J, and Ctrl-Enter on most terminals
+        return namedKeyStroke(NamedKey::kEnter, kCtrlDown);
+    if (auto key = keyOfControlChar(byte)) return namedKeyStroke(*key, 0);
+    if (byte < kCharSpace) {
+        // Ctrl-Space or Ctrl-2 sends NUL; the other control characters are Ctrl
+        // with a letter or with the punctuation key that carries them.
+        if (byte == 0) return KeyStroke{kCtrl2, kCtrlDown};
+        if (byte > kCharCtrlZ)
+            return KeyStroke{*ctrlPunctuationWord(static_cast<uint8_t>(byte + '@')), kCtrlDown};
+        return KeyStroke{keyWordForChar(byte), kCtrlDown};
     }
-    if (byte < 0x20) return KeyStroke{keyWordForChar(byte), kCtrlDown};
-    if (byte < 0x7F)
+    if (byte < kCharDelete)
         return KeyStroke{keyWordForChar(byte), isShiftedChar(byte) ? kShift : uint8_t(0)};
     return std::nullopt;
 }
 
 std::optional<KeyStroke> altByteKeyStroke(uint8_t byte) {
-    switch (byte) {
-        case 0x0D:
-            return KeyStroke{0x1C00, kAltDown};
-        case 0x08:
-        case 0x7F:
-            return KeyStroke{0x0E00, kAltDown};
-        case 0x09:
-            return KeyStroke{0xA500, kAltDown};
-        default:
-            break;
-    }
-    if (byte < 0x20 || byte >= 0x7F) return std::nullopt;
+    if (auto key = keyOfControlChar(byte); key && key != NamedKey::kEsc)
+        return namedKeyStroke(*key, kAltDown);
+    if (byte < kCharSpace || byte >= kCharDelete) return std::nullopt;
     const uint8_t shift = isShiftedChar(byte) ? kShift : 0;
     return characterKeyStroke(byte, static_cast<uint8_t>(kAltDown | shift));
 }

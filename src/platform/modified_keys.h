@@ -35,7 +35,17 @@ enum class NamedKey : uint8_t {
     kF10,
     kF11,
     kF12,
+    // Keys with a control character of their own, whose modified forms are words of
+    // their own too (Ctrl-Enter 1C0A, Shift-Tab 0F00, Alt-Backspace 0E00).
+    kEnter,
+    kTab,
+    kEsc,
+    kBackspace,
 };
+
+// The key that sends a control character by itself: Enter (CR), Tab, Esc, Backspace
+// (BS or DEL). Empty for any other byte; LF is Ctrl-J, which the caller names.
+std::optional<NamedKey> keyOfControlChar(uint8_t ch);
 
 // The modifier bits of an xterm key parameter (2 Shift, 3 Alt, 5 Ctrl, ... 8
 // Shift+Alt+Ctrl; Meta counts as Alt) as bits of the shift-state byte.

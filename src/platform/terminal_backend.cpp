@@ -36,13 +36,28 @@ namespace platform {
 namespace {
 
 constexpr int kColumns = 80;
-constexpr int kMinRows = 25;
+constexpr int kMinRows = 24;  // the default window of most terminal emulators
 constexpr int kMaxRows = 60;
 
 // xterm mouse reporting: button presses and releases (1000), in SGR form (1006),
 // which has no 223-column limit and tells which button was released.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
+// Key reporting asked of the terminal while the program holds it, each undone on
+// every way out. Terminals that do not know a request ignore it.
+// xterm's metaSendsEscape, the user's value saved first and put back after: without
+// it xterm sends Alt+letter as an accented letter (Alt-X as U+00F8).
+constexpr char kMetaEscapeOn[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kMetaEscapeOff[] = "\x1b[?1036r";
+// modifyOtherKeys level 1 (xterm, and tmux with extended-keys on): Ctrl-Enter and
+// the like arrive as ESC[27;m;code~ instead of the plain control character.
+// Without a value the resource goes back to the user's own setting.
+constexpr char kOtherKeysOn[] = "\x1b[>4;1m";
+constexpr char kOtherKeysOff[] = "\x1b[>4m";
+// kitty's keyboard protocol, flag 1 (disambiguate): pushed, and popped again.
+constexpr char kKittyKeysOn[] = "\x1b[>1u";
+constexpr char kKittyKeysOff[] = "\x1b[<u";
 
 // PC colour number to ANSI: the PC has blue in bit 0 and red in bit 2, ANSI the reverse.
 constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -55,10 +70,18 @@ void restoreAtExit() {
     if (owner) owner->giveBackTerminal();
 }
 
+// A string capability as bytes to write: its padding ("$<50>", which tputs turns into
+// a pause and which would otherwise reach the screen as text) taken out.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
+    std::string bytes = s;
+    for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+        const size_t end = bytes.find('>', at);
+        if (end == std::string::npos) break;
+        bytes.erase(at, end - at + 1);
+    }
+    return bytes;
 }
 
 // setupterm on fd and back again, for what the terminal can do before it is taken.
@@ -95,7 +118,7 @@ std::string TerminalBackend::startProblem(int inFd, int outFd) {
     }
     const Size size = terminalSize(outFd);
     if (size.columns < kColumns || size.rows < kMinRows)
-        return "MORVANTE needs a terminal of at least 80 x 25; this one is " +
+        return "MORVANTE needs a terminal of at least 80 x 24; this one is " +
                std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
     return {};
 }
@@ -157,8 +180,27 @@ void TerminalBackend::startCurses() {
             if (wcwidth(wc) == 1) glyphs_[b] = wc;
         }
     }
-    resetBytes_ =
-        std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
+    // Keypad-transmit mode: st, for one, sends Del, Ins and Ctrl-End outside it as
+    // sequences that mean other keys elsewhere.
+    takeModes_ = capability("smkx") + kMetaEscapeOn + kOtherKeysOn + kKittyKeysOn;
+    giveModes_ = std::string(kKittyKeysOff) + kOtherKeysOff + kMetaEscapeOff + capability("rmkx");
+    if (mouseCapable_) {
+        takeModes_ += kMouseOn;
+        giveModes_.insert(0, kMouseOff);
+    }
+    // Without an alternate screen (the Linux console, vt100) the program's last screen
+    // would stay under the user's shell: the terminal is cleared instead.
+    // The scrollback (E3, part of some clear strings) stays: it is the user's.
+    if (capability("smcup").empty()) {
+        clearOnGiveBack_ = capability("clear");
+        const std::string scrollback = capability("E3");
+        if (const size_t at =
+                scrollback.empty() ? std::string::npos : clearOnGiveBack_.find(scrollback);
+            at != std::string::npos)
+            clearOnGiveBack_.erase(at, scrollback.size());
+    }
+    resetBytes_ = giveModes_ + capability("sgr0") + capability("cnorm") + capability("rmcup") +
+                  clearOnGiveBack_;
     repaintAll_ = true;
 }
 
@@ -205,6 +247,7 @@ void TerminalBackend::drawCell(int row, int column, uint8_t ch, uint8_t attribut
 }
 
 void TerminalBackend::present(const uint8_t* cells) {
+    rememberVideo(cells);
     const size_t size = shown_.size();
     if (!screen_) {
         std::copy(cells, cells + size, shown_.begin());
@@ -262,13 +305,19 @@ void TerminalBackend::takeTerminal() {
     } else {
         clearok(curscr, TRUE);  // the child or the user's text may have been anywhere
     }
-    // Draw what was presented meanwhile, then switch: the first refresh enters the
-    // alternate screen (or resumes after endwin) and sets the program modes.
+    // Draw the video buffer as it is now (the program may have drawn meanwhile), then
+    // switch: the first refresh enters the alternate screen (or resumes after endwin)
+    // and sets the program modes.
     repaintAll_ = true;
     taken_ = true;
-    std::vector<uint8_t> cells = shown_;
-    present(cells.data());
-    if (mouseCapable_) writeOut(kMouseOn);
+    mouse.buttons = 0;  // a release made while away never came
+    if (video()) {
+        present(video());
+    } else {
+        std::vector<uint8_t> cells = shown_;
+        present(cells.data());
+    }
+    writeOut(takeModes_);
     if (haveModes)
         armEmergencyReset(inFd_, outFd_, resetBytes_.data(), resetBytes_.size(), shellModes);
 }
@@ -276,8 +325,9 @@ void TerminalBackend::takeTerminal() {
 void TerminalBackend::giveBackTerminal() {
     if (!taken_) return;
     disarmEmergencyReset();
-    if (mouseCapable_) writeOut(kMouseOff);
+    writeOut(giveModes_);
     endwin();  // normal screen, shell modes, cursor shown
+    writeOut(clearOnGiveBack_);
     cursorShown_ = true;
     taken_ = false;
 }
@@ -293,8 +343,12 @@ int TerminalBackend::runChild(const std::string& program,
                               const std::vector<std::string>& arguments) {
     const bool wasTaken = taken_;
     noSound();
+    if (video()) present(video());  // what the user left is what the child's output follows
     giveBackTerminal();
     const int status = runProgram(program, arguments);
+    // Before any terminal mode is set: a child that took the foreground and died
+    // without giving it back would leave the editor stopped on SIGTTOU.
+    takeForeground(inFd_);
     if (wasTaken) takeTerminal();
     serveSignals();
     return status;
@@ -367,6 +421,7 @@ void TerminalBackend::serveSignals() {
 }
 
 void TerminalBackend::terminate(int sig) {
+    blockEndingSignals();  // the ending runs to its end, the emergency copies included
     speaker_->noSound();
     giveBackTerminal();
     callTerminationHook();
@@ -390,6 +445,7 @@ LocalTime TerminalBackend::localTime() {
 
 void TerminalBackend::delay(int ms) {
     if (ms <= 0) return;
+    if (video() && taken_) present(video());  // the user looks at the screen meanwhile
     struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) serveSignals();
 }

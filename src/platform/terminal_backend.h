@@ -77,7 +77,10 @@ class TerminalBackend : public Backend {
     std::FILE* outFile_ = nullptr;  // ncurses' own descriptors, duplicates of outFd and inFd
     std::FILE* inFile_ = nullptr;
     bool taken_ = false;
-    std::string resetBytes_;  // what a fatal signal writes to give the screen back
+    std::string takeModes_;        // the key and mouse modes asked for on taking the terminal
+    std::string giveModes_;        // what undoes each of them
+    std::string clearOnGiveBack_;  // the clear command, where there is no alternate screen
+    std::string resetBytes_;       // what a fatal signal writes to give the screen back
 
     std::vector<uint8_t> shown_;  // cells as last presented
     bool repaintAll_ = true;      // stdscr does not hold shown_ yet

@@ -50,11 +50,9 @@ void wake() {
 }
 
 void onEnding(int sig) {
-    if (pendingEnd != 0) {
-        // Asked twice and the program has not come round to it: end now.
-        emergencyReset();
-        _exit(128 + sig);
-    }
+    // A second ending signal changes nothing: the program is coming round to the
+    // first, and ending at once here would lose the emergency copies.
+    if (pendingEnd != 0) return;
     pendingEnd = sig;
     wake();
 }
@@ -70,16 +68,16 @@ void onFatal(int sig) {
     raise(sig);  // delivered when the handler returns, with the default action
 }
 
-void handle(int sig, void (*handler)(int)) {
+}  // namespace
+
+void setSignalAction(int sig, void (*handler)(int), struct sigaction* old) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns so the signal is served
-    sigaction(sig, &sa, nullptr);
+    sa.sa_flags = 0;
+    sigaction(sig, &sa, old);
 }
-
-}  // namespace
 
 void setTerminationHook(void (*hook)()) {
     terminationHook = hook;
@@ -92,12 +90,12 @@ void callTerminationHook() {
 void installTerminalSignals() {
     if (wakePipe[0] >= 0) return;
     if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-    for (int sig : kEndingSignals) handle(sig, onEnding);
-    for (int sig : kFatalSignals) handle(sig, onFatal);
-    handle(SIGWINCH, onResize);
+    for (int sig : kEndingSignals) setSignalAction(sig, onEnding);
+    for (int sig : kFatalSignals) setSignalAction(sig, onFatal);
+    setSignalAction(SIGWINCH, onResize);
     // A file-size limit must fail the write (EFBIG), which the safe save reports,
     // instead of killing the editor with every edit in memory.
-    signal(SIGXFSZ, SIG_IGN);
+    setSignalAction(SIGXFSZ, SIG_IGN);
 }
 
 void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
@@ -113,6 +111,13 @@ void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
 
 void disarmEmergencyReset() {
     resetArmed = false;
+}
+
+void blockEndingSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
 }
 
 int signalWakeFd() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 struct termios;
+struct sigaction;
 
 namespace platform {
 
@@ -14,6 +15,11 @@ namespace platform {
 // program exits: the place to write emergency copies of modified files.
 void setTerminationHook(void (*hook)());
 void callTerminationHook();
+
+// Sets the disposition of sig (a handler, SIG_IGN or SIG_DFL) with no flags and no
+// extra signals blocked, keeping the old one in *old when asked. Without SA_RESTART a
+// blocking call returns when the signal comes, so the program serves it at once.
+void setSignalAction(int sig, void (*handler)(int), struct sigaction* old = nullptr);
 
 // Installs the handlers once; later calls do nothing.
 void installTerminalSignals();
@@ -23,6 +29,11 @@ void installTerminalSignals();
 void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
                        const struct termios& shellModes);
 void disarmEmergencyReset();
+
+// Holds SIGTERM, SIGHUP and SIGINT back for the rest of the process: once the ending
+// has begun (closing a terminal sends two hang-ups), no further one may cut short the
+// emergency copies.
+void blockEndingSignals();
 
 // Readable while a noted signal waits to be served; poll it with the input.
 int signalWakeFd();

@@ -104,9 +104,7 @@ KeyCode readKey() {
             waitForInput();
             continue;
         } else if (keyWaiting) {
-            platform::Backend& b = platform::backend();
-            const uint16_t word = b.keyBuffer.front().word;
-            b.keyBuffer.pop_front();
+            const uint16_t word = platform::backend().takeKey().word;
             lastChar = static_cast<uint8_t>(word & 0xFF);
             if (lastChar == 0) {
                 lastScan = static_cast<uint8_t>(word >> 8);
@@ -230,9 +228,7 @@ uint16_t readBiosKeyWord() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
     while (b.keyBuffer.empty()) waitForInput();
-    const uint16_t word = b.keyBuffer.front().word;
-    b.keyBuffer.pop_front();
-    return word;
+    return b.takeKey().word;
 }
 
 void resetKeyReader() {

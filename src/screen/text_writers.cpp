@@ -66,6 +66,7 @@ void showMessageBox(const char* message, int16_t left, int16_t right) {
         openWindow(left, 10, right, 12, border & 0x0F, border >> 4, doubleFrame, 1);
     putColouredTextAtCursor(message, text & 0x0F, text >> 4);
     waitForAnyKey();
+    flushInput();  // the click that closed the box must not reach what lies under it
     closeWindow(window);
 }
 

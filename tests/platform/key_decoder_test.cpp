@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "key_names.h"
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
+#include "platform/key_words.h"
 #include "test_case.h"
 
 namespace platform {
@@ -13,9 +16,22 @@ namespace {
 
 using Inputs = std::vector<DecodedInput>;
 
+using namespace keys;
+
 constexpr uint8_t S = kLeftShift;
 constexpr uint8_t C = kCtrlDown;
 constexpr uint8_t A = kAltDown;
+
+// The word of a character typed alone (Unicode, as the terminal sends it).
+uint16_t typed(char32_t c) {
+    return keyWordForChar(static_cast<uint8_t>(unicodeToCp437(c)));
+}
+uint16_t ctrl(char letter) {
+    return ctrlLetterWord(static_cast<uint8_t>(letter));
+}
+uint16_t alt(char c) {
+    return altCharWord(static_cast<uint8_t>(c));
+}
 
 DecodedInput key(uint16_t word, uint8_t mods = 0) {
     return {DecodedInput::Kind::kKey, {word, mods}, {}};
@@ -42,39 +58,39 @@ void expectTable(const std::vector<TestCase<std::string, Inputs>>& table) {
 
 TEST(KeyDecoder, TypedBytesBecomeBiosWords) {
     expectTable({
-        {"a", {key(0x1E61)}},
-        {"A", {key(0x1E41, S)}},
-        {"1", {key(0x0231)}},
-        {"!", {key(0x0221, S)}},
-        {" ", {key(0x3920)}},
-        {"~", {key(0x297E, S)}},
-        {"\r", {key(0x1C0D)}},
-        {"\n", {key(0x1C0A, C)}},  // Ctrl-J, and Ctrl-Enter on most terminals
-        {"\x7f", {key(0x0E08)}},
-        {"\x08", {key(0x0E08)}},
-        {"\t", {key(0x0F09)}},
-        {"\x01", {key(0x1E01, C)}},
-        {"\x03", {key(0x2E03, C)}},  // Ctrl-C is a key, not a signal
-        {"\x18", {key(0x2D18, C)}},
-        {"\x1a", {key(0x2C1A, C)}},
-        {"ab", {key(0x1E61), key(0x3062)}},
+        {"a", {key(typed('a'))}},
+        {"A", {key(typed('A'), S)}},
+        {"1", {key(typed('1'))}},
+        {"!", {key(typed('!'), S)}},
+        {" ", {key(kSpace)}},
+        {"~", {key(typed('~'), S)}},
+        {"\r", {key(kEnter)}},
+        {"\n", {key(kCtrlEnter, C)}},  // Ctrl-J, and Ctrl-Enter on most terminals
+        {"\x7f", {key(kBackspace)}},
+        {"\x08", {key(kBackspace)}},
+        {"\t", {key(kTab)}},
+        {"\x01", {key(kCtrlA, C)}},
+        {"\x03", {key(ctrl('c'), C)}},  // Ctrl-C is a key, not a signal
+        {"\x18", {key(ctrl('x'), C)}},
+        {"\x1a", {key(ctrl('z'), C)}},
+        {"ab", {key(typed('a')), key(typed('b'))}},
     });
 }
 
 TEST(KeyDecoder, CharacterKeysReportedWithModifiers) {
     expectTable({
-        {"\x1b[13;5u", {key(0x1C0A, C)}},     // CSI u Ctrl-Enter
-        {"\x1b[27;5;13~", {key(0x1C0A, C)}},  // modifyOtherKeys Ctrl-Enter
-        {"\x1b[13u", {key(0x1C0D)}},
-        {"\x1b[97;5u", {key(0x1E01, C)}},
-        {"\x1b[120;3u", {key(0x2D00, A)}},
-        {"\x1b[9;2u", {key(0x0F00, S)}},
-        {"\x1b[97;2u", {key(0x1E41, S)}},
-        {"\x1b[Z", {key(0x0F00, S)}},
-        {"\x1b[91;5u", {key(0x1A1B, C)}},      // Ctrl-[: Esc's character on the [ key
-        {"\x1b[32;5u", {key(0x3920, C)}},      // Ctrl-Space is a plain space to the BIOS
-        {"\x1b[50;5u", {key(0x0300, C)}},      // Ctrl-2 gives NUL
-        {"\x1b[33;4u", {key(0x7800, A | S)}},  // Alt-Shift-1: Alt decides, as for Alt-1
+        {"\x1b[13;5u", {key(kCtrlEnter, C)}},     // CSI u Ctrl-Enter
+        {"\x1b[27;5;13~", {key(kCtrlEnter, C)}},  // modifyOtherKeys Ctrl-Enter
+        {"\x1b[13u", {key(kEnter)}},
+        {"\x1b[97;5u", {key(kCtrlA, C)}},
+        {"\x1b[120;3u", {key(kAltX, A)}},
+        {"\x1b[9;2u", {key(kShiftTab, S)}},
+        {"\x1b[97;2u", {key(typed('A'), S)}},
+        {"\x1b[Z", {key(kShiftTab, S)}},
+        {"\x1b[91;5u", {key(kCtrlLeftBracket, C)}},  // Ctrl-[: Esc's character on the [ key
+        {"\x1b[32;5u", {key(kSpace, C)}},            // Ctrl-Space is a plain space to the BIOS
+        {"\x1b[50;5u", {key(kCtrl2, C)}},            // Ctrl-2 gives NUL
+        {"\x1b[33;4u", {key(altDigit(1), A | S)}},   // Alt-Shift-1: Alt decides, as for Alt-1
     });
 }
 
@@ -109,106 +125,132 @@ void expectModifiedForms(const std::vector<KeyWords>& keys, const std::string& p
 TEST(KeyDecoder, XtermCursorKeysWithModifiers) {
     expectModifiedForms(
         {
-            {"A", 0x4800, 0x4800, 0x8D00, 0x9800},
-            {"B", 0x5000, 0x5000, 0x9100, 0xA000},
-            {"D", 0x4B00, 0x4B00, 0x7300, 0x9B00},
-            {"C", 0x4D00, 0x4D00, 0x7400, 0x9D00},
-            {"H", 0x4700, 0x4700, 0x7700, 0x9700},
-            {"F", 0x4F00, 0x4F00, 0x7500, 0x9F00},
-            {"P", 0x3B00, 0x5400, 0x5E00, 0x6800},
-            {"Q", 0x3C00, 0x5500, 0x5F00, 0x6900},
-            {"R", 0x3D00, 0x5600, 0x6000, 0x6A00},
-            {"S", 0x3E00, 0x5700, 0x6100, 0x6B00},
+            {"A", kUp, kUp, kCtrlUp, kAltUp},
+            {"B", kDown, kDown, keys::kCtrlDown, keys::kAltDown},
+            {"D", kLeft, kLeft, kCtrlLeft, kAltLeft},
+            {"C", kRight, kRight, kCtrlRight, kAltRight},
+            {"H", kHome, kHome, kCtrlHome, kAltHome},
+            {"F", kEnd, kEnd, kCtrlEnd, kAltEnd},
+            {"P", fKey(1), shiftFKey(1), ctrlFKey(1), altFKey(1)},
+            {"Q", fKey(2), shiftFKey(2), ctrlFKey(2), altFKey(2)},
+            {"R", fKey(3), shiftFKey(3), ctrlFKey(3), altFKey(3)},
+            {"S", fKey(4), shiftFKey(4), ctrlFKey(4), altFKey(4)},
         },
         "\x1b[1;");
 }
 
 TEST(KeyDecoder, XtermTildeKeysWithModifiers) {
-    std::vector<KeyWords> keys = {
-        {"~", 0x5200, 0x5200, 0x9200, 0xA200},  // 2: Ins
-        {"~", 0x5300, 0x5300, 0x9300, 0xA300},  // 3: Del
-        {"~", 0x4900, 0x4900, 0x8400, 0x9900},  // 5: PgUp
-        {"~", 0x5100, 0x5100, 0x7600, 0xA100},  // 6: PgDn
-        {"~", 0x4700, 0x4700, 0x7700, 0x9700},  // 1: Home
-        {"~", 0x4F00, 0x4F00, 0x7500, 0x9F00},  // 4: End
-        {"~", 0x3F00, 0x5800, 0x6200, 0x6C00},  // 15: F5
-        {"~", 0x4000, 0x5900, 0x6300, 0x6D00},  // 17: F6
-        {"~", 0x4100, 0x5A00, 0x6400, 0x6E00},  // 18: F7
-        {"~", 0x4200, 0x5B00, 0x6500, 0x6F00},  // 19: F8
-        {"~", 0x4300, 0x5C00, 0x6600, 0x7000},  // 20: F9
-        {"~", 0x4400, 0x5D00, 0x6700, 0x7100},  // 21: F10
-        {"~", 0x8500, 0x8700, 0x8900, 0x8B00},  // 23: F11
-        {"~", 0x8600, 0x8800, 0x8A00, 0x8C00},  // 24: F12
+    struct TildeKey {
+        int number;  // ESC [ number ; modifier ~
+        KeyWords words;
     };
-    const int numbers[] = {2, 3, 5, 6, 1, 4, 15, 17, 18, 19, 20, 21, 23, 24};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        expectModifiedForms({keys[i]}, "\x1b[" + std::to_string(numbers[i]) + ";");
-        EXPECT_EQ(decode("\x1b[" + std::to_string(numbers[i]) + "~"), Inputs{key(keys[i].plain)});
+    const std::vector<TildeKey> keys = {
+        {2, {"~", kIns, kIns, kCtrlIns, kAltIns}},
+        {3, {"~", kDel, kDel, kCtrlDel, kAltDel}},
+        {5, {"~", kPgUp, kPgUp, kCtrlPgUp, kAltPgUp}},
+        {6, {"~", kPgDn, kPgDn, kCtrlPgDn, kAltPgDn}},
+        {1, {"~", kHome, kHome, kCtrlHome, kAltHome}},
+        {4, {"~", kEnd, kEnd, kCtrlEnd, kAltEnd}},
+        {15, {"~", fKey(5), shiftFKey(5), ctrlFKey(5), altFKey(5)}},
+        {17, {"~", fKey(6), shiftFKey(6), ctrlFKey(6), altFKey(6)}},
+        {18, {"~", fKey(7), shiftFKey(7), ctrlFKey(7), altFKey(7)}},
+        {19, {"~", fKey(8), shiftFKey(8), ctrlFKey(8), altFKey(8)}},
+        {20, {"~", fKey(9), shiftFKey(9), ctrlFKey(9), altFKey(9)}},
+        {21, {"~", fKey(10), shiftFKey(10), ctrlFKey(10), altFKey(10)}},
+        {23, {"~", kF11, kShiftF11, kCtrlF11, kAltF11}},
+        {24, {"~", kF12, kShiftF12, kCtrlF12, kAltF12}},
+    };
+    for (const TildeKey& k : keys) {
+        const std::string number = std::to_string(k.number);
+        expectModifiedForms({k.words}, "\x1b[" + number + ";");
+        EXPECT_EQ(decode("\x1b[" + number + "~"), Inputs{key(k.words.plain)}) << number;
     }
 }
 
 TEST(KeyDecoder, Ss3FormsWithAndWithoutModifiers) {
     expectTable({
-        {"\x1bOA", {key(0x4800)}},
-        {"\x1bOB", {key(0x5000)}},
-        {"\x1bOC", {key(0x4D00)}},
-        {"\x1bOD", {key(0x4B00)}},
-        {"\x1bOH", {key(0x4700)}},
-        {"\x1bOF", {key(0x4F00)}},
-        {"\x1bOP", {key(0x3B00)}},
-        {"\x1bOQ", {key(0x3C00)}},
-        {"\x1bOR", {key(0x3D00)}},
-        {"\x1bOS", {key(0x3E00)}},
-        {"\x1bOM", {key(0x1C0D)}},  // keypad Enter
+        {"\x1bOA", {key(kUp)}},
+        {"\x1bOB", {key(kDown)}},
+        {"\x1bOC", {key(kRight)}},
+        {"\x1bOD", {key(kLeft)}},
+        {"\x1bOH", {key(kHome)}},
+        {"\x1bOF", {key(kEnd)}},
+        {"\x1bOP", {key(fKey(1))}},
+        {"\x1bOQ", {key(fKey(2))}},
+        {"\x1bOR", {key(fKey(3))}},
+        {"\x1bOS", {key(fKey(4))}},
+        {"\x1bOM", {key(kEnter)}},  // keypad Enter
     });
     // Older xterms put the modifier alone after SS3, others as 1;m.
     expectModifiedForms(
-        {{"P", 0x3B00, 0x5400, 0x5E00, 0x6800}, {"A", 0x4800, 0x4800, 0x8D00, 0x9800}}, "\x1bO");
-    expectModifiedForms(
-        {{"S", 0x3E00, 0x5700, 0x6100, 0x6B00}, {"D", 0x4B00, 0x4B00, 0x7300, 0x9B00}}, "\x1bO1;");
+        {{"P", fKey(1), shiftFKey(1), ctrlFKey(1), altFKey(1)}, {"A", kUp, kUp, kCtrlUp, kAltUp}},
+        "\x1bO");
+    expectModifiedForms({{"S", fKey(4), shiftFKey(4), ctrlFKey(4), altFKey(4)},
+                         {"D", kLeft, kLeft, kCtrlLeft, kAltLeft}},
+                        "\x1bO1;");
 }
 
 TEST(KeyDecoder, LinuxConsoleAndRxvtForms) {
     expectTable({
-        {"\x1b[[A", {key(0x3B00)}},     {"\x1b[[B", {key(0x3C00)}},
-        {"\x1b[[C", {key(0x3D00)}},     {"\x1b[[D", {key(0x3E00)}},
-        {"\x1b[[E", {key(0x3F00)}},     {"\x1b[1~", {key(0x4700)}},
-        {"\x1b[4~", {key(0x4F00)}},     {"\x1b[G", {key(0x4C00)}},
-        {"\x1b[7~", {key(0x4700)}},     {"\x1b[8~", {key(0x4F00)}},
-        {"\x1b[H", {key(0x4700)}},      {"\x1b[F", {key(0x4F00)}},
-        {"\x1b[11~", {key(0x3B00)}},    {"\x1b[25~", {key(0x5600, S)}},  // Shift-F3
-        {"\x1b[34~", {key(0x5D00, S)}},                                  // Shift-F10
-        {"\x1b[2^", {key(0x9200, C)}},  {"\x1b[5^", {key(0x8400, C)}},
-        {"\x1b[8^", {key(0x7500, C)}},  {"\x1b[2$", {key(0x5200, S)}},
-        {"\x1b[a", {key(0x4800, S)}},   {"\x1bOa", {key(0x8D00, C)}},
-        {"\x1bOd", {key(0x7300, C)}},
+        {"\x1b[[A", {key(fKey(1))}},
+        {"\x1b[[B", {key(fKey(2))}},
+        {"\x1b[[C", {key(fKey(3))}},
+        {"\x1b[[D", {key(fKey(4))}},
+        {"\x1b[[E", {key(fKey(5))}},
+        {"\x1b[1~", {key(kHome)}},
+        {"\x1b[4~", {key(kEnd)}},
+        {"\x1b[G", {key(kCenter)}},
+        {"\x1b[7~", {key(kHome)}},
+        {"\x1b[8~", {key(kEnd)}},
+        {"\x1b[H", {key(kHome)}},
+        {"\x1b[F", {key(kEnd)}},
+        {"\x1b[11~", {key(fKey(1))}},
+        {"\x1b[25~", {key(shiftFKey(3), S)}},   // Shift-F3
+        {"\x1b[34~", {key(shiftFKey(10), S)}},  // Shift-F10
+        {"\x1b[2^", {key(kCtrlIns, C)}},
+        {"\x1b[5^", {key(kCtrlPgUp, C)}},
+        {"\x1b[8^", {key(kCtrlEnd, C)}},
+        {"\x1b[2$", {key(kIns, S)}},
+        {"\x1b[a", {key(kUp, S)}},
+        {"\x1bOa", {key(kCtrlUp, C)}},
+        {"\x1bOd", {key(kCtrlLeft, C)}},
+    });
+}
+
+// st without keypad mode; its Del there (ESC [ P) is kitty's F1 and stays F1.
+TEST(KeyDecoder, StFormsOutsideKeypadMode) {
+    expectTable({
+        {"\x1b[4h", {key(kIns)}},
+        {"\x1b[L", {key(kCtrlIns, C)}},
+        {"\x1b[J", {key(kCtrlEnd, C)}},
+        {"\x1b[P", {key(kF1)}},
     });
 }
 
 TEST(KeyDecoder, AltPrefixWithinTheDelay) {
     expectTable({
-        {"\x1bx", {key(0x2D00, A)}},
-        {"\x1bX", {key(0x2D00, A | S)}},
+        {"\x1bx", {key(kAltX, A)}},
+        {"\x1bX", {key(kAltX, A | S)}},
         {"\x1b"
          "1",
-         {key(0x7800, A)}},
+         {key(altDigit(1), A)}},
         {"\x1b"
          "9",
-         {key(0x8000, A)}},
+         {key(altDigit(9), A)}},
         {"\x1b"
          "0",
-         {key(0x8100, A)}},
+         {key(altDigit(0), A)}},
         {"\x1b"
          "-",
-         {key(0x8200, A)}},
+         {key(alt('-'), A)}},
         {"\x1b"
          "+",
-         {key(0x8300, A | S)}},
+         {key(alt('='), A | S)}},
         {"\x1b"
          "@",
-         {key(0x7900, A | S)}},
-        {"\x1b\r", {key(0x1C00, A)}},
-        {"\x1b\x7f", {key(0x0E00, A)}},
+         {key(altDigit(2), A | S)}},
+        {"\x1b\r", {key(kAltEnter, A)}},
+        {"\x1b\x7f", {key(kAltBackspace, A)}},
     });
 }
 
@@ -218,7 +260,7 @@ TEST(KeyDecoder, LoneEscResolvesAfterTheDelay) {
     EXPECT_EQ(d.msUntilExpiry(110), KeyDecoder::kEscDelayMs - 10);
     EXPECT_EQ(d.expire(100 + KeyDecoder::kEscDelayMs - 1), Inputs{});
     EXPECT_TRUE(d.escapePending());
-    EXPECT_EQ(d.expire(100 + KeyDecoder::kEscDelayMs), Inputs{key(0x011B)});
+    EXPECT_EQ(d.expire(100 + KeyDecoder::kEscDelayMs), Inputs{key(kEsc)});
     EXPECT_FALSE(d.escapePending());
     EXPECT_EQ(d.msUntilExpiry(1000), -1);
 }
@@ -230,10 +272,10 @@ TEST(KeyDecoder, ElapsedTimeDecidesBetweenEscAndAlt) {
         Inputs out;
     };
     const std::vector<Case> cases = {
-        {0, {key(0x2D00, A)}},
-        {KeyDecoder::kEscDelayMs - 1, {key(0x2D00, A)}},
-        {KeyDecoder::kEscDelayMs, {key(0x011B), key(0x2D78)}},
-        {500, {key(0x011B), key(0x2D78)}},
+        {0, {key(kAltX, A)}},
+        {KeyDecoder::kEscDelayMs - 1, {key(kAltX, A)}},
+        {KeyDecoder::kEscDelayMs, {key(kEsc), key(typed('x'))}},
+        {500, {key(kEsc), key(typed('x'))}},
     };
     for (const Case& c : cases) {
         KeyDecoder d;
@@ -247,57 +289,97 @@ TEST(KeyDecoder, SequenceSplitAcrossReads) {
     KeyDecoder d;
     EXPECT_EQ(d.feed("\x1b", 0), Inputs{});
     EXPECT_EQ(d.feed("[1;", 3), Inputs{});
-    EXPECT_EQ(d.feed("5H", 6), Inputs{key(0x7700, C)});
+    EXPECT_EQ(d.feed("5H", 6), Inputs{key(kCtrlHome, C)});
+}
+
+// A slow link (ssh over a mobile line) may cut a key anywhere; the pieces still make the key.
+TEST(KeyDecoder, BegunSequenceWaitsLongerThanALoneEsc) {
+    KeyDecoder d;
+    EXPECT_EQ(d.feed("\x1b[1;5", 0), Inputs{});
+    EXPECT_EQ(d.expire(KeyDecoder::kEscDelayMs + 60), Inputs{}) << "not given up after 100 ms";
+    EXPECT_EQ(d.feed("H", KeyDecoder::kEscDelayMs + 60), Inputs{key(kCtrlHome, C)});
+
+    KeyDecoder slow;
+    EXPECT_EQ(slow.feed("\x1bO", 0), Inputs{});
+    EXPECT_EQ(slow.feed("B", KeyDecoder::kSequenceDelayMs - 1), Inputs{key(kDown)});
+}
+
+TEST(KeyDecoder, SequenceLeftUnfinishedIsDroppedWholeNeverTyped) {
+    KeyDecoder d;
+    EXPECT_EQ(d.feed("\x1b[1;5", 0), Inputs{});
+    EXPECT_EQ(d.msUntilExpiry(100), KeyDecoder::kSequenceDelayMs - 100);
+    EXPECT_EQ(d.expire(KeyDecoder::kSequenceDelayMs), Inputs{});
+    EXPECT_FALSE(d.escapePending());
+    EXPECT_EQ(d.feed("x", KeyDecoder::kSequenceDelayMs + 1), Inputs{key(typed('x'))});
 }
 
 TEST(KeyDecoder, EscTwiceGivesTwoEscKeys) {
     KeyDecoder d;
-    EXPECT_EQ(d.feed("\x1b\x1b", 0), Inputs{key(0x011B)});
-    EXPECT_EQ(d.flush(), Inputs{key(0x011B)});
+    EXPECT_EQ(d.feed("\x1b\x1b", 0), Inputs{});
+    EXPECT_EQ(d.msUntilExpiry(0), KeyDecoder::kEscDelayMs);
+    EXPECT_EQ(d.expire(KeyDecoder::kEscDelayMs), (Inputs{key(kEsc), key(kEsc)}));
+    EXPECT_EQ(d.feed("\x1b\x1b\x1b", 100), Inputs{key(kEsc)});
+    EXPECT_EQ(d.flush(), (Inputs{key(kEsc), key(kEsc)}));
+}
+
+// rxvt-unicode sends Alt with a function or cursor key as ESC before the key's sequence.
+TEST(KeyDecoder, EscBeforeAWholeSequenceIsAlt) {
+    expectTable({
+        {"\x1b\x1b[14~", {key(altFKey(4), A)}},
+        {"\x1b\x1b[19~", {key(altFKey(8), A)}},
+        {"\x1b\x1b[A", {key(kAltUp, A)}},
+        {"\x1b\x1bOA", {key(kAltUp, A)}},
+        {"\x1b\x1b[2^", {key(kAltIns, A | C)}},
+        {"\x1b\x1b[13;5u", {key(kAltEnter, A | C)}},
+        {"\x1b\x1bx", {key(kEsc), key(kAltX, A)}},
+        {"\x1b\x1b\x1b[A", {key(kEsc), key(kAltUp, A)}},
+    });
 }
 
 TEST(KeyDecoder, UnfinishedPrefixesResolveOnTimeout) {
     const std::vector<TestCase<std::string, Inputs>> table = {
-        {"\x1b[", {key(0x1A00, A)}},      // Alt-[
-        {"\x1bO", {key(0x1800, A | S)}},  // Alt-O
-        {"\x1b[1;5", {}},                 // a cut sequence is dropped whole
+        {"\x1b[", {key(alt('['), A)}},      // Alt-[
+        {"\x1bO", {key(alt('o'), A | S)}},  // Alt-O
+        {"\x1b[1;5", {}},                   // a cut sequence is dropped whole
         {"\x1b[<0;3", {}},
+        {"\x1b\x1b[1", {}},
     };
     for (const auto& c : table) {
         KeyDecoder d;
         EXPECT_EQ(d.feed(c.in, 0), Inputs{});
-        EXPECT_EQ(d.expire(KeyDecoder::kEscDelayMs), c.out) << "ESC" << c.in.substr(1);
+        EXPECT_EQ(d.expire(KeyDecoder::kSequenceDelayMs - 1), Inputs{}) << "ESC" << c.in.substr(1);
+        EXPECT_EQ(d.expire(KeyDecoder::kSequenceDelayMs), c.out) << "ESC" << c.in.substr(1);
         EXPECT_FALSE(d.escapePending());
     }
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     expectTable({
-        {"\x1b[99~a", {key(0x1E61)}},
-        {"\x1b[?1;2ca", {key(0x1E61)}},  // a device attributes reply
-        {"\x1b[1;5Ya", {key(0x1E61)}},
-        {"\x1bO5Za", {key(0x1E61)}},
+        {"\x1b[99~a", {key(typed('a'))}},
+        {"\x1b[?1;2ca", {key(typed('a'))}},  // a device attributes reply
+        {"\x1b[1;5Ya", {key(typed('a'))}},
+        {"\x1bO5Za", {key(typed('a'))}},
         {"\x1b[200~", {}},
-        {"\x1b[1;\x1b[A", {key(0x4800)}},  // a sequence cut by a new ESC
-        {"\x1b[1\x01", {key(0x1E01, C)}},
+        {"\x1b[1;\x1b[A", {key(kUp)}},  // a sequence cut by a new ESC
+        {"\x1b[1\x01", {key(kCtrlA, C)}},
     });
 }
 
 TEST(KeyDecoder, Utf8InputBecomesCodePage437) {
     expectTable({
-        {"\xc3\xa9", {key(0x0082)}},                // é
-        {"\xc3\xa4", {key(0x0084)}},                // ä
-        {"\xe2\x96\x91", {key(0x00B0)}},            // light shade
-        {"\xce\xa9x", {key(0x00EA), key(0x2D78)}},  // Ω, x
-        {"\xe2\x82\xac", {}},                       // € has no byte: dropped
-        {"\xf0\x9f\x98\x80", {}},                   // nor has an emoji
-        {"\xff", {}},                               // not UTF-8 at all
-        {"\xc3x", {key(0x2D78)}},                   // a broken character is dropped
-        {"\xc1\x81", {}},                           // an overlong 'A'
+        {"\xc3\xa9", {key(typed(U'é'))}},                    // é
+        {"\xc3\xa4", {key(typed(U'ä'))}},                    // ä
+        {"\xe2\x96\x91", {key(typed(U'░'))}},                // light shade
+        {"\xce\xa9x", {key(typed(U'Ω')), key(typed('x'))}},  // Ω, x
+        {"\xe2\x82\xac", {}},                                // € has no byte: dropped
+        {"\xf0\x9f\x98\x80", {}},                            // nor has an emoji
+        {"\xff", {}},                                        // not UTF-8 at all
+        {"\xc3x", {key(typed('x'))}},                        // a broken character is dropped
+        {"\xc1\x81", {}},                                    // an overlong 'A'
     });
     KeyDecoder d;
     EXPECT_EQ(d.feed("\xc3", 0), Inputs{});
-    EXPECT_EQ(d.feed("\xa9", 1), Inputs{key(0x0082)});
+    EXPECT_EQ(d.feed("\xa9", 1), Inputs{key(typed(U'é'))});
 }
 
 TEST(KeyDecoder, MouseReports) {
@@ -308,8 +390,11 @@ TEST(KeyDecoder, MouseReports) {
         {"\x1b[<2;1;1M", {mouse(true, 2, 0, 0)}},
         {"\x1b[<16;4;4M", {mouse(true, 0, 3, 3)}},  // with Ctrl held
         {"\x1b[<64;3;3M", {}},                      // wheel
-        {"\x1b[<35;3;3M", {}},                      // motion
-        {"\x1b[M !!", {mouse(true, 0, 0, 0)}},      // without SGR mode
+        {"\x1b[<35;3;3M", {}},
+        {"\x1b[<128;3;3M", {}},                 // button 8 (back) is no left click
+        {"\x1b[<129;3;3M", {}},                 // nor is button 9 a middle one
+        {"\x1b[<130;3;3m", {}},                 // motion
+        {"\x1b[M !!", {mouse(true, 0, 0, 0)}},  // without SGR mode
         {"\x1b[M#*%", {mouse(false, 3, 9, 4)}},
     });
 }

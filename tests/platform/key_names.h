@@ -7,48 +7,89 @@
 #include <ostream>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/backend.h"
+#include "platform/bios_keys.h"
 #include "platform/key_decoder.h"
+#include "platform/key_words.h"
 
 namespace platform {
 
 inline std::string keyName(uint16_t word) {
     static const std::map<uint16_t, std::string> names = [] {
+        using namespace keys;
         std::map<uint16_t, std::string> n = {
-            {0x011B, "Esc"},       {0x1C0D, "Enter"},      {0x1C0A, "Ctrl-Enter"},
-            {0x1C00, "Alt-Enter"}, {0x0E08, "Backspace"},  {0x0E00, "Alt-Backspace"},
-            {0x0F09, "Tab"},       {0x0F00, "Shift-Tab"},  {0x4800, "Up"},
-            {0x5000, "Down"},      {0x4B00, "Left"},       {0x4D00, "Right"},
-            {0x4700, "Home"},      {0x4F00, "End"},        {0x4900, "PgUp"},
-            {0x5100, "PgDn"},      {0x5200, "Ins"},        {0x5300, "Del"},
-            {0x4C00, "Center"},    {0x8D00, "Ctrl-Up"},    {0x9100, "Ctrl-Down"},
-            {0x7300, "Ctrl-Left"}, {0x7400, "Ctrl-Right"}, {0x7700, "Ctrl-Home"},
-            {0x7500, "Ctrl-End"},  {0x8400, "Ctrl-PgUp"},  {0x7600, "Ctrl-PgDn"},
-            {0x9200, "Ctrl-Ins"},  {0x9300, "Ctrl-Del"},   {0x9800, "Alt-Up"},
-            {0xA000, "Alt-Down"},  {0x9B00, "Alt-Left"},   {0x9D00, "Alt-Right"},
-            {0x9700, "Alt-Home"},  {0x9F00, "Alt-End"},    {0x9900, "Alt-PgUp"},
-            {0xA100, "Alt-PgDn"},  {0xA200, "Alt-Ins"},    {0xA300, "Alt-Del"},
-            {0x8500, "F11"},       {0x8600, "F12"},        {0x8700, "Shift-F11"},
-            {0x8800, "Shift-F12"}, {0x8900, "Ctrl-F11"},   {0x8A00, "Ctrl-F12"},
-            {0x8B00, "Alt-F11"},   {0x8C00, "Alt-F12"},
+            {kEsc, "Esc"},
+            {kAltEsc, "Alt-Esc"},
+            {kEnter, "Enter"},
+            {kCtrlEnter, "Ctrl-Enter"},
+            {kAltEnter, "Alt-Enter"},
+            {kBackspace, "Backspace"},
+            {kCtrlBackspace, "Ctrl-Backspace"},
+            {kAltBackspace, "Alt-Backspace"},
+            {kTab, "Tab"},
+            {kShiftTab, "Shift-Tab"},
+            {kCtrlTab, "Ctrl-Tab"},
+            {kAltTab, "Alt-Tab"},
+            {kSpace, "Space"},
+            {kCtrl2, "Ctrl-2"},
+            {kCtrl6, "Ctrl-6"},
+            {kCtrlMinus, "Ctrl--"},
+            {kCtrlLeftBracket, "Ctrl-["},
+            {kCtrlRightBracket, "Ctrl-]"},
+            {kCtrlBackslash, "Ctrl-\\"},
+            {kF11, "F11"},
+            {kF12, "F12"},
+            {kShiftF11, "Shift-F11"},
+            {kShiftF12, "Shift-F12"},
+            {kCtrlF11, "Ctrl-F11"},
+            {kCtrlF12, "Ctrl-F12"},
+            {kAltF11, "Alt-F11"},
+            {kAltF12, "Alt-F12"},
         };
-        for (int i = 0; i < 10; ++i) {
-            const std::string f = "F" + std::to_string(i + 1);
-            n[(0x3B + i) << 8] = f;
-            n[(0x54 + i) << 8] = "Shift-" + f;
-            n[(0x5E + i) << 8] = "Ctrl-" + f;
-            n[(0x68 + i) << 8] = "Alt-" + f;
-            n[(0x78 + i) << 8] = "Alt-" + std::to_string((i + 1) % 10);
+        // The grey keys: plain, Ctrl and Alt (Shift reports the plain word).
+        struct Grey {
+            const char* name;
+            uint16_t plain, ctrl, alt;
+        };
+        static constexpr Grey kGrey[] = {
+            {"Up", kUp, kCtrlUp, kAltUp},
+            {"Down", kDown, keys::kCtrlDown, keys::kAltDown},
+            {"Left", kLeft, kCtrlLeft, kAltLeft},
+            {"Right", kRight, kCtrlRight, kAltRight},
+            {"Home", kHome, kCtrlHome, kAltHome},
+            {"End", kEnd, kCtrlEnd, kAltEnd},
+            {"PgUp", kPgUp, kCtrlPgUp, kAltPgUp},
+            {"PgDn", kPgDn, kCtrlPgDn, kAltPgDn},
+            {"Ins", kIns, kCtrlIns, kAltIns},
+            {"Del", kDel, kCtrlDel, kAltDel},
+            {"Center", kCenter, kCtrlCenter, kCenter},
+        };
+        for (const Grey& g : kGrey) {
+            n[g.plain] = g.name;
+            n[g.ctrl] = std::string("Ctrl-") + g.name;
+            n[g.alt] = g.plain == g.alt ? g.name : std::string("Alt-") + g.name;
+        }
+        for (int i = 1; i <= 10; ++i) {
+            const std::string f = "F" + std::to_string(i);
+            n[fKey(i)] = f;
+            n[shiftFKey(i)] = "Shift-" + f;
+            n[ctrlFKey(i)] = "Ctrl-" + f;
+            n[altFKey(i)] = "Alt-" + f;
+            n[altDigit(i % 10)] = "Alt-" + std::to_string(i % 10);
+        }
+        for (char c = 'a'; c <= 'z'; ++c) {
+            n[altCharWord(static_cast<uint8_t>(c))] = std::string("Alt-") + asciiUpper(c);
+            n[ctrlLetterWord(static_cast<uint8_t>(c))] = std::string("Ctrl-") + asciiUpper(c);
         }
         return n;
     }();
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04X", word);
     if (auto it = names.find(word); it != names.end()) return it->second + " (" + hex + ")";
-    const uint8_t ch = word & 0xFF;
-    if (ch >= 0x20 && ch < 0x7F) return std::string("'") + char(ch) + "' (" + hex + ")";
-    if (ch >= 1 && ch <= 26 && (word >> 8) != 0)
-        return std::string("Ctrl-") + char('A' + ch - 1) + " (" + hex + ")";
+    const uint8_t ch = keys::charOf(word);
+    if (ch > keys::kCharSpace && ch < keys::kCharDelete)
+        return std::string("'") + char(ch) + "' (" + hex + ")";
     return hex;
 }
 

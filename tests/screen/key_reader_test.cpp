@@ -6,11 +6,13 @@
 
 #include "headless_fixture.h"
 #include "platform/bios_keys.h"
+#include "platform/key_words.h"
 #include "screen/text_writers.h"
 
 class KeyReaderTest : public HeadlessTest {};
 
 namespace {
+constexpr uint8_t kScanF10 = keys::scanOf(keys::kF10);
 std::vector<int> calls;
 void handlerA() {
     calls.push_back(1);
@@ -21,9 +23,9 @@ void handlerB() {
 // Help-like: waits for its own key with F1 disabled, so F1 closes it.
 void helpLike() {
     calls.push_back(3);
-    disableKeyBinding(0, 0x3B);
+    disableKeyBinding(0, platform::kScanF1);
     waitForAnyKey();
-    enableKeyBinding(0, 0x3B);
+    enableKeyBinding(0, platform::kScanF1);
 }
 int idleCalls = 0;
 void countIdle() {
@@ -32,26 +34,26 @@ void countIdle() {
 }  // namespace
 
 TEST_F(KeyReaderTest, ExtendedKeyComesInTwoCallsWithoutASecondWait) {
-    m().key(0x4800);
+    m().key(keys::kUp);
     EXPECT_EQ(readKey(), 0);
     const int waits = m().waits;
-    EXPECT_EQ(readKey(), 72);
+    EXPECT_EQ(readKey(), platform::kScanUp);
     EXPECT_EQ(m().waits, waits);
     EXPECT_EQ(pending, 0);
 }
 
 TEST_F(KeyReaderTest, OrdinaryKeysAndControlCharacters) {
     m().text("aZ");
-    m().key(0x2E03);  // Ctrl-C is just character 3
-    m().key(0x1C0D);
+    m().key(platform::ctrlLetterWord('c'));  // Ctrl-C is just character 3
+    m().key(keys::kEnter);
     EXPECT_EQ(readKey(), 'a');
     EXPECT_EQ(readKey(), 'Z');
     EXPECT_EQ(readKey(), 3);
-    EXPECT_EQ(readKey(), 13);
+    EXPECT_EQ(readKey(), keys::kCharEnter);
 }
 
 TEST_F(KeyReaderTest, WaitForAnyKeyConsumesAnExtendedKeyWhole) {
-    m().key(0x5000);
+    m().key(keys::kDown);
     m().text("x");
     waitForAnyKey();
     EXPECT_EQ(readKey(), 'x');
@@ -60,13 +62,13 @@ TEST_F(KeyReaderTest, WaitForAnyKeyConsumesAnExtendedKeyWhole) {
 TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
     static const char a[] = "A";
     static const char b[] = "B";
-    static const uint8_t down[] = {0, 80};
+    static const uint8_t down[] = {keys::kCharExtended, platform::kScanDown};
     m().typeAhead(platform::keyWordForChar('k'));
     pushInput(a, 1);
     pushInput(b, 1);
     pushInput(down, 2);
     EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 80);
+    EXPECT_EQ(readKey(), platform::kScanDown);
     EXPECT_EQ(readKey(), 'B');
     EXPECT_EQ(readKey(), 'A');
     EXPECT_EQ(readKey(), 'k') << "the typed key waits until the queue is empty";
@@ -74,27 +76,27 @@ TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
 
 TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
     calls.clear();
-    addKeyBinding(0, 0x44, handlerA);
-    addKeyBinding(0, 0x44, handlerB);
-    m().key(0x4400);  // disabled bindings let the key through
+    addKeyBinding(0, kScanF10, handlerA);
+    addKeyBinding(0, kScanF10, handlerB);
+    m().key(keys::kF10);  // disabled bindings let the key through
     EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 0x44);
+    EXPECT_EQ(readKey(), kScanF10);
     EXPECT_TRUE(calls.empty());
 
-    enableKeyBinding(0, 0x44);
-    m().key(0x4400);
+    enableKeyBinding(0, kScanF10);
+    m().key(keys::kF10);
     m().text("q");
     EXPECT_EQ(readKey(), 'q');
     EXPECT_EQ(calls, std::vector<int>{1});
 
-    removeKeyBinding(0, 0x44);  // removes the first; the second is still disabled
-    m().key(0x4400);
+    removeKeyBinding(0, kScanF10);  // removes the first; the second is still disabled
+    m().key(keys::kF10);
     m().text("r");
     EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 0x44);
+    EXPECT_EQ(readKey(), kScanF10);
     EXPECT_EQ(readKey(), 'r');
-    enableKeyBinding(0, 0x44);
-    m().key(0x4400);
+    enableKeyBinding(0, kScanF10);
+    m().key(keys::kF10);
     m().text("s");
     EXPECT_EQ(readKey(), 's');
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
@@ -102,9 +104,9 @@ TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
 
 TEST_F(KeyReaderTest, QueuedKeysMatchBindingsToo) {
     calls.clear();
-    addKeyBinding(0, 0x44, handlerA);
-    enableKeyBinding(0, 0x44);
-    static const uint8_t f10x[] = {0, 0x44, 'x'};
+    addKeyBinding(0, kScanF10, handlerA);
+    enableKeyBinding(0, kScanF10);
+    static const uint8_t f10x[] = {keys::kCharExtended, kScanF10, 'x'};
     pushInput(f10x, 3);
     EXPECT_EQ(readKey(), 'x');
     EXPECT_EQ(calls, std::vector<int>{1});
@@ -112,10 +114,10 @@ TEST_F(KeyReaderTest, QueuedKeysMatchBindingsToo) {
 
 TEST_F(KeyReaderTest, ReentrantHandlerClosedByItsOwnKeyLeavesNothingBehind) {
     calls.clear();
-    addKeyBinding(0, 0x3B, helpLike);
-    enableKeyBinding(0, 0x3B);
-    m().key(0x3B00);  // opens "help"
-    m().key(0x3B00);  // closes it: F1 is disabled while it waits
+    addKeyBinding(0, platform::kScanF1, helpLike);
+    enableKeyBinding(0, platform::kScanF1);
+    m().key(keys::kF1);  // opens "help"
+    m().key(keys::kF1);  // closes it: F1 is disabled while it waits
     m().text("z");
     EXPECT_EQ(readKey(), 'z');
     EXPECT_EQ(calls, std::vector<int>{3});
@@ -129,20 +131,22 @@ TEST_F(KeyReaderTest, RemoveOnEmptyRingAndUnknownPairIsHarmless) {
     addKeyBinding(0, 2, handlerA);
     removeKeyBinding(0, 1);
     removeKeyBinding(0, 2);
-    m().key(0x0200);
+    m().key(keys::scanWord(2));
     EXPECT_EQ(readKey(), 0);
     EXPECT_EQ(readKey(), 2);
 }
 
 TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     m().click(10, 3);
-    EXPECT_EQ(readKey(), 255);
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
     EXPECT_EQ(mouseColumn, 10);
     EXPECT_EQ(mouseRow, 3);
-    EXPECT_EQ(readKey(), 255) << "a held button keeps reading as a click";
+    EXPECT_EQ(readKey(), keys::kCharMouseClick) << "a held button keeps reading as a click";
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(11, 3, 20, 3));
-    m().step([] { platform::backend().acceptKey({0x1E61, 0}); });  // typed while held: discarded
+    m().step([] {
+        platform::backend().acceptKey({platform::keyWordForChar('a'), 0});
+    });  // typed while held: discarded
     m().release();
     flushInput();
     EXPECT_EQ(leftButton, 0);
@@ -157,36 +161,33 @@ TEST_F(KeyReaderTest, RightButtonAloneIsNoEvent) {
     EXPECT_EQ(readKey(), 'y');
 }
 
-TEST(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
-    platform::HeadlessBackend machine(25, true, false);
-    platform::setBackend(&machine);
-    initScreen();
-    resetKeyReader();
-    mouseReset();
+class KeyReaderNoMouse : public HeadlessTest {
+  protected:
+    KeyReaderNoMouse() : HeadlessTest(25, false) {}
+};
+
+TEST_F(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
     EXPECT_EQ(mousePresent, 0);
-    machine.click(5, 5);
-    machine.text("y");
+    m().click(5, 5);
+    m().text("y");
     EXPECT_EQ(readKey(), 'y');
     EXPECT_EQ(leftButton, 0);
-    platform::setBackend(nullptr);
 }
 
 // A colourless terminal is text mode 7, and its driver still counts 8 x 8 pixels
 // to a cell: a click must be tested in cells there too.
-TEST(KeyReaderMonochrome, ClicksAreTestedInCells) {
-    platform::HeadlessBackend machine(25, false, true);
-    platform::setBackend(&machine);
-    initScreen();
-    resetKeyReader();
-    mouseReset();
+class KeyReaderMonochrome : public HeadlessTest {
+  protected:
+    KeyReaderMonochrome() : HeadlessTest(25, true, false) {}
+};
+
+TEST_F(KeyReaderMonochrome, ClicksAreTestedInCells) {
     ASSERT_EQ(isColourTextMode(), 0);
-    machine.click(10, 3);
-    EXPECT_EQ(readKey(), 255);
+    m().click(10, 3);
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
     EXPECT_EQ(mouseX, 80);
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(80, 24, 80, 24)) << "the pixel position is no cell";
-    resetKeyReader();
-    platform::setBackend(nullptr);
 }
 
 TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
@@ -203,29 +204,68 @@ TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
 
 TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
     keyboardFlags() = 0;
-    m().key(0x5200);
-    m().key(0x9200, platform::kCtrlDown);
+    m().key(keys::kIns);
+    m().key(keys::kCtrlIns, platform::kCtrlDown);
     readKey();
     readKey();
-    EXPECT_EQ(keyboardFlags() & 0x80, 0x80);
+    EXPECT_EQ(keyboardFlags() & platform::kInsertActive, platform::kInsertActive);
     readKey();
     readKey();
-    EXPECT_EQ(keyboardFlags() & 0x80, 0);
-    EXPECT_EQ(keyboardFlags() & 0x04, 0x04) << "Ctrl of the last key";
+    EXPECT_EQ(keyboardFlags() & platform::kInsertActive, 0);
+    EXPECT_EQ(keyboardFlags() & platform::kCtrlDown, platform::kCtrlDown) << "Ctrl of the last key";
 }
 
 TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
     calls.clear();
-    addKeyBinding(0, 0x44, handlerA);
-    enableKeyBinding(0, 0x44);
+    addKeyBinding(0, kScanF10, handlerA);
+    enableKeyBinding(0, kScanF10);
     static const char q[] = "Q";
     pushInput(q, 1);
-    m().key(0x4400);
-    EXPECT_EQ(readBiosKeyWord(), 0x4400);
+    m().key(keys::kF10);
+    EXPECT_EQ(readBiosKeyWord(), keys::kF10);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(readKey(), 'Q');
 }
 
 TEST_F(KeyReaderTest, RunningOutOfScriptFailsInsteadOfHanging) {
     EXPECT_THROW(readKey(), platform::ScriptExhausted);
+}
+
+// Keys decoded in one read (a paste, a burst over a slow link, a held Shift-Down):
+// each is seen with its own modifiers, not with those of the last one decoded.
+TEST_F(KeyReaderTest, EachKeyCarriesItsOwnModifiersWhenTaken) {
+    keyboardFlags() = platform::kInsertActive;
+    m().step([] {
+        platform::backend().acceptKey({keys::kDown, platform::kLeftShift});
+        platform::backend().acceptKey({keys::kDown, 0});
+        platform::backend().acceptKey({keys::kCtrlHome, platform::kCtrlDown});
+    });
+    EXPECT_EQ(readKey(), keys::kCharExtended);
+    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kLeftShift);
+    EXPECT_EQ(readKey(), platform::kScanDown);
+    EXPECT_EQ(readKey(), keys::kCharExtended);
+    EXPECT_EQ(keyboardFlags(), platform::kInsertActive) << "the plain Down has no Shift";
+    readKey();
+    EXPECT_EQ(readBiosKeyWord(), keys::kCtrlHome);
+    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kCtrlDown);
+}
+
+TEST_F(KeyReaderTest, ClickThatClosesAMessageBoxDoesNotReachWhatIsUnder) {
+    m().click(40, 11);
+    m().release();
+    m().text("k");
+    showMessageBox(" Saved ", 30, 50);
+    EXPECT_EQ(readKey(), 'k');
+}
+
+// The user sees the screen while a tune plays or a child runs, and the screen is the
+// video buffer as drawn, not as last shown.
+TEST_F(KeyReaderTest, ScreenIsPresentedBeforeADelayAndBeforeAChild) {
+    presentScreen();
+    putText(0, 0, "before the tune", 7, 0);
+    platform::backend().delay(100);
+    EXPECT_EQ(m().shownRow(0).substr(0, 15), "before the tune");
+    putText(0, 1, "before the shell", 7, 0);
+    platform::backend().runChild("/bin/sh", {});
+    EXPECT_EQ(m().shownRow(1).substr(0, 16), "before the shell");
 }

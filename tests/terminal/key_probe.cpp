@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/key_words.h"
 #include "platform/terminal_backend.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kAltQ = 0x1000;
+using keys::kEsc;
+const uint16_t kAltQ = platform::altCharWord('q');
 constexpr int kLeft = 16, kTop = 6, kRight = 63, kBottom = 19;  // the window's frame
 constexpr int kHistoryRows = kBottom - kTop - 5;
 
@@ -75,8 +76,8 @@ int main() {
         }
         // Straight from the BIOS buffer, as the scan-code viewer reads it.
         while (!done && !terminal.keyBuffer.empty()) {
-            const uint16_t word = terminal.keyBuffer.front().word;
-            terminal.keyBuffer.pop_front();
+            // As the key reader takes it: the shift bits are the key's own.
+            const uint16_t word = terminal.takeKey().word;
             const uint8_t flags = terminal.keyboardFlags;
             ++count;
             char entry[40];

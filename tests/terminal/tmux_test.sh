@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the key probe in tmux (80 x 25) under the given TERM, types keys with
-# send-keys and checks the BIOS word and shift-state byte the probe shows for
-# each, the frame characters and colours, and that the user's screen comes back;
-# then the rows of taller terminals and the message of one too small.
+# Runs the key probe in tmux (80 x 24, the default window of most emulators) under
+# the given TERM, types keys with send-keys and checks the BIOS word and shift-state
+# byte the probe shows for each, the frame characters and colours, the modes the
+# probe asks of the terminal, and that every one is undone and the user's screen
+# comes back (cleared where the terminal has no alternate screen); then the rows of
+# taller terminals and the message of one too small.
 # Usage: tmux_test.sh PROBE TERM
 # Every wait is bounded, so the test cannot hang without a terminal of its own.
 set -u
@@ -46,13 +48,25 @@ wait_for() {
 }
 
 # tmux gives the pane its own TERM whatever -e says: the command sets it itself.
-tm new-session -d -s probe -x 80 -y 25 \
+# What the terminal description offers decides what the probe may ask for.
+has_cap() { [ -n "$(tput -T "$term" "$1" 2>/dev/null)" ]; }
+alternate=0; has_cap smcup && alternate=1
+keypad=0; has_cap smkx && keypad=1
+mouse_cap=0; has_cap kmous && mouse_cap=1
+cursor_shown=1; has_cap civis && cursor_shown=0  # vt100 cannot hide the cursor
+colours=$(tput -T "$term" colors 2>/dev/null || echo 0)
+[ "$colours" -gt 0 ] 2>/dev/null || colours=0
+
+tm new-session -d -s probe -x 80 -y 24 \
     "export TERM='$term' LC_ALL=C.UTF-8; printf 'USER-SCREEN-MARKER TERM=%s\n' \"\$TERM\";
-     '$probe'; echo PROBE-EXIT=\$?; sleep 300" || {
+     '$probe'; echo PROBE-EXIT=\$? TERM=\$TERM; sleep 300" || {
     echo "FAIL: tmux could not start a session"
     exit 1
 }
 tm set-option -t probe remain-on-exit on >/dev/null
+# Ctrl-Enter reaches a program in tmux only with extended keys on, and only when the
+# program has asked for them (modifyOtherKeys).
+tm set-option -g extended-keys on >/dev/null
 
 if ! wait_for 'KEY #000' 10; then
     fail "the probe did not draw its window"
@@ -62,31 +76,43 @@ fi
 
 # ---- the screen the probe draws ---------------------------------------------------
 text=$(screen_text)
-grep -q 'USER-SCREEN-MARKER' <<<"$text" && fail "the probe draws on the user's screen, not the alternate one"
+[ "$alternate" = 1 ] && grep -q 'USER-SCREEN-MARKER' <<<"$text" &&
+    fail "the probe draws on the user's screen, not the alternate one"
 grep -qE '╔═+ Key probe ═+╗' <<<"$text" || fail "no double frame with its title"
 grep -qE '╚══↑↓→←  Esc twice or Alt-Q ends═+╝' <<<"$text" || fail "no bottom frame with the arrow glyphs"
 grep -qE '^░{15}║ +║░{17}$' <<<"$text" || fail "no frame sides over the light-shade desktop"
 
-colours=$(tm capture-pane -p -e -t probe)
-frame_row=$(sed -n 7p <<<"$colours")
+colours_text=$(tm capture-pane -p -e -t probe)
+frame_row=$(sed -n 7p <<<"$colours_text")
 # Window 1Fh: bright white (97) on blue (44); shadow 08h: dark grey (90) on black (40);
 # desktop 17h: light grey (37) on blue. With 8 colours a bright foreground is bold:
 # the frame is bold (on the desktop's white and blue), the shadow bold black.
-if [ "$(tput -T "$term" colors 2>/dev/null || echo 0)" -ge 16 ]; then
+# Without colours (vt100) the attributes show as a monochrome adapter shows them:
+# bright as bold, nothing else on these cells.
+if [ "$colours" -ge 16 ]; then
     bright_frame=$'\e\\[(97|38;5;15)m'
     grey_shadow=$'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░'
+elif [ "$colours" -ge 8 ]; then
+    bright_frame=$'\e\\[1m(\e\\[[0-9;]*m)*║'
+    grey_shadow=$'\e\\[1m(\e\\[[0-9;]*m)*║ *║?\e\\[30m\e\\[40m░░'
 else
     bright_frame=$'\e\\[1m║'
-    grey_shadow=$'\e\\[1m║ +║\e\\[30m\e\\[40m░░'
+    grey_shadow=$'\e\\[1m║ +║░░'
 fi
 grep -qE "$bright_frame" <<<"$frame_row" || fail "the frame is not bright white: $(cat -v <<<"$frame_row")"
-grep -qE $'\e\\[(44|48;5;4)m' <<<"$colours" || fail "no blue background anywhere"
 grep -qE "$grey_shadow" <<<"$frame_row" || fail "no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
-grep -qE $'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░' <<<"$frame_row" || fail "the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
+if [ "$colours" -ge 8 ]; then
+    grep -qE $'\e\\[(44|48;5;4)m' <<<"$colours_text" || fail "no blue background anywhere"
+    grep -qE $'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░' <<<"$frame_row" || fail "the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
+fi
 
-# What the probe asked of the terminal: alternate screen, hidden cursor, mouse reports in SGR form.
-modes=$(tm display-message -p -t probe '#{alternate_on} #{cursor_flag} #{mouse_standard_flag} #{mouse_sgr_flag}')
-[ "$modes" = "1 0 1 1" ] || fail "terminal modes (alternate, cursor, mouse, SGR) are '$modes', expected '1 0 1 1'"
+# What the probe asked of the terminal: alternate screen, hidden cursor, mouse reports in
+# SGR form, keypad-transmit mode (cursor keys and keypad).
+modes=$(tm display-message -p -t probe \
+    '#{alternate_on} #{cursor_flag} #{mouse_standard_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} #{keypad_flag}')
+expected_modes="$alternate $cursor_shown $mouse_cap $mouse_cap $keypad $keypad"
+[ "$modes" = "$expected_modes" ] ||
+    fail "terminal modes (alternate, cursor, mouse, SGR, keypad cursor, keypad) are '$modes', expected '$expected_modes'"
 
 # ---- keys -------------------------------------------------------------------------
 # Each entry: how to send it (tmux key name, or hex: raw bytes, or lit: literal text),
@@ -94,6 +120,7 @@ modes=$(tm display-message -p -t probe '#{alternate_on} #{cursor_flag} #{mouse_s
 keys=(
     "Enter                     1C0D 00"
     "hex:1b5b31333b3575        1C0A 04"
+    "C-Enter                   1C0A 04"
     "Escape                    011B 00"
     "BSpace                    0E08 00"
     "Space                     3920 00"
@@ -203,18 +230,28 @@ if ! wait_for 'PROBE-EXIT=' 10; then
 else
     text=$(screen_text)
     grep -q 'PROBE-EXIT=0' <<<"$text" || fail "the probe did not end with status 0"
-    grep -q 'USER-SCREEN-MARKER' <<<"$text" || fail "the user's screen did not come back"
-    grep -q "USER-SCREEN-MARKER TERM=$term\$" <<<"$text" || fail "the probe did not run under TERM=$term"
+    grep -q "PROBE-EXIT=0 TERM=$term\$" <<<"$text" || fail "the probe did not run under TERM=$term"
+    if [ "$alternate" = 1 ]; then
+        grep -q 'USER-SCREEN-MARKER' <<<"$text" || fail "the user's screen did not come back"
+    else
+        # No alternate screen: the terminal is cleared, the closing text starts it.
+        [ "$(head -n 1 <<<"$text")" = "Key probe ended after $((count + 2)) keys." ] ||
+            fail "the screen was not cleared when given back: $(head -n 3 <<<"$text")"
+    fi
     grep -q "Key probe ended after $((count + 2)) keys." <<<"$text" ||
         fail "no closing text on the user's screen with $((count + 2)) keys"
     grep -q '░' <<<"$text" && fail "the program's screen is left on the user's screen"
-    modes=$(tm display-message -p -t probe '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')
-    [ "$modes" = "0 1 0" ] || fail "modes after the probe (alternate, cursor, mouse) are '$modes', expected '0 1 0'"
+    grep -qE '║|KEY #' <<<"$text" && fail "the probe's window is left on the user's screen"
+    # Every mode the probe asked for is undone: the pane is as the shell left it.
+    modes=$(tm display-message -p -t probe \
+        '#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} #{keypad_flag}')
+    [ "$modes" = "0 1 0 0 0 0" ] ||
+        fail "modes after the probe (alternate, cursor, mouse, SGR, keypad cursor, keypad) are '$modes', expected '0 1 0 0 0 0'"
 fi
 
 # ---- taller terminals ---------------------------------------------------------------
 # The screen has as many rows as the terminal, up to 60; rows below stay blank.
-for rows in 43 64; do
+for rows in 25 43 64; do
     tm new-session -d -s "tall$rows" -x 80 -y "$rows" \
         "export TERM='$term' LC_ALL=C.UTF-8; '$probe'; echo TALL-EXIT=\$?; sleep 300"
     drawn=60
@@ -247,7 +284,7 @@ for _ in $(seq 250); do
     sleep 0.02
 done
 grep -q 'SMALL-EXIT=2' <<<"$small" || fail "a 70 x 20 terminal does not end the probe with status 2"
-grep -q 'MORVANTE needs a terminal of at least 80 x 25; this one is 70 x 20.' <<<"$small" ||
+grep -q 'MORVANTE needs a terminal of at least 80 x 24; this one is 70 x 20.' <<<"$small" ||
     fail "no one-line message for a 70 x 20 terminal: $small"
 
 if [ "$failures" -ne 0 ]; then
