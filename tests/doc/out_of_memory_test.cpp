@@ -26,6 +26,10 @@ class LargeBlocksRefused {
 
 }  // namespace
 
+// GCC sees free() on a block from operator new and warns; here both ends are ours
+// and both use malloc's heap.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (refusedFrom != 0 && size >= refusedFrom) throw std::bad_alloc();
     if (void* block = std::malloc(size != 0 ? size : 1)) return block;
