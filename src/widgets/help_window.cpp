@@ -1,6 +1,6 @@
 #include "widgets/help_window.h"
 
-#include "platform/bios_keys.h"
+#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -26,10 +26,10 @@ void showHelp() {
 
     // F1 closes the window like any other key instead of opening it again; F10 and
     // Alt-X go on working meanwhile.
-    disableKeyBinding(0, platform::kScanF1);
+    disableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     waitForAnyKey();
     // A click that closed the window must not reach the list below it as a click.
     if (leftButton || middleButton || extraButton) flushInput();
-    enableKeyBinding(0, platform::kScanF1);
+    enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     closeWindow(window);
 }

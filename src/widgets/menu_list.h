@@ -51,11 +51,42 @@ class MenuList {
     uint16_t normalAttr = 0x1E;
 
   protected:
+    // What a key's handler leaves the selection loop to do.
+    enum class KeyOutcome {
+        kMoved,      // normalise the position and redraw what changed
+        kUntouched,  // nothing to redraw
+        kChosen,     // return the current item
+        kCancelled,  // return 0
+    };
+    using KeyHandler = KeyOutcome (MenuList::*)();
+
     void computePageRows();
     void normalise();
     void goToEnd();
     // The list's rectangle as 0-based screen cells.
     void screenRect(int& left, int& top, int& right, int& bottom) const;
+
+  private:
+    // The handler of a command (a key character, a scan code or a ListCommand);
+    // null for a command the list ignores.
+    static KeyHandler handlerFor(int16_t command);
+    void startAt(int32_t start);
+    int16_t readCommand();
+    void showMove();
+    // A choice or a cancel takes the bar away before run returns.
+    void takeBarAway();
+
+    KeyOutcome choose();
+    KeyOutcome cancel();
+    KeyOutcome toFirst();
+    KeyOutcome lineUp();
+    KeyOutcome pageUp();
+    KeyOutcome toLast();
+    KeyOutcome lineDown();
+    KeyOutcome pageDown();
+    KeyOutcome jump();
+    KeyOutcome handledByHook();
+    KeyOutcome click();
 };
 
 // A list over an array of fixed-size records it does not own.
