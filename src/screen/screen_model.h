@@ -20,6 +20,7 @@ constexpr int16_t backgroundOf(Attribute attribute) { return attribute >> 4; }
 struct ScreenCell {
     uint8_t character;
     Attribute attribute;
+    bool operator==(const ScreenCell&) const = default;
 };
 static_assert(sizeof(ScreenCell) == 2, "the video buffer is two bytes a cell");
 

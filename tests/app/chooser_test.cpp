@@ -10,7 +10,9 @@
 
 #include "platform/dos_files.h"
 #include "platform/headless_backend.h"
+#include "platform/key_words.h"
 #include "scratch_directory.h"
+#include "test_support.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
@@ -21,8 +23,7 @@ namespace {
 // 9 entries and 5 drives in C:\ make a window of rows 2-16 (1-based): the list
 // has 13 rows, and the typed text goes on the bottom frame, screen row 15.
 constexpr int kSearchRow = 15;
-constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D, kDown = 0x5000, kEnd = 0x4F00,
-                   kBackspace = 0x0E08;
+using keys::kBackspace, keys::kDown, keys::kEnd, keys::kEnter, keys::kEsc;
 
 // Colours as the callers pass them: Menu Border, Title, Normal, Selected.
 const char* choose(const char* pattern) {
@@ -69,12 +70,11 @@ class ChooserTest : public ::testing::Test {
     // The 14 cells of list row r (0-based) as the user sees them: the list starts
     // at screen row 2, column 33, for a directory name of up to 10 characters.
     std::string row(int r) const { return cells(2 + r, 33, 14); }
-    // Code-page-437 bytes of a stretch of the presented screen.
+    // A stretch of the presented screen as text.
     std::string cells(int r, int column, int n) const {
-        std::string out;
-        for (int c = column; c < column + n; ++c)
-            out += static_cast<char>(screen.shown[(r * 80 + c) * 2]);
-        return out;
+        std::string line = cellsText(screen.shown.data(), 80, column, r, column + n - 1, r);
+        line.pop_back();
+        return line;
     }
     std::string line(int r) const { return cells(r, 0, 80); }
     uint8_t rowAttribute(int r) const { return screen.shown[((2 + r) * 80 + 33) * 2 + 1]; }
@@ -221,7 +221,7 @@ TEST_F(ChooserTest, WalksIntoADirectoryAndBackUp) {
 
 TEST_F(ChooserTest, AnotherDriveIsEnteredAndTheProgramsDriveStays) {
     screen.key(kEnd);  // [ E: ]
-    screen.key(0x4800);
+    screen.key(keys::kUp);
     screen.key(kEnter);  // [ D: ]
     screen.step([&] {
         EXPECT_STREQ(chooserDirectory, "D:\\");
@@ -245,10 +245,10 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
         EXPECT_STREQ(chooserDirectory, "C:\\");
         EXPECT_EQ(line(10).find("Not Read"), std::string::npos);
     });
-    screen.key(0x4700);  // Home
+    screen.key(keys::kHome);
     screen.text("[");    // not a search key: nothing moves
     screen.key(kEnd);
-    for (int i = 0; i < 4; ++i) screen.key(0x4800);
+    for (int i = 0; i < 4; ++i) screen.key(keys::kUp);
     screen.key(kEnter);  // [ A: ]: nothing mapped
     screen.step([&] { EXPECT_NE(line(10).find(" Not Read Drive A: "), std::string::npos); });
     screen.key(kEsc);
@@ -259,7 +259,7 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
 TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
     for (int i = 0; i < 520; ++i) std::ofstream(root / "d" / ("f" + std::to_string(1000 + i)));
     screen.key(kEnd);
-    screen.key(0x4800);
+    screen.key(keys::kUp);
     screen.key(kEnter);  // [ D: ]
     screen.step([&] {
         EXPECT_EQ(chooserCount, 500);

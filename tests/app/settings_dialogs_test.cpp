@@ -11,6 +11,7 @@
 #include "doc/file_table.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
+#include "platform/key_words.h"
 #include "scratch_directory.h"
 #include "widgets/desktop.h"
 #include "widgets/help_context.h"
@@ -19,7 +20,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kEnd = 0x4F00;
+using keys::kDown, keys::kEnd, keys::kEnter, keys::kEsc;
 
 // The dialogs over a desktop, with C: mapped to a scratch folder that holds a
 // T-MAIL.CTL and a GoldEd folder with two of GoldEd's three files.

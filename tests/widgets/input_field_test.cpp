@@ -78,7 +78,7 @@ TEST_F(InputFieldTest, EditsOfAStringField) {
          K(kHome, kIns, "Z", kEnter), "Zabcdefghi"},
         {"Enter alone keeps the display text", "abc", K(kEnter), "abc "},
         {"a single character keeps all blanks", "", K("q", kEnter), "q         "},
-        {"other extended keys do nothing", "abcdef", K(0x3F00, "xy", kEnter), "xy "},
+        {"other extended keys do nothing", "abcdef", K(kF5, "xy", kEnter), "xy "},
         {"Esc leaves the variable", "abcdef", K("xyz", kEsc), "abcdef"},
     };
     for (const Edit& c : edits) {
