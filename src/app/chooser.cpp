@@ -194,7 +194,7 @@ void readChooserDirectory(const char* directory) {
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return a.name < b.name; });
     // The drive entries must stay, so that the user can always leave.
-    const size_t room = static_cast<size_t>(kChooserEntries - platform::logicalDriveCount());
+    const auto room = static_cast<size_t>(kChooserEntries - platform::logicalDriveCount());
     if (found.size() > room) found.resize(room);
 
     for (const Found& f : found) {
@@ -214,9 +214,74 @@ void readChooserDirectory(const char* directory) {
 
 // ---- the dialog ----------------------------------------------------------------------
 
+namespace {
+
+struct ChooserColours {
+    Attribute window, title, normal, bar;
+};
+
+// Shows the list of the current directory in a window sized to it; the entry
+// chosen (1-based), or 0 after Esc.
+int32_t runChooserWindow(const ChooserColours& colours) {
+    auto width = static_cast<int16_t>(std::strlen(chooserDirectory) + 4);
+    width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
+    const int16_t height = std::min<int16_t>(chooserCount, static_cast<int16_t>(screenRows - 4));
+    SavedWindow window = openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1,
+                                    height + 2, foregroundOf(colours.window),
+                                    backgroundOf(colours.window), doubleFrame, 1);
+    drawWindowTitle(window, chooserDirectory, foregroundOf(colours.title),
+                    backgroundOf(colours.title));
+    const int16_t left = (width - 14) / 2 + 1;
+    chooserList.setup(left, 1, left + 13, height - 1, chooserEntries, sizeof(ChooserEntry),
+                      chooserCount);
+    chooserList.topItem = 0;
+    chooserList.current = 0;
+    chooserList.barRow = 1;
+    chooserList.barAttr = colours.bar;
+    chooserList.normalAttr = colours.normal;
+    const int32_t chosen = chooserList.run(0);
+    closeWindow(window);
+    return chosen;
+}
+
+// A drive entry: its current directory when it can be read, else a message and
+// the same drive as before.
+void enterDrive(char letter, char& drive) {
+    if (driveReady(letter))
+        drive = letter;
+    else
+        showNotReadDrive(letter);
+    showDriveDirectory(drive);
+}
+
+// A directory entry: ".." goes up, "." stays, any other goes down into it.
+void enterDirectory(const std::string& name) {
+    if (name == ".") return;
+    std::string dir = chooserDirectory;
+    if (name == "..") {
+        dir.pop_back();
+        const size_t cut = dir.rfind('\\');
+        if (cut != std::string::npos) setChooserDirectory(dir.substr(0, cut + 1));
+    } else {
+        // A path too long for the field is not entered.
+        setChooserDirectory(dir + name);
+    }
+}
+
+// A file entry: its full name into chooserResult; false when it does not fit.
+bool takeFile(const std::string& name) {
+    const std::string result = chooserDirectory + name;
+    if (result.size() >= sizeof chooserResult) return false;
+    std::memcpy(chooserResult, result.c_str(), result.size() + 1);
+    return true;
+}
+
+}  // namespace
+
 const char* chooseFile(const char* pattern, Attribute windowColour, Attribute titleColour,
                        Attribute normalColour, Attribute barColour) {
     chooserPattern = pattern;
+    const ChooserColours colours{windowColour, titleColour, normalColour, barColour};
     // The chooser's own drive; the program's current drive never changes.
     char drive = platform::currentDrive();
     showDriveDirectory(drive);
@@ -224,58 +289,18 @@ const char* chooseFile(const char* pattern, Attribute windowColour, Attribute ti
     for (;;) {
         readChooserDirectory(chooserDirectory);
         appendDriveEntries();
-
-        int16_t width = static_cast<int16_t>(std::strlen(chooserDirectory) + 4);
-        width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
-        const int16_t height =
-            std::min<int16_t>(chooserCount, static_cast<int16_t>(screenRows - 4));
-        SavedWindow window =
-            openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1, height + 2,
-                       foregroundOf(windowColour), backgroundOf(windowColour), doubleFrame, 1);
-        drawWindowTitle(window, chooserDirectory, foregroundOf(titleColour),
-                        backgroundOf(titleColour));
-        const int16_t left = (width - 14) / 2 + 1;
-        chooserList.setup(left, 1, left + 13, height - 1, chooserEntries, sizeof(ChooserEntry),
-                          chooserCount);
-        chooserList.topItem = 0;
-        chooserList.current = 0;
-        chooserList.barRow = 1;
-        chooserList.barAttr = barColour;
-        chooserList.normalAttr = normalColour;
-        const int32_t chosen = chooserList.run(0);
-        closeWindow(window);
-
+        const int32_t chosen = runChooserWindow(colours);
         if (chosen == 0) return nullptr;
         const int index = chosen - 1;
         const ChooserEntry& entry = chooserEntries[index];
         if (entry.attribute == kChooserDrive) {
-            const char letter = entry.name[2];
-            if (driveReady(letter))
-                drive = letter;
-            else
-                showNotReadDrive(letter);
-            showDriveDirectory(drive);
-            continue;
+            enterDrive(entry.name[2], drive);
+        } else if (entry.attribute & kChooserDirectory) {
+            enterDirectory(fullName(index));
+        } else if (takeFile(fullName(index))) {
+            return chooserResult;
         }
-        const std::string name = fullName(index);
-        if (entry.attribute & kChooserDirectory) {
-            if (name == ".") continue;
-            std::string dir = chooserDirectory;
-            if (name == "..") {
-                dir.pop_back();
-                const size_t cut = dir.rfind('\\');
-                if (cut != std::string::npos) setChooserDirectory(dir.substr(0, cut + 1));
-            } else {
-                // A path too long for the field is not entered.
-                setChooserDirectory(dir + name);
-            }
-            continue;
-        }
-        const std::string result = chooserDirectory + name;
-        // Likewise a file whose full path does not fit: the same list again.
-        if (result.size() >= sizeof chooserResult) continue;
-        std::memcpy(chooserResult, result.c_str(), result.size() + 1);
-        return chooserResult;
+        // Otherwise (a file whose full path does not fit) the same list again.
     }
 }
 

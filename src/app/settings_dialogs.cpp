@@ -52,7 +52,7 @@ void goldEdPathDialog() {
     field.addStringField(2, 1, 131, 74, slotForeground(kSlotToolsText),
                          slotBackground(kSlotToolsText), goldEdPath, 12);
     SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
-    drawWindowTitle(window, " Set Full Path to GoldEd (for Example C:\\T_MAIL\\GOLDED\\) ",
+    drawWindowTitle(window, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
                     slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
     setCursorType(2);
     helpContext = kHelpGoldEdPath;

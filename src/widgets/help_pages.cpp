@@ -49,10 +49,8 @@ const char* const fieldLines[] = {
 
 const char* const fileListLines[] = {
     "F1        This Help",
-    "\x18"
-    "         Bar Up",
-    "\x19"
-    "         Bar Down",
+    "\x18         Bar Up",  // a blank ends the escape: no hex digit follows it
+    "\x19         Bar Down",
     "Home      Firsl Line",
     "End       Last Line",
     "Enter     Edit File",

@@ -12,8 +12,8 @@
 void showHelp() {
     if (helpContext >= kHelpContexts) return;
     const HelpPage& page = helpPages[helpContext];
-    const int16_t n = static_cast<int16_t>(page.count);
-    const int16_t w = static_cast<int16_t>(page.width);
+    const auto n = static_cast<int16_t>(page.count);
+    const auto w = static_cast<int16_t>(page.width);
     const int16_t fg = slotForeground(kSlotHelp);
     const int16_t bg = slotBackground(kSlotHelp);
     SavedWindow window =

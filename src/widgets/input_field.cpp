@@ -152,7 +152,7 @@ void InputField::clearFields() {
 
 void InputField::formatValue(const FieldSpec& field) {
     char out[kFormatBuffer];
-    const uint8_t w = static_cast<uint8_t>(field.width);  // at most 255
+    const auto w = static_cast<uint8_t>(field.width);  // at most 255
     switch (field.kind) {
         case kFieldInt:
             std::snprintf(out, sizeof out, "%*i", w, *static_cast<const int16_t*>(field.value));

@@ -26,12 +26,14 @@ struct ShownMemory {
     uint8_t unit;  // 1 k, 2 M, 3 G
 };
 
+constexpr uint64_t kKilobytesPerMegabyte = 1024;
+
 ShownMemory shownMemory(uint64_t freeBytes) {
     const uint64_t kb = freeBytes / 1024;
     if (kb <= 999) return {static_cast<uint32_t>(kb), 1};
     const uint64_t mb = (kb + 512) / 1024;
     if (mb <= 999) return {static_cast<uint32_t>(mb), 2};
-    const uint64_t gb = (kb + 512 * 1024) / (1024 * 1024);
+    const uint64_t gb = (kb + kKilobytesPerMegabyte * 512) / (kKilobytesPerMegabyte * 1024);
     return {static_cast<uint32_t>(std::min<uint64_t>(gb, 999)), 3};
 }
 
