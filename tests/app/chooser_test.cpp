@@ -12,9 +12,11 @@
 #include "platform/headless_backend.h"
 #include "platform/key_words.h"
 #include "scratch_directory.h"
-#include "test_support.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
+#include "test_support.h"
+#include "widgets/help_context.h"
+#include "widgets/key_help_line.h"
 
 namespace fs = std::filesystem;
 
@@ -272,3 +274,67 @@ TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
 }
 
 }  // namespace
+
+// On a terminal of 24 rows a long list takes screenRows - 4 rows: the window ends on
+// row 22 (1-based), its shadow on row 23, and the key-help line stays whole below.
+TEST_F(ChooserTest, LongListOnA24RowScreen) {
+    for (int i = 10; i < 40; ++i)
+        std::ofstream(root / ("c/f" + std::to_string(i) + ".txt")) << "x";
+    platform::HeadlessBackend shortScreen{24};
+    platform::setBackend(&shortScreen);
+    initScreen();
+    resetKeyReader();
+    helpContext = kHelpFileChooser;
+    refreshKeyHelp();
+    std::string text, colours;
+    shortScreen.step([&] {
+        text = cellsText(shortScreen.shown.data(), 80, 0, 0, 79, 23);
+        // Rows 20-23 (0-based): window (w), list (n, bar b), shadow (s), blank (.),
+        // and the key-help line in Bottom String (n, 70h).
+        for (int r = 20; r < 24; ++r) {
+            for (int c = 0; c < 80; ++c) {
+                const uint8_t a = shortScreen.shown[(r * 80 + c) * 2 + 1];
+                colours += a == 0x71   ? 'w'
+                           : a == 0x70 ? 'n'
+                           : a == 0x1E ? 'b'
+                           : a == 0x08 ? 's'
+                           : a == 0x07 ? '.'
+                                       : '?';
+            }
+            colours += '\n';
+        }
+    });
+    shortScreen.key(kEsc);
+    EXPECT_EQ(choose("*.*"), nullptr);
+    platform::setBackend(&screen);  // the short screen ends with this test
+    EXPECT_EQ(text,
+              "                                                                                \n"
+              "                                ╔══════C:\\═════╗                                \n"
+              "                                ║ COMMS        ║                                \n"
+              "                                ║ UTIL         ║                                \n"
+              "                                ║ a_very_long~ ║                                \n"
+              "                                ║ command.com  ║                                \n"
+              "                                ║ f10.txt      ║                                \n"
+              "                                ║ f11.txt      ║                                \n"
+              "                                ║ f12.txt      ║                                \n"
+              "                                ║ f13.txt      ║                                \n"
+              "                                ║ f14.txt      ║                                \n"
+              "                                ║ f15.txt      ║                                \n"
+              "                                ║ f16.txt      ║                                \n"
+              "                                ║ f17.txt      ║                                \n"
+              "                                ║ f18.txt      ║                                \n"
+              "                                ║ f19.txt      ║                                \n"
+              "                                ║ f20.txt      ║                                \n"
+              "                                ║ f21.txt      ║                                \n"
+              "                                ║ f22.txt      ║                                \n"
+              "                                ║ f23.txt      ║                                \n"
+              "                                ║ f24.txt      ║                                \n"
+              "                                ╚══════════════╝                                \n"
+              "                                                                                \n"
+              " F1-Help                                                             Alt-X-Exit \n");
+    EXPECT_EQ(colours,
+              "................................wnnnnnnnnnnnnnnwss..............................\n"
+              "................................wwwwwwwwwwwwwwwwss..............................\n"
+              "..................................ssssssssssssssss..............................\n"
+              "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n");
+}
