@@ -22,11 +22,11 @@ inline std::string byteName(int b) {
 // An attribute with its colours spelled out: "1Eh (yellow on blue)".
 inline std::string attributeName(Attribute a) {
     static const char* const kColours[16] = {
-        "black",     "blue",       "green",       "cyan",        "red",          "magenta",
-        "brown",     "light grey", "dark grey",   "light blue",  "light green",  "light cyan",
-        "light red", "light magenta", "yellow", "white"};
-    std::string out = byteName(a) + " (" + kColours[foregroundOf(a)] + " on " +
-                      kColours[backgroundOf(a) & 7];
+        "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+        "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+        "light red", "light magenta", "yellow",    "white"};
+    std::string out =
+        byteName(a) + " (" + kColours[foregroundOf(a)] + " on " + kColours[backgroundOf(a) & 7];
     if (a & 0x80) out += ", blinking";
     return out + ")";
 }

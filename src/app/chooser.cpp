@@ -226,9 +226,9 @@ int32_t runChooserWindow(const ChooserColours& colours) {
     auto width = static_cast<int16_t>(std::strlen(chooserDirectory) + 4);
     width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
     const int16_t height = std::min<int16_t>(chooserCount, static_cast<int16_t>(screenRows - 4));
-    SavedWindow window = openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1,
-                                    height + 2, foregroundOf(colours.window),
-                                    backgroundOf(colours.window), doubleFrame, 1);
+    SavedWindow window =
+        openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1, height + 2,
+                   foregroundOf(colours.window), backgroundOf(colours.window), doubleFrame, 1);
     drawWindowTitle(window, chooserDirectory, foregroundOf(colours.title),
                     backgroundOf(colours.title));
     const int16_t left = (width - 14) / 2 + 1;

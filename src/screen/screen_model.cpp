@@ -43,7 +43,8 @@ void initScreen() {
     screenColumns = static_cast<int16_t>(b.columns());
     halfRows = screenRows / 2;
     halfColumns = screenColumns / 2;
-    cells.assign(static_cast<size_t>(screenRows) * screenColumns, ScreenCell{' ', kNormalAttribute});
+    cells.assign(static_cast<size_t>(screenRows) * screenColumns,
+                 ScreenCell{' ', kNormalAttribute});
     videoBuffer = reinterpret_cast<uint8_t*>(cells.data());
     state = WindowState{};
     state.right = screenColumns;
@@ -119,8 +120,10 @@ void writeFormatted(const char* format, ...) {
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
     for (const char* p = text; *p; ++p) {
-        const size_t index = static_cast<size_t>(state.cursorRow) * screenColumns + state.cursorColumn;
-        if (index < cells.size()) cells[index] = ScreenCell{static_cast<uint8_t>(*p), state.attribute};
+        const size_t index =
+            static_cast<size_t>(state.cursorRow) * screenColumns + state.cursorColumn;
+        if (index < cells.size())
+            cells[index] = ScreenCell{static_cast<uint8_t>(*p), state.attribute};
         // No wrapping: past the right edge the text goes on at the left edge.
         if (++state.cursorColumn > state.right - 1) state.cursorColumn = state.left - 1;
     }

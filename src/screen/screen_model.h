@@ -12,9 +12,13 @@ using Attribute = uint8_t;
 constexpr Attribute makeAttribute(int foreground, int background) {
     return static_cast<Attribute>(background * 16 + foreground);
 }
-constexpr int16_t foregroundOf(Attribute attribute) { return attribute & 0x0F; }
+constexpr int16_t foregroundOf(Attribute attribute) {
+    return attribute & 0x0F;
+}
 // The blink bit comes along: background 8-15 stands for blinking 0-7.
-constexpr int16_t backgroundOf(Attribute attribute) { return attribute >> 4; }
+constexpr int16_t backgroundOf(Attribute attribute) {
+    return attribute >> 4;
+}
 
 // A code-page-437 character followed by its attribute; the buffer is row-major.
 struct ScreenCell {
@@ -34,9 +38,13 @@ extern int16_t halfRows;
 extern int16_t halfColumns;
 
 // The video buffer as cells, row-major; screenCells()[row * screenColumns + column].
-inline ScreenCell* screenCells() { return reinterpret_cast<ScreenCell*>(videoBuffer); }
+inline ScreenCell* screenCells() {
+    return reinterpret_cast<ScreenCell*>(videoBuffer);
+}
 // The cell at a 0-based position. Callers keep inside the screen.
-inline ScreenCell& cellAt(int row, int column) { return screenCells()[row * screenColumns + column]; }
+inline ScreenCell& cellAt(int row, int column) {
+    return screenCells()[row * screenColumns + column];
+}
 inline bool onScreen(int row, int column) {
     return row >= 0 && row < screenRows && column >= 0 && column < screenColumns;
 }

@@ -50,7 +50,8 @@ uint8_t frameCharacter(FrameStyle frame, int i, int j, int h, int w) {
 // The frame and its fill into boxBuffer, laid out as saveRect lays out a rectangle.
 void buildBox(FrameStyle frame, int h, int w, Attribute attribute) {
     for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) boxBuffer[i * w + j] = {frameCharacter(frame, i, j, h, w), attribute};
+        for (int j = 0; j < w; ++j)
+            boxBuffer[i * w + j] = {frameCharacter(frame, i, j, h, w), attribute};
 }
 }  // namespace
 

@@ -353,10 +353,8 @@ std::optional<int16_t> InputField::onExtendedKey(uint8_t scan) {
         uint16_t key;
         void (InputField::*handler)();
     } kEditingKeys[] = {
-        {keys::kHome, &InputField::cursorToStart},
-        {keys::kEnd, &InputField::cursorToEnd},
-        {keys::kLeft, &InputField::cursorLeft},
-        {keys::kRight, &InputField::cursorRight},
+        {keys::kHome, &InputField::cursorToStart}, {keys::kEnd, &InputField::cursorToEnd},
+        {keys::kLeft, &InputField::cursorLeft},    {keys::kRight, &InputField::cursorRight},
         {keys::kDel, &InputField::deleteAtCursor},
     };
     // Ins and the rest do nothing here: the Insert toggle is read after every key.

@@ -240,7 +240,8 @@ void MenuList::paintRow(int16_t row, Attribute attr) {
     const int screenColumn = info.windowLeft + x1 - 2;
     if (screenRow < 0 || screenRow >= screenRows) return;
     for (int c = 0; c <= x2 - x1; ++c)
-        if (onScreen(screenRow, screenColumn + c)) cellAt(screenRow, screenColumn + c).attribute = attr;
+        if (onScreen(screenRow, screenColumn + c))
+            cellAt(screenRow, screenColumn + c).attribute = attr;
 }
 
 void MenuList::formatItem(const void* item, char* buffer) {

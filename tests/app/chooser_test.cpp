@@ -248,7 +248,7 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
         EXPECT_EQ(line(10).find("Not Read"), std::string::npos);
     });
     screen.key(keys::kHome);
-    screen.text("[");    // not a search key: nothing moves
+    screen.text("[");  // not a search key: nothing moves
     screen.key(kEnd);
     for (int i = 0; i < 4; ++i) screen.key(keys::kUp);
     screen.key(kEnter);  // [ A: ]: nothing mapped
@@ -278,8 +278,7 @@ TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
 // On a terminal of 24 rows a long list takes screenRows - 4 rows: the window ends on
 // row 22 (1-based), its shadow on row 23, and the key-help line stays whole below.
 TEST_F(ChooserTest, LongListOnA24RowScreen) {
-    for (int i = 10; i < 40; ++i)
-        std::ofstream(root / ("c/f" + std::to_string(i) + ".txt")) << "x";
+    for (int i = 10; i < 40; ++i) std::ofstream(root / ("c/f" + std::to_string(i) + ".txt")) << "x";
     platform::HeadlessBackend shortScreen{24};
     platform::setBackend(&shortScreen);
     initScreen();

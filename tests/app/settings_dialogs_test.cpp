@@ -197,8 +197,7 @@ TEST_F(SettingsDialogsShortScreenTest, ColourDialogFitsAboveTheKeyHelpLine) {
         slots = screenText(0, 0, 79, 23);
         // Desktop (.), list (n), frame (w), shadow (s), key-help line in Bottom
         // String (n, the same 70h).
-        colours = attributeMap(0, 19, 79, 23,
-                               {{0x13, '.'}, {0x70, 'n'}, {0x71, 'w'}, {0x08, 's'}});
+        colours = attributeMap(0, 19, 79, 23, {{0x13, '.'}, {0x70, 'n'}, {0x71, 'w'}, {0x08, 's'}});
     });
     m().key(kEnter);  // Desktop: the sample list beside the slots
     m().step([&] { samples = screenText(0, 0, 79, 23); });

@@ -4,8 +4,8 @@
 
 #include "headless_fixture.h"
 #include "platform/key_words.h"
-#include "test_support.h"
 #include "screen/text_writers.h"
+#include "test_support.h"
 
 class WindowsTest : public HeadlessTest {};
 
@@ -53,8 +53,8 @@ TEST_F(WindowsTest, OpenDrawsShadowFrameAndSelectsInterior) {
               "wwwwwwwwwwwwwwwwwwwwss\n"
               "wwwwwwwwwwwwwwwwwwwwss\n"
               "??ssssssssssssssssssss\n");
-    EXPECT_EQ(screenText(34, 4, 35, 18), cellsText(reinterpret_cast<const uint8_t*>(before.data()),
-                                                   80, 34, 4, 35, 18))
+    EXPECT_EQ(screenText(34, 4, 35, 18),
+              cellsText(reinterpret_cast<const uint8_t*>(before.data()), 80, 34, 4, 35, 18))
         << "the shadow keeps the characters";
     const TextInfo info = getTextInfo();
     EXPECT_EQ(info.windowLeft, 16);
