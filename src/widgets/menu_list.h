@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/key_words.h"
 #include "screen/screen_model.h"
 
 // List commands that are not keys.
@@ -13,7 +14,7 @@ enum ListCommand : int16_t {
     kListJump = 250,     // go to jumpTarget
     kListMoved = 253,    // the key hook moved the position itself
     kListHandled = 254,  // the key hook did everything; no refresh
-    kListClick = 255,
+    kListClick = keys::kCharMouseClick,  // readKey's click, as translateKey passes it on
 };
 
 // Marks a row without an item in drawItem. Not 65535: with 32-bit positions that
@@ -58,7 +59,7 @@ class MenuList {
         kChosen,     // return the current item
         kCancelled,  // return 0
     };
-    using KeyHandler = KeyOutcome (MenuList::*)();
+    using CommandHandler = KeyOutcome (MenuList::*)();
 
     void computePageRows();
     void normalise();
@@ -69,7 +70,7 @@ class MenuList {
   private:
     // The handler of a command (a key character, a scan code or a ListCommand);
     // null for a command the list ignores.
-    static KeyHandler handlerFor(int16_t command);
+    static CommandHandler handlerFor(int16_t command);
     void startAt(int32_t start);
     int16_t readCommand();
     void showMove();
