@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test run bench asan fuzz clean
+.PHONY: all build test run bench asan fuzz tidy clean
 
 all: build
 
@@ -28,6 +28,13 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The checks of .clang-tidy over every source file of src/, as the build compiles it.
+tidy: $(BUILD)/CMakeCache.txt
+	@command -v run-clang-tidy >/dev/null || { echo "make tidy: install clang-tidy"; exit 1; }
+	@run-clang-tidy -quiet -j $(JOBS) -p $(BUILD) '^$(CURDIR)/src/' 2>/dev/null \
+		| sed 's/\x1b\[[0-9;]*m//g' \
+		| grep -v '^clang-tidy\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter\|^$$' || true
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_files.h"
+#include "platform/key_words.h"
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
@@ -26,11 +28,13 @@ namespace {
 constexpr size_t kSearchWidth = 14;
 constexpr size_t kNameField = sizeof(ChooserEntry::name) - 1;  // 12 characters
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// Whether name begins with the first length characters typed, letters in either case.
+bool startsWithTyped(const char* name, size_t length) {
+    size_t k = 0;
+    while (k < length && name[k] != '\0' &&
+           platform::asciiUpper(name[k]) == platform::asciiUpper(chooserSearch[k]))
+        ++k;
+    return k == length;
 }
 
 // The name an entry stands for, whole even when its record holds it cut.
@@ -123,42 +127,44 @@ const void* ChooserList::itemAt(int32_t index) {
     return &chooserEntries[index];
 }
 
+namespace {
+// What the type-ahead search takes: lower-case letters, the space to '9' (digits
+// and the punctuation of file names among them) and the underscore.
+bool isSearchKey(int16_t key) {
+    return (key >= 'a' && key <= 'z') || (key >= keys::kCharSpace && key <= '9') || key == '_';
+}
+}  // namespace
+
 int16_t ChooserList::translateKey(int16_t key) {
-    if (key == 13) {
+    if (key == keys::kCharEnter) {
         clearSearch();
-        return 13;
+        return keys::kCharEnter;
     }
-    const bool searchKey =
-        (key >= 'a' && key <= 'z') || (key >= 32 && key <= 57) || key == '_' || key == 8;
-    if (searchKey) {
-        if (key == 8) {
-            if (chooserSearchLength == 0) return 8;
-            chooserSearch[--chooserSearchLength] = ' ';
-        } else {
-            if (chooserSearchLength == static_cast<int16_t>(kSearchWidth)) return key;
-            chooserSearch[chooserSearchLength++] = static_cast<char>(key);
-            // The prefix ends at the first space typed.
-            size_t length = 0;
-            while (length < static_cast<size_t>(chooserSearchLength) &&
-                   chooserSearch[length] != ' ')
-                ++length;
-            for (int i = 0; i < count; ++i) {
-                const char* name = fullName(i);
-                size_t k = 0;
-                while (k < length && name[k] != '\0' && upper(name[k]) == upper(chooserSearch[k]))
-                    ++k;
-                if (k == length) {
-                    current = topItem = i;
-                    barRow = 1;
-                    key = kListMoved;
-                    break;
-                }
-            }
-        }
+    if (key == keys::kCharBackspace) {
+        if (chooserSearchLength == 0) return key;
+        chooserSearch[--chooserSearchLength] = ' ';
+    } else if (isSearchKey(key)) {
+        if (chooserSearchLength == static_cast<int16_t>(kSearchWidth)) return key;
+        chooserSearch[chooserSearchLength++] = static_cast<char>(key);
+        if (findTypedName()) key = kListMoved;
     }
     // On the row below the list: the window's bottom frame when the list fills it.
     putTextInWindow(0, static_cast<int16_t>(pageRows), chooserSearch);
     return key;
+}
+
+bool ChooserList::findTypedName() {
+    // The prefix ends at the first space typed.
+    size_t length = 0;
+    while (length < static_cast<size_t>(chooserSearchLength) && chooserSearch[length] != ' ')
+        ++length;
+    for (int i = 0; i < count; ++i) {
+        if (!startsWithTyped(fullName(i), length)) continue;
+        current = topItem = i;
+        barRow = 1;
+        return true;
+    }
+    return false;
 }
 
 // ---- reading a directory -------------------------------------------------------------
@@ -183,12 +189,12 @@ void readChooserDirectory(const char* directory) {
 
     for (Found& f : found) {
         const bool isDir = f.attribute & kChooserDirectory;
-        for (char& c : f.name) c = isDir ? upper(c) : lower(c);
+        for (char& c : f.name) c = isDir ? platform::asciiUpper(c) : platform::asciiLower(c);
     }
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return a.name < b.name; });
     // The drive entries must stay, so that the user can always leave.
-    const size_t room = static_cast<size_t>(kChooserEntries - platform::logicalDriveCount());
+    const auto room = static_cast<size_t>(kChooserEntries - platform::logicalDriveCount());
     if (found.size() > room) found.resize(room);
 
     for (const Found& f : found) {
@@ -208,9 +214,74 @@ void readChooserDirectory(const char* directory) {
 
 // ---- the dialog ----------------------------------------------------------------------
 
+namespace {
+
+struct ChooserColours {
+    Attribute window, title, normal, bar;
+};
+
+// Shows the list of the current directory in a window sized to it; the entry
+// chosen (1-based), or 0 after Esc.
+int32_t runChooserWindow(const ChooserColours& colours) {
+    auto width = static_cast<int16_t>(std::strlen(chooserDirectory) + 4);
+    width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
+    const int16_t height = std::min<int16_t>(chooserCount, static_cast<int16_t>(screenRows - 4));
+    SavedWindow window =
+        openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1, height + 2,
+                   foregroundOf(colours.window), backgroundOf(colours.window), doubleFrame, 1);
+    drawWindowTitle(window, chooserDirectory, foregroundOf(colours.title),
+                    backgroundOf(colours.title));
+    const int16_t left = (width - 14) / 2 + 1;
+    chooserList.setup(left, 1, left + 13, height - 1, chooserEntries, sizeof(ChooserEntry),
+                      chooserCount);
+    chooserList.topItem = 0;
+    chooserList.current = 0;
+    chooserList.barRow = 1;
+    chooserList.barAttr = colours.bar;
+    chooserList.normalAttr = colours.normal;
+    const int32_t chosen = chooserList.run(0);
+    closeWindow(window);
+    return chosen;
+}
+
+// A drive entry: its current directory when it can be read, else a message and
+// the same drive as before.
+void enterDrive(char letter, char& drive) {
+    if (driveReady(letter))
+        drive = letter;
+    else
+        showNotReadDrive(letter);
+    showDriveDirectory(drive);
+}
+
+// A directory entry: ".." goes up, "." stays, any other goes down into it.
+void enterDirectory(const std::string& name) {
+    if (name == ".") return;
+    std::string dir = chooserDirectory;
+    if (name == "..") {
+        dir.pop_back();
+        const size_t cut = dir.rfind('\\');
+        if (cut != std::string::npos) setChooserDirectory(dir.substr(0, cut + 1));
+    } else {
+        // A path too long for the field is not entered.
+        setChooserDirectory(dir + name);
+    }
+}
+
+// A file entry: its full name into chooserResult; false when it does not fit.
+bool takeFile(const std::string& name) {
+    const std::string result = chooserDirectory + name;
+    if (result.size() >= sizeof chooserResult) return false;
+    std::memcpy(chooserResult, result.c_str(), result.size() + 1);
+    return true;
+}
+
+}  // namespace
+
 const char* chooseFile(const char* pattern, Attribute windowColour, Attribute titleColour,
                        Attribute normalColour, Attribute barColour) {
     chooserPattern = pattern;
+    const ChooserColours colours{windowColour, titleColour, normalColour, barColour};
     // The chooser's own drive; the program's current drive never changes.
     char drive = platform::currentDrive();
     showDriveDirectory(drive);
@@ -218,57 +289,18 @@ const char* chooseFile(const char* pattern, Attribute windowColour, Attribute ti
     for (;;) {
         readChooserDirectory(chooserDirectory);
         appendDriveEntries();
-
-        int16_t width = static_cast<int16_t>(std::strlen(chooserDirectory) + 4);
-        width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
-        const int16_t height =
-            std::min<int16_t>(chooserCount, static_cast<int16_t>(screenRows - 4));
-        SavedWindow window =
-            openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1, height + 2,
-                       windowColour & 0x0F, windowColour >> 4, doubleFrame, 1);
-        drawWindowTitle(window, chooserDirectory, titleColour & 0x0F, titleColour >> 4);
-        const int16_t left = (width - 14) / 2 + 1;
-        chooserList.setup(left, 1, left + 13, height - 1, chooserEntries, sizeof(ChooserEntry),
-                          chooserCount);
-        chooserList.topItem = 0;
-        chooserList.current = 0;
-        chooserList.barRow = 1;
-        chooserList.barAttr = barColour;
-        chooserList.normalAttr = normalColour;
-        const int32_t chosen = chooserList.run(0);
-        closeWindow(window);
-
+        const int32_t chosen = runChooserWindow(colours);
         if (chosen == 0) return nullptr;
         const int index = chosen - 1;
         const ChooserEntry& entry = chooserEntries[index];
         if (entry.attribute == kChooserDrive) {
-            const char letter = entry.name[2];
-            if (driveReady(letter))
-                drive = letter;
-            else
-                showNotReadDrive(letter);
-            showDriveDirectory(drive);
-            continue;
+            enterDrive(entry.name[2], drive);
+        } else if (entry.attribute & kChooserDirectory) {
+            enterDirectory(fullName(index));
+        } else if (takeFile(fullName(index))) {
+            return chooserResult;
         }
-        const std::string name = fullName(index);
-        if (entry.attribute & kChooserDirectory) {
-            if (name == ".") continue;
-            std::string dir = chooserDirectory;
-            if (name == "..") {
-                dir.pop_back();
-                const size_t cut = dir.rfind('\\');
-                if (cut != std::string::npos) setChooserDirectory(dir.substr(0, cut + 1));
-            } else {
-                // A path too long for the field is not entered.
-                setChooserDirectory(dir + name);
-            }
-            continue;
-        }
-        const std::string result = chooserDirectory + name;
-        // Likewise a file whose full path does not fit: the same list again.
-        if (result.size() >= sizeof chooserResult) continue;
-        std::memcpy(chooserResult, result.c_str(), result.size() + 1);
-        return chooserResult;
+        // Otherwise (a file whose full path does not fit) the same list again.
     }
 }
 

@@ -46,6 +46,11 @@ class ChooserList : public RecordList {
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;
     const void* itemAt(int32_t index) override;
+
+  private:
+    // Puts the bar on the first name that begins with the typed text; false when
+    // none does.
+    bool findTypedName();
 };
 
 extern ChooserList chooserList;

@@ -25,8 +25,8 @@ void ColourSampleList::paintRow(int16_t row, Attribute attr) {
     const int last = info.windowLeft + x2 - 2;
     if (screenRow < 0 || screenRow >= screenRows) return;
     auto put = [&](int column, char ch) {
-        if (column >= 0 && column < screenColumns)
-            videoBuffer[(screenRow * screenColumns + column) * 2] = static_cast<uint8_t>(ch);
+        if (onScreen(screenRow, column))
+            cellAt(screenRow, column).character = static_cast<uint8_t>(ch);
     };
     put(first - 2, bar ? '-' : ' ');
     put(first - 1, bar ? '>' : ' ');

@@ -5,6 +5,7 @@
 #include "app/colour_sample_list.h"
 #include "app/settings_file.h"
 #include "doc/file_table.h"
+#include "platform/ascii_case.h"
 #include "screen/colour_scheme.h"
 #include "screen/windows.h"
 #include "widgets/desktop.h"
@@ -30,8 +31,7 @@ void tidyGoldEdPath() {
         goldEdPath[length] = '\\';
         goldEdPath[length + 1] = '\0';
     }
-    for (char* p = goldEdPath; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    for (char* p = goldEdPath; *p; ++p) *p = platform::asciiUpper(*p);
 }
 
 }  // namespace
@@ -41,10 +41,10 @@ void goldEdPathDialog() {
     field.addStringField(2, 1, 131, 74, slotForeground(kSlotToolsText),
                          slotBackground(kSlotToolsText), goldEdPath, 12);
     SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
-    drawWindowTitle(window, " Set Full Path to GoldEd (for Example C:\\T_MAIL\\GOLDED\\) ",
+    drawWindowTitle(window, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
                     slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
     setCursorType(2);
-    helpContext = 6;
+    helpContext = kHelpGoldEdPath;
     if (field.edit() != 0) {
         settingsChanged = 1;
         tidyGoldEdPath();
@@ -67,7 +67,7 @@ void colourDialog() {
     SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
     for (;;) {
         forceStatusRedraw();
-        helpContext = 4;
+        helpContext = kHelpColourSlots;
         const int n = elements.run(0);
         if (n == 0) {
             closeWindow(window);
@@ -81,7 +81,7 @@ void colourDialog() {
             return;
         }
         const int slot = n - 1;
-        helpContext = 5;
+        helpContext = kHelpColourSamples;
         const int c = colours.run(ColourScheme[slot]);
         if (c != 0) {
             settingsChanged = 1;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "screen/screen_model.h"
+
 enum ColourSlot : uint8_t {
     kSlotDesktop = 0,
     kSlotBottomString = 1,
@@ -32,10 +34,10 @@ extern const char* const colourSlotNames[kColourSlots];
 
 // Foreground and background of a slot, as drawing operations take them.
 inline int16_t slotForeground(int slot) {
-    return ColourScheme[slot] & 0x0F;
+    return foregroundOf(ColourScheme[slot]);
 }
 inline int16_t slotBackground(int slot) {
-    return ColourScheme[slot] >> 4;
+    return backgroundOf(ColourScheme[slot]);
 }
 
 void resetColourScheme();

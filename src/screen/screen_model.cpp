@@ -15,15 +15,19 @@ int16_t halfColumns = 40;
 
 namespace {
 
+// Light grey on black, the BIOS's colour for a cleared screen.
+constexpr Attribute kNormalAttribute = makeAttribute(7, 0);
+
 struct WindowState {
     int left = 1, top = 1, right = 80, bottom = 25;  // 1-based, inclusive
-    Attribute attribute = 0x07;
+    Attribute attribute = kNormalAttribute;
     int cursorColumn = 0, cursorRow = 0;  // absolute, 0-based
     int cursorType = 2;
     int mode = 3;
 };
 
-std::vector<uint8_t> cells;
+// The storage is cells; videoBuffer is their bytes.
+std::vector<ScreenCell> cells;
 WindowState state;
 
 bool validRect(int left, int top, int right, int bottom) {
@@ -39,12 +43,9 @@ void initScreen() {
     screenColumns = static_cast<int16_t>(b.columns());
     halfRows = screenRows / 2;
     halfColumns = screenColumns / 2;
-    cells.assign(static_cast<size_t>(screenRows) * screenColumns * 2, 0);
-    for (size_t i = 0; i < cells.size(); i += 2) {
-        cells[i] = ' ';
-        cells[i + 1] = 0x07;
-    }
-    videoBuffer = cells.data();
+    cells.assign(static_cast<size_t>(screenRows) * screenColumns,
+                 ScreenCell{' ', kNormalAttribute});
+    videoBuffer = reinterpret_cast<uint8_t*>(cells.data());
     state = WindowState{};
     state.right = screenColumns;
     state.bottom = screenRows;
@@ -74,7 +75,7 @@ TextInfo getTextInfo() {
     info.windowRight = static_cast<uint8_t>(state.right);
     info.windowBottom = static_cast<uint8_t>(state.bottom);
     info.attribute = state.attribute;
-    info.normalAttribute = 0x07;
+    info.normalAttribute = kNormalAttribute;
     info.mode = static_cast<uint8_t>(state.mode);
     info.screenHeight = static_cast<uint8_t>(screenRows);
     info.screenWidth = static_cast<uint8_t>(screenColumns);
@@ -83,12 +84,22 @@ TextInfo getTextInfo() {
     return info;
 }
 
+namespace {
+// The bits of an attribute: the foreground colour with blink, and the background colour.
+constexpr Attribute kForegroundAndBlink = 0x8F;
+constexpr Attribute kBackgroundBits = 0x70;
+}  // namespace
+
+// A foreground of 16 or more sets blink, as textcolor's BLINK does.
 void setTextColour(int16_t colour) {
-    state.attribute = static_cast<Attribute>((state.attribute & 0x70) | (colour & 0x8F));
+    state.attribute = static_cast<Attribute>((state.attribute & kBackgroundBits) |
+                                             (colour & kForegroundAndBlink));
 }
 
+// Backgrounds 0-7; the blink bit is kept.
 void setTextBackground(int16_t colour) {
-    state.attribute = static_cast<Attribute>((state.attribute & 0x8F) | ((colour << 4) & 0x70));
+    state.attribute = static_cast<Attribute>((state.attribute & kForegroundAndBlink) |
+                                             (makeAttribute(0, colour) & kBackgroundBits));
 }
 
 void setTextAttribute(Attribute attribute) {
@@ -109,12 +120,10 @@ void writeFormatted(const char* format, ...) {
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
     for (const char* p = text; *p; ++p) {
-        const size_t offset =
-            (static_cast<size_t>(state.cursorRow) * screenColumns + state.cursorColumn) * 2;
-        if (offset + 1 < cells.size()) {
-            videoBuffer[offset] = static_cast<uint8_t>(*p);
-            videoBuffer[offset + 1] = state.attribute;
-        }
+        const size_t index =
+            static_cast<size_t>(state.cursorRow) * screenColumns + state.cursorColumn;
+        if (index < cells.size())
+            cells[index] = ScreenCell{static_cast<uint8_t>(*p), state.attribute};
         // No wrapping: past the right edge the text goes on at the left edge.
         if (++state.cursorColumn > state.right - 1) state.cursorColumn = state.left - 1;
     }
@@ -123,10 +132,9 @@ void writeFormatted(const char* format, ...) {
 int saveRect(int16_t left, int16_t top, int16_t right, int16_t bottom, void* buffer) {
     if (!validRect(left, top, right, bottom)) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
-    const size_t rowBytes = static_cast<size_t>(right - left + 1) * 2;
+    const size_t rowBytes = static_cast<size_t>(right - left + 1) * sizeof(ScreenCell);
     for (int row = top - 1; row < bottom; ++row) {
-        std::memcpy(out, videoBuffer + (static_cast<size_t>(row) * screenColumns + left - 1) * 2,
-                    rowBytes);
+        std::memcpy(out, &cellAt(row, left - 1), rowBytes);
         out += rowBytes;
     }
     return 1;
@@ -135,10 +143,9 @@ int saveRect(int16_t left, int16_t top, int16_t right, int16_t bottom, void* buf
 int restoreRect(int16_t left, int16_t top, int16_t right, int16_t bottom, const void* buffer) {
     if (!validRect(left, top, right, bottom)) return 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
-    const size_t rowBytes = static_cast<size_t>(right - left + 1) * 2;
+    const size_t rowBytes = static_cast<size_t>(right - left + 1) * sizeof(ScreenCell);
     for (int row = top - 1; row < bottom; ++row) {
-        std::memcpy(videoBuffer + (static_cast<size_t>(row) * screenColumns + left - 1) * 2, in,
-                    rowBytes);
+        std::memcpy(&cellAt(row, left - 1), in, rowBytes);
         in += rowBytes;
     }
     return 1;

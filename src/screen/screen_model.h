@@ -7,18 +7,47 @@
 // Foreground in bits 0-3, background in bits 4-6, blink in bit 7.
 using Attribute = uint8_t;
 
+// The attribute of a colour pair. A background of 8 or more sets the blink bit, as
+// the BIOS colour byte does; the arithmetic wraps like the byte it stands for.
+constexpr Attribute makeAttribute(int foreground, int background) {
+    return static_cast<Attribute>(background * 16 + foreground);
+}
+constexpr int16_t foregroundOf(Attribute attribute) {
+    return attribute & 0x0F;
+}
+// The blink bit comes along: background 8-15 stands for blinking 0-7.
+constexpr int16_t backgroundOf(Attribute attribute) {
+    return attribute >> 4;
+}
+
 // A code-page-437 character followed by its attribute; the buffer is row-major.
 struct ScreenCell {
     uint8_t character;
     Attribute attribute;
+    bool operator==(const ScreenCell&) const = default;
 };
+static_assert(sizeof(ScreenCell) == 2, "the video buffer is two bytes a cell");
 
-// Set once at start-up by initScreen, never written again.
+// Set once at start-up by initScreen, never written again. videoBuffer is the
+// bytes of the cells (character, attribute, character, ...), as the display and
+// saveRect see them.
 extern uint8_t* videoBuffer;
 extern int16_t screenRows;
 extern int16_t screenColumns;
 extern int16_t halfRows;
 extern int16_t halfColumns;
+
+// The video buffer as cells, row-major; screenCells()[row * screenColumns + column].
+inline ScreenCell* screenCells() {
+    return reinterpret_cast<ScreenCell*>(videoBuffer);
+}
+// The cell at a 0-based position. Callers keep inside the screen.
+inline ScreenCell& cellAt(int row, int column) {
+    return screenCells()[row * screenColumns + column];
+}
+inline bool onScreen(int row, int column) {
+    return row >= 0 && row < screenRows && column >= 0 && column < screenColumns;
+}
 
 // The current text window as getTextInfo reports it; 1-based, inclusive.
 struct TextInfo {

@@ -9,27 +9,27 @@
 
 void putText(int16_t column, int16_t row, const char* text, int16_t foreground,
              int16_t background) {
-    const uint8_t attribute = static_cast<uint8_t>(background * 16 + foreground);
+    const Attribute attribute = makeAttribute(foreground, background);
     const long cells = static_cast<long>(screenRows) * screenColumns;
     long cell = static_cast<long>(row) * screenColumns + column;
-    // Callers keep their text on the screen; the bound only guards the buffer.
+    // Callers keep their text on the screen; the bound only guards the buffer. A
+    // text past the right edge goes on at the left of the next row.
     for (const char* p = text; *p && cell < cells; ++p, ++cell) {
         if (cell < 0) continue;
-        videoBuffer[cell * 2] = static_cast<uint8_t>(*p);
-        videoBuffer[cell * 2 + 1] = attribute;
+        screenCells()[cell] = ScreenCell{static_cast<uint8_t>(*p), attribute};
     }
 }
 
 void putTextAtCursor(const char* text) {
     const TextInfo info = getTextInfo();
     putText(info.windowLeft + info.cursorX - 2, info.windowTop + info.cursorY - 2, text,
-            info.attribute & 0x0F, info.attribute >> 4);
+            foregroundOf(info.attribute), backgroundOf(info.attribute));
 }
 
 void putTextInWindow(int16_t x, int16_t y, const char* text) {
     const TextInfo info = getTextInfo();
-    putText(info.windowLeft + x - 1, info.windowTop + y - 1, text, info.attribute & 0x0F,
-            info.attribute >> 4);
+    putText(info.windowLeft + x - 1, info.windowTop + y - 1, text, foregroundOf(info.attribute),
+            backgroundOf(info.attribute));
 }
 
 void putColouredTextAtCursor(const char* text, int16_t foreground, int16_t background) {
@@ -44,9 +44,7 @@ void writeAtCursorBios(const char* text) {
     cursorCell(column, row);
     for (const char* p = text; *p; ++p) {
         if (row >= screenRows) break;
-        const size_t offset = (static_cast<size_t>(row) * screenColumns + column) * 2;
-        videoBuffer[offset] = static_cast<uint8_t>(*p);
-        videoBuffer[offset + 1] = info.attribute;
+        cellAt(row, column) = ScreenCell{static_cast<uint8_t>(*p), info.attribute};
         if (++column >= screenColumns) {
             column = 0;
             ++row;
@@ -63,8 +61,8 @@ void showMessageBox(const char* message, int16_t left, int16_t right) {
     const Attribute border = ColourScheme[kSlotToolsBorder];
     const Attribute text = ColourScheme[kSlotToolsText];
     SavedWindow window =
-        openWindow(left, 10, right, 12, border & 0x0F, border >> 4, doubleFrame, 1);
-    putColouredTextAtCursor(message, text & 0x0F, text >> 4);
+        openWindow(left, 10, right, 12, foregroundOf(border), backgroundOf(border), doubleFrame, 1);
+    putColouredTextAtCursor(message, foregroundOf(text), backgroundOf(text));
     waitForAnyKey();
     flushInput();  // the click that closed the box must not reach what lies under it
     closeWindow(window);

@@ -9,15 +9,49 @@
 const uint8_t doubleFrame[9] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA, 0x20};
 
 namespace {
-// Scratch space for the frame and the shadow strips: 5,000 cells.
-uint8_t boxBuffer[10000];
-constexpr Attribute kShadow = 0x08;
+// Scratch space for the frame and the shadow strips.
+constexpr int kBoxCells = 5000;
+ScreenCell boxBuffer[kBoxCells];
+// Dark grey on black: the shadow keeps the characters under it.
+constexpr Attribute kShadow = makeAttribute(8, 0);
+
+// Where each part of a frame sits in a FrameStyle.
+enum FramePart {
+    kTopLeft = 0,
+    kTop = 1,
+    kTopRight = 2,
+    kRight = 3,
+    kBottomRight = 4,
+    kBottom = 5,
+    kBottomLeft = 6,
+    kLeft = 7,
+    kFill = 8,
+};
 
 void shade(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     if (!saveRect(left, top, right, bottom, boxBuffer)) return;
     const int cells = (right - left + 1) * (bottom - top + 1);
-    for (int i = 0; i < cells; ++i) boxBuffer[i * 2 + 1] = kShadow;
+    for (int i = 0; i < cells; ++i) boxBuffer[i].attribute = kShadow;
     restoreRect(left, top, right, bottom, boxBuffer);
+}
+
+// The frame character of row i, column j of an h x w box. In a box of one row the
+// bottom edge wins over the top, in one of one column the right corners win over
+// the left and the left side over the right, as they always have.
+uint8_t frameCharacter(FrameStyle frame, int i, int j, int h, int w) {
+    const bool first = j == 0, last = j == w - 1;
+    if (i == h - 1) return frame[last ? kBottomRight : first ? kBottomLeft : kBottom];
+    if (i == 0) return frame[last ? kTopRight : first ? kTopLeft : kTop];
+    if (first) return frame[kLeft];
+    if (last) return frame[kRight];
+    return frame[kFill];
+}
+
+// The frame and its fill into boxBuffer, laid out as saveRect lays out a rectangle.
+void buildBox(FrameStyle frame, int h, int w, Attribute attribute) {
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j)
+            boxBuffer[i * w + j] = {frameCharacter(frame, i, j, h, w), attribute};
 }
 }  // namespace
 
@@ -37,40 +71,18 @@ SavedWindow openWindow(int16_t left, int16_t top, int16_t right, int16_t bottom,
     auto* window = new (std::nothrow) SavedWindowBlock;
     if (!window) return nullptr;
     const int savedCells = std::max(0, savedRight - left + 1) * std::max(0, savedBottom - top + 1);
-    window->cells.resize(static_cast<size_t>(savedCells) * 2);
+    window->cells.resize(static_cast<size_t>(savedCells) * sizeof(ScreenCell));
     saveRect(left, top, savedRight, savedBottom, window->cells.data());
 
-    const Attribute attribute = static_cast<Attribute>(background * 16 + foreground);
+    const Attribute attribute = makeAttribute(foreground, background);
 
     if (savedRight != right) shade(right + 1, top + 1, savedRight, savedBottom);
     if (savedBottom != bottom) shade(left + 2, savedBottom, right, savedBottom);
 
     const int h = bottom - top + 1;
     const int w = right - left + 1;
-    const bool fits = h > 0 && w > 0 && h * w <= 5000;
-    if (fits) {
-        for (int i = 0; i < h; ++i) {
-            for (int j = 0; j < w; ++j) {
-                uint8_t ch;
-                if (i == h - 1)
-                    ch = frame[5];
-                else if (i == 0)
-                    ch = frame[1];
-                else if (j == 0)
-                    ch = frame[7];
-                else if (j == w - 1)
-                    ch = frame[3];
-                else
-                    ch = frame[8];
-                boxBuffer[(i * w + j) * 2] = ch;
-                boxBuffer[(i * w + j) * 2 + 1] = attribute;
-            }
-        }
-        boxBuffer[0] = frame[0];
-        boxBuffer[(w - 1) * 2] = frame[2];
-        boxBuffer[((h - 1) * w) * 2] = frame[6];
-        boxBuffer[((h - 1) * w + w - 1) * 2] = frame[4];
-    }
+    const bool fits = h > 0 && w > 0 && h * w <= kBoxCells;
+    if (fits) buildBox(frame, h, w, attribute);
 
     window->left = static_cast<uint8_t>(left);
     window->top = static_cast<uint8_t>(top);

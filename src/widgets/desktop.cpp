@@ -7,16 +7,15 @@
 #include "screen/text_writers.h"
 
 namespace {
+constexpr uint8_t kLightShade = 0xB0;  // the desktop's pattern
 const char kTitleLine[] = " MORVANTE Version 2.0                      \xB3 ";
 static_assert(sizeof kTitleLine - 1 == 45, "the title fills columns 0-44");
 }  // namespace
 
 void fillDesktop() {
     const uint8_t attribute = ColourScheme[kSlotDesktop];
-    for (int cell = 0; cell < screenRows * screenColumns; ++cell) {
-        videoBuffer[cell * 2] = 0xB0;
-        videoBuffer[cell * 2 + 1] = attribute;
-    }
+    for (int cell = 0; cell < screenRows * screenColumns; ++cell)
+        screenCells()[cell] = ScreenCell{kLightShade, attribute};
 }
 
 void drawTitleLine() {

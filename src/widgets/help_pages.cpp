@@ -47,12 +47,12 @@ const char* const fieldLines[] = {
     "Esc       Main Menu",
 };
 
+// One line a row; a blank after an escape ends it, since no hex digit follows.
+// clang-format off
 const char* const fileListLines[] = {
     "F1        This Help",
-    "\x18"
-    "         Bar Up",
-    "\x19"
-    "         Bar Down",
+    "\x18         Bar Up",
+    "\x19         Bar Down",
     "Home      Firsl Line",
     "End       Last Line",
     "Enter     Edit File",
@@ -61,6 +61,7 @@ const char* const fileListLines[] = {
     "Alt-X     Fast Exit with Save",
     "Esc       Main Menu",
 };
+// clang-format on
 
 const char* const shortLines[] = {
     "F1        This Help",

@@ -1,6 +1,6 @@
 #include "widgets/help_window.h"
 
-#include "platform/bios_keys.h"
+#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -12,8 +12,8 @@
 void showHelp() {
     if (helpContext >= kHelpContexts) return;
     const HelpPage& page = helpPages[helpContext];
-    const int16_t n = static_cast<int16_t>(page.count);
-    const int16_t w = static_cast<int16_t>(page.width);
+    const auto n = static_cast<int16_t>(page.count);
+    const auto w = static_cast<int16_t>(page.width);
     const int16_t fg = slotForeground(kSlotHelp);
     const int16_t bg = slotBackground(kSlotHelp);
     SavedWindow window =
@@ -26,10 +26,10 @@ void showHelp() {
 
     // F1 closes the window like any other key instead of opening it again; F10 and
     // Alt-X go on working meanwhile.
-    disableKeyBinding(0, platform::kScanF1);
+    disableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     waitForAnyKey();
     // A click that closed the window must not reach the list below it as a click.
     if (leftButton || middleButton || extraButton) flushInput();
-    enableKeyBinding(0, platform::kScanF1);
+    enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     closeWindow(window);
 }

@@ -4,21 +4,19 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
+#include <optional>
 
-#include "platform/bios_keys.h"
+#include "platform/backend.h"
+#include "platform/key_words.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
+#include "widgets/number_readers.h"
 
 namespace {
 
 constexpr int16_t kMaxWidth = 255;
-
-bool isBlankChar(char c) {
-    return c == ' ' || c == '\t';
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -50,48 +48,6 @@ void formatFloating(char* out, double v, int width, int precision, std::chars_fo
 }
 
 }  // namespace
-
-int64_t readInteger(const char* text) {
-    const char* p = text;
-    while (isBlankChar(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    uint64_t value = 0;  // wraps like the 16- and 32-bit readers it stands for
-    while (isDigit(*p)) value = value * 10 + static_cast<uint64_t>(*p++ - '0');
-    return static_cast<int64_t>(negative ? 0 - value : value);
-}
-
-double readFloating(const char* text) {
-    const char* p = text;
-    while (isBlankChar(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    const char* start = p;
-    int digits = 0;
-    while (isDigit(*p)) ++p, ++digits;
-    if (*p == '.') {
-        ++p;
-        while (isDigit(*p)) ++p, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    bool tinyExponent = false;
-    if (*p == 'e' || *p == 'E') {
-        // The exponent counts only when digits follow it: "1e" reads as 1.
-        const char* e = p + 1;
-        const bool minus = *e == '-';
-        if (*e == '+' || *e == '-') ++e;
-        if (isDigit(*e)) {
-            while (isDigit(*e)) ++e;
-            p = e;
-            tinyExponent = minus;
-        }
-    }
-    double value = 0.0;
-    const auto r = std::from_chars(start, p, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range)
-        value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
-    return negative ? -value : value;
-}
 
 InputField::InputField() = default;
 
@@ -196,7 +152,7 @@ void InputField::clearFields() {
 
 void InputField::formatValue(const FieldSpec& field) {
     char out[kFormatBuffer];
-    const uint8_t w = static_cast<uint8_t>(field.width);  // at most 255
+    const auto w = static_cast<uint8_t>(field.width);  // at most 255
     switch (field.kind) {
         case kFieldInt:
             std::snprintf(out, sizeof out, "%*i", w, *static_cast<const int16_t*>(field.value));
@@ -346,7 +302,25 @@ int16_t InputField::endOfText() const {
     return 0;
 }
 
+// ---- the line editor ------------------------------------------------------------------
+
 int16_t InputField::editText(char* t) {
+    beginEdit(t);
+    std::optional<int16_t> result;
+    while (!result) {
+        placeCursor(cursor);
+        mouseShow();
+        const uint8_t key = filterKey(readKey());
+        const uint8_t scan = key == keys::kCharExtended ? readKey() : 0;
+        mouseHide();
+        insertMode = (keyboardFlags() & platform::kInsertActive) ? 1 : 0;
+        result = key == keys::kCharExtended ? onExtendedKey(scan) : onCharacter(key);
+    }
+    if (*result != kFieldEsc) std::strcpy(t, editBuffer);
+    return *result;
+}
+
+void InputField::beginEdit(const char* t) {
     const int16_t width = currentField->width;
     scroll = 0;
     cursor = 0;
@@ -358,120 +332,128 @@ int16_t InputField::editText(char* t) {
     editBuffer[width] = '\0';
     showText(editBuffer);
     cursor = 1;
-    bool fresh = true;  // the first accepted character replaces the whole text
+    freshText_ = true;
+}
 
-    int16_t result = kFieldEsc;
-    for (bool editing = true; editing;) {
-        placeCursor(cursor);
-        mouseShow();
-        const uint8_t key = filterKey(readKey());
-        const uint8_t scan = key == 0 ? readKey() : 0;
-        mouseHide();
-        insertMode = (keyboardFlags() & 0x80) ? 1 : 0;
+std::optional<int16_t> InputField::onExtendedKey(uint8_t scan) {
+    // Keys that leave the field, and where the edit goes next.
+    static constexpr struct {
+        uint16_t key;
+        FieldResult result;
+    } kLeavingKeys[] = {
+        {keys::kUp, kFieldUp},
+        {keys::kDown, kFieldDown},
+        {keys::kPgUp, kFieldPgUp},
+        {keys::kPgDn, kFieldPgDn},
+    };
+    for (const auto& k : kLeavingKeys)
+        if (keys::scanOf(k.key) == scan) return k.result;
 
-        if (key == 0) {
-            switch (scan) {
-                case platform::kScanHome:
-                    cursor = 1;
-                    fresh = false;
-                    break;
-                case platform::kScanEnd:
-                    if (const int16_t end = endOfText()) cursor = end;
-                    fresh = false;
-                    break;
-                case platform::kScanLeft:
-                    if (cursor > 1) {
-                        --cursor;
-                        fresh = false;
-                    }
-                    break;
-                case platform::kScanRight:
-                    if (cursor < width) {
-                        ++cursor;
-                        fresh = false;
-                    }
-                    break;
-                case platform::kScanDel:
-                    std::memmove(editBuffer + cursor - 1, editBuffer + cursor, width - cursor);
-                    editBuffer[width - 1] = ' ';
-                    showText(editBuffer);
-                    fresh = false;
-                    break;
-                case platform::kScanUp:
-                    result = kFieldUp;
-                    editing = false;
-                    break;
-                case platform::kScanDown:
-                    result = kFieldDown;
-                    editing = false;
-                    break;
-                case platform::kScanPgUp:
-                    result = kFieldPgUp;
-                    editing = false;
-                    break;
-                case platform::kScanPgDn:
-                    result = kFieldPgDn;
-                    editing = false;
-                    break;
-                default:
-                    break;  // Ins and the rest: the Insert toggle was read above
-            }
-            continue;
-        }
+    static constexpr struct {
+        uint16_t key;
+        void (InputField::*handler)();
+    } kEditingKeys[] = {
+        {keys::kHome, &InputField::cursorToStart}, {keys::kEnd, &InputField::cursorToEnd},
+        {keys::kLeft, &InputField::cursorLeft},    {keys::kRight, &InputField::cursorRight},
+        {keys::kDel, &InputField::deleteAtCursor},
+    };
+    // Ins and the rest do nothing here: the Insert toggle is read after every key.
+    for (const auto& k : kEditingKeys)
+        if (keys::scanOf(k.key) == scan) (this->*k.handler)();
+    return std::nullopt;
+}
 
-        switch (key) {
-            case 13:
-                // One trailing blank stays after the last character from position 2
-                // on; a text with none keeps all its positions.
-                if (const int16_t end = endOfText()) {
-                    cursor = end;
-                    editBuffer[end] = '\0';
-                }
-                result = kFieldEnter;
-                editing = false;
-                break;
-            case 27:
-                result = kFieldEsc;
-                editing = false;
-                break;
-            case 8:
-                if (cursor > 1) {
-                    std::memmove(editBuffer + cursor - 2, editBuffer + cursor - 1,
-                                 width - cursor + 1);
-                    editBuffer[width - 1] = ' ';
-                    showText(editBuffer);
-                    --cursor;
-                }
-                fresh = false;
-                break;
-            case 255: {
-                FieldSpec* clicked = fieldAtMouse();
-                fresh = false;
-                // The button is still down; without waiting for its release every
-                // read would return the same click again.
-                if (leftButton || middleButton || extraButton) flushInput();
-                if (clicked && clicked != currentField) {
-                    clickedField_ = clicked;
-                    result = kFieldMouse;
-                    editing = false;
-                }
-                break;
-            }
-            default:
-                if (fresh) {
-                    std::memset(editBuffer, ' ', width);
-                    fresh = false;
-                    // Shown at once, so that the screen holds what Enter would store
-                    // even when the key itself is refused below.
-                    if (currentField->kind != kFieldString && !numericKeyAccepted(key))
-                        showText(editBuffer);
-                }
-                typeCharacter(key);
-                break;
-        }
+std::optional<int16_t> InputField::onCharacter(uint8_t key) {
+    switch (key) {
+        case keys::kCharEnter:
+            return acceptText();
+        case keys::kCharEsc:
+            return kFieldEsc;
+        case keys::kCharBackspace:
+            deleteLeft();
+            return std::nullopt;
+        case keys::kCharMouseClick:
+            return followClick();
+        default:
+            typeKey(key);
+            return std::nullopt;
     }
-    if (result != kFieldEsc) std::strcpy(t, editBuffer);
-    return result;
+}
+
+void InputField::cursorToStart() {
+    cursor = 1;
+    freshText_ = false;
+}
+
+void InputField::cursorToEnd() {
+    if (const int16_t end = endOfText()) cursor = end;
+    freshText_ = false;
+}
+
+void InputField::cursorLeft() {
+    if (cursor > 1) {
+        --cursor;
+        freshText_ = false;
+    }
+}
+
+void InputField::cursorRight() {
+    if (cursor < currentField->width) {
+        ++cursor;
+        freshText_ = false;
+    }
+}
+
+void InputField::deleteAtCursor() {
+    const int16_t width = currentField->width;
+    std::memmove(editBuffer + cursor - 1, editBuffer + cursor, width - cursor);
+    editBuffer[width - 1] = ' ';
+    showText(editBuffer);
+    freshText_ = false;
+}
+
+void InputField::deleteLeft() {
+    const int16_t width = currentField->width;
+    if (cursor > 1) {
+        std::memmove(editBuffer + cursor - 2, editBuffer + cursor - 1, width - cursor + 1);
+        editBuffer[width - 1] = ' ';
+        showText(editBuffer);
+        --cursor;
+    }
+    freshText_ = false;
+}
+
+int16_t InputField::acceptText() {
+    // One trailing blank stays after the last character from position 2 on; a
+    // text with none keeps all its positions.
+    if (const int16_t end = endOfText()) {
+        cursor = end;
+        editBuffer[end] = '\0';
+    }
+    return kFieldEnter;
+}
+
+std::optional<int16_t> InputField::followClick() {
+    FieldSpec* clicked = fieldAtMouse();
+    freshText_ = false;
+    // The button is still down; without waiting for its release every read would
+    // return the same click again.
+    if (leftButton || middleButton || extraButton) flushInput();
+    if (!clicked || clicked == currentField) return std::nullopt;
+    clickedField_ = clicked;
+    return kFieldMouse;
+}
+
+void InputField::typeKey(uint8_t key) {
+    if (freshText_) {
+        // The first character typed replaces the whole text.
+        std::memset(editBuffer, ' ', currentField->width);
+        freshText_ = false;
+        // Shown at once, so that the screen holds what Enter would store even when
+        // the key itself is refused below.
+        if (currentField->kind != kFieldString && !numericKeyAccepted(key)) showText(editBuffer);
+    }
+    typeCharacter(key);
 }
 
 void InputField::typeCharacter(uint8_t ch) {

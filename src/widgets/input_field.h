@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 enum FieldKind : uint16_t {
     kFieldInt = 1,           // int16_t
@@ -101,11 +102,21 @@ class InputField {
     // Position just after the last non-blank character from position 2 on, or 0.
     int16_t endOfText() const;
 
-    FieldSpec* clickedField_ = nullptr;  // what fieldAtMouse found for result 1
-};
+    // The line editor's steps: each key's handler, and editText's result when the
+    // key ends the edit.
+    void beginEdit(const char* t);
+    std::optional<int16_t> onExtendedKey(uint8_t scan);
+    std::optional<int16_t> onCharacter(uint8_t key);
+    void cursorToStart();
+    void cursorToEnd();
+    void cursorLeft();
+    void cursorRight();
+    void deleteAtCursor();
+    void deleteLeft();
+    int16_t acceptText();
+    std::optional<int16_t> followClick();
+    void typeKey(uint8_t key);
 
-// The number readers the fields use: leading blanks, an optional sign, then digits
-// (and for the floating-point reader a fraction and an exponent); reading stops at
-// the first other character, and a text without a number reads as 0.
-int64_t readInteger(const char* text);
-double readFloating(const char* text);
+    FieldSpec* clickedField_ = nullptr;  // what fieldAtMouse found for result 1
+    bool freshText_ = false;             // the first character typed replaces the text
+};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/key_words.h"
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
@@ -56,7 +57,57 @@ void MenuList::screenRect(int& left, int& top, int& right, int& bottom) const {
     bottom = info.windowTop + y2 - 2;
 }
 
+// ---- the selection loop ---------------------------------------------------------------
+
+MenuList::CommandHandler MenuList::handlerFor(int16_t command) {
+    struct Binding {
+        int16_t command;
+        CommandHandler handler;
+    };
+    static constexpr Binding kBindings[] = {
+        {keys::kCharEnter, &MenuList::choose},
+        {keys::kCharEsc, &MenuList::cancel},
+        {keys::scanOf(keys::kHome), &MenuList::toFirst},
+        {keys::scanOf(keys::kUp), &MenuList::lineUp},
+        {keys::scanOf(keys::kPgUp), &MenuList::pageUp},
+        {keys::scanOf(keys::kEnd), &MenuList::toLast},
+        {keys::scanOf(keys::kDown), &MenuList::lineDown},
+        {keys::scanOf(keys::kPgDn), &MenuList::pageDown},
+        {kListJump, &MenuList::jump},
+        {kListHandled, &MenuList::handledByHook},
+        {kListClick, &MenuList::click},
+    };
+    for (const Binding& b : kBindings)
+        if (b.command == command) return b.handler;
+    return nullptr;
+}
+
 int32_t MenuList::run(int32_t start) {
+    startAt(start);
+    drawAll();
+    for (;;) {
+        if (count > 0) paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(barAttr));
+        lastBarRow = barRow;
+        lastTopItem = topItem;
+        lastCurrent = current;
+
+        const int16_t command = translateKey(readCommand());
+        computePageRows();
+        if (count == 0) {
+            // Nothing to choose: only leaving is possible.
+            if (command == keys::kCharEnter || command == keys::kCharEsc) return 0;
+            continue;
+        }
+        const CommandHandler handler = handlerFor(command);
+        // Any other key may still have moved the list inside translateKey.
+        const KeyOutcome outcome = handler ? (this->*handler)() : KeyOutcome::kMoved;
+        if (outcome == KeyOutcome::kChosen) return current + 1;
+        if (outcome == KeyOutcome::kCancelled) return 0;
+        if (outcome == KeyOutcome::kMoved) showMove();
+    }
+}
+
+void MenuList::startAt(int32_t start) {
     computePageRows();
     if (start != 0) {
         topItem = current = start;
@@ -66,97 +117,108 @@ int32_t MenuList::run(int32_t start) {
         // The list has shrunk since it last ran: start on its last item.
         normalise();
     }
-    drawAll();
-    for (;;) {
-        if (count > 0) paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(barAttr));
-        lastBarRow = barRow;
-        lastTopItem = topItem;
-        lastCurrent = current;
-
-        mouseShow();
-        int16_t key = readKey();
-        if (key == 0) key = readKey();
-        mouseHide();
-
-        const int16_t command = translateKey(key);
-        computePageRows();
-
-        if (count == 0) {
-            // Nothing to choose: only leaving is possible.
-            if (command == 13 || command == 27) return 0;
-            continue;
-        }
-
-        switch (command) {
-            case 13:
-                paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
-                return current + 1;
-            case 27:
-                paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
-                return 0;
-            case 71:
-                topItem = current = 0;
-                barRow = 1;
-                break;
-            case 72:
-                --current;
-                if (--barRow < 1) barRow = 1;
-                break;
-            case 73:
-                current -= pageRows;
-                topItem -= pageRows;
-                if (topItem < 0) {
-                    topItem = current = 0;
-                    barRow = 1;
-                }
-                break;
-            case 79:
-                goToEnd();
-                break;
-            case 80:
-                ++current;
-                if (++barRow > pageRows) barRow = pageRows;
-                break;
-            case 81:
-                current += pageRows;
-                topItem += pageRows;
-                if (current >= count - 1) goToEnd();
-                break;
-            case kListJump:
-                topItem = current = jumpTarget;
-                barRow = 1;
-                if (current >= count - 1) goToEnd();
-                break;
-            case kListHandled:
-                continue;
-            case kListClick: {
-                int left, top, right, bottom;
-                screenRect(left, top, right, bottom);
-                if (mouseIn(left, top, right, bottom)) {
-                    const int32_t clickedRow = mouseRow - top + 1;
-                    // A click on a row below the last item chooses nothing.
-                    if (topItem + clickedRow - 1 < count) {
-                        paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
-                        barRow = clickedRow;
-                        current = topItem + barRow - 1;
-                        flushInput();
-                        return current + 1;
-                    }
-                }
-                // Ignored, but the button is still down: without waiting for its
-                // release every read would return the same click again.
-                if (leftButton || middleButton || extraButton) flushInput();
-                break;
-            }
-            default:
-                break;
-        }
-        normalise();
-        if (barRow != lastBarRow)
-            paintRow(static_cast<int16_t>(lastBarRow), static_cast<Attribute>(normalAttr));
-        if (topItem != lastTopItem) drawAll();
-    }
 }
+
+// An extended key arrives as 0 and then its scan code; the list works on the scan code.
+int16_t MenuList::readCommand() {
+    mouseShow();
+    int16_t key = readKey();
+    if (key == keys::kCharExtended) key = readKey();
+    mouseHide();
+    return key;
+}
+
+void MenuList::showMove() {
+    normalise();
+    if (barRow != lastBarRow)
+        paintRow(static_cast<int16_t>(lastBarRow), static_cast<Attribute>(normalAttr));
+    if (topItem != lastTopItem) drawAll();
+}
+
+void MenuList::takeBarAway() {
+    paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
+}
+
+MenuList::KeyOutcome MenuList::choose() {
+    takeBarAway();
+    return KeyOutcome::kChosen;
+}
+
+MenuList::KeyOutcome MenuList::cancel() {
+    takeBarAway();
+    return KeyOutcome::kCancelled;
+}
+
+MenuList::KeyOutcome MenuList::toFirst() {
+    topItem = current = 0;
+    barRow = 1;
+    return KeyOutcome::kMoved;
+}
+
+MenuList::KeyOutcome MenuList::lineUp() {
+    --current;
+    if (--barRow < 1) barRow = 1;
+    return KeyOutcome::kMoved;
+}
+
+MenuList::KeyOutcome MenuList::pageUp() {
+    current -= pageRows;
+    topItem -= pageRows;
+    if (topItem < 0) toFirst();
+    return KeyOutcome::kMoved;
+}
+
+MenuList::KeyOutcome MenuList::toLast() {
+    goToEnd();
+    return KeyOutcome::kMoved;
+}
+
+MenuList::KeyOutcome MenuList::lineDown() {
+    ++current;
+    if (++barRow > pageRows) barRow = pageRows;
+    return KeyOutcome::kMoved;
+}
+
+MenuList::KeyOutcome MenuList::pageDown() {
+    current += pageRows;
+    topItem += pageRows;
+    if (current >= count - 1) goToEnd();
+    return KeyOutcome::kMoved;
+}
+
+MenuList::KeyOutcome MenuList::jump() {
+    topItem = current = jumpTarget;
+    barRow = 1;
+    if (current >= count - 1) goToEnd();
+    return KeyOutcome::kMoved;
+}
+
+// The key hook did everything, the drawing included.
+MenuList::KeyOutcome MenuList::handledByHook() {
+    return KeyOutcome::kUntouched;
+}
+
+MenuList::KeyOutcome MenuList::click() {
+    int left, top, right, bottom;
+    screenRect(left, top, right, bottom);
+    if (mouseIn(left, top, right, bottom)) {
+        const int32_t clickedRow = mouseRow - top + 1;
+        // A click on a row below the last item chooses nothing.
+        if (topItem + clickedRow - 1 < count) {
+            takeBarAway();
+            barRow = clickedRow;
+            current = topItem + barRow - 1;
+            flushInput();
+            return KeyOutcome::kChosen;
+        }
+    }
+    // Ignored, but the button is still down: without waiting for its release every
+    // read would return the same click again.
+    if (leftButton || middleButton || extraButton) flushInput();
+    return KeyOutcome::kMoved;
+}
+
+// ---- drawing --------------------------------------------------------------------------
 
 void MenuList::drawItem(int16_t row, int32_t index) {
     char text[256];
@@ -177,11 +239,9 @@ void MenuList::paintRow(int16_t row, Attribute attr) {
     const int screenRow = info.windowTop + y1 + row - 3;
     const int screenColumn = info.windowLeft + x1 - 2;
     if (screenRow < 0 || screenRow >= screenRows) return;
-    for (int c = 0; c <= x2 - x1; ++c) {
-        const int column = screenColumn + c;
-        if (column >= 0 && column < screenColumns)
-            videoBuffer[(screenRow * screenColumns + column) * 2 + 1] = attr;
-    }
+    for (int c = 0; c <= x2 - x1; ++c)
+        if (onScreen(screenRow, screenColumn + c))
+            cellAt(screenRow, screenColumn + c).attribute = attr;
 }
 
 void MenuList::formatItem(const void* item, char* buffer) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/key_words.h"
 #include "screen/screen_model.h"
 
 // List commands that are not keys.
@@ -13,7 +14,7 @@ enum ListCommand : int16_t {
     kListJump = 250,     // go to jumpTarget
     kListMoved = 253,    // the key hook moved the position itself
     kListHandled = 254,  // the key hook did everything; no refresh
-    kListClick = 255,
+    kListClick = keys::kCharMouseClick,  // readKey's click, as translateKey passes it on
 };
 
 // Marks a row without an item in drawItem. Not 65535: with 32-bit positions that
@@ -51,11 +52,42 @@ class MenuList {
     uint16_t normalAttr = 0x1E;
 
   protected:
+    // What a key's handler leaves the selection loop to do.
+    enum class KeyOutcome {
+        kMoved,      // normalise the position and redraw what changed
+        kUntouched,  // nothing to redraw
+        kChosen,     // return the current item
+        kCancelled,  // return 0
+    };
+    using CommandHandler = KeyOutcome (MenuList::*)();
+
     void computePageRows();
     void normalise();
     void goToEnd();
     // The list's rectangle as 0-based screen cells.
     void screenRect(int& left, int& top, int& right, int& bottom) const;
+
+  private:
+    // The handler of a command (a key character, a scan code or a ListCommand);
+    // null for a command the list ignores.
+    static CommandHandler handlerFor(int16_t command);
+    void startAt(int32_t start);
+    int16_t readCommand();
+    void showMove();
+    // A choice or a cancel takes the bar away before run returns.
+    void takeBarAway();
+
+    KeyOutcome choose();
+    KeyOutcome cancel();
+    KeyOutcome toFirst();
+    KeyOutcome lineUp();
+    KeyOutcome pageUp();
+    KeyOutcome toLast();
+    KeyOutcome lineDown();
+    KeyOutcome pageDown();
+    KeyOutcome jump();
+    KeyOutcome handledByHook();
+    KeyOutcome click();
 };
 
 // A list over an array of fixed-size records it does not own.

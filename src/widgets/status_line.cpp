@@ -5,6 +5,7 @@
 
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
+#include "screen/system_status.h"
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
@@ -25,12 +26,14 @@ struct ShownMemory {
     uint8_t unit;  // 1 k, 2 M, 3 G
 };
 
+constexpr uint64_t kKilobytesPerMegabyte = 1024;
+
 ShownMemory shownMemory(uint64_t freeBytes) {
     const uint64_t kb = freeBytes / 1024;
     if (kb <= 999) return {static_cast<uint32_t>(kb), 1};
     const uint64_t mb = (kb + 512) / 1024;
     if (mb <= 999) return {static_cast<uint32_t>(mb), 2};
-    const uint64_t gb = (kb + 512 * 1024) / (1024 * 1024);
+    const uint64_t gb = (kb + kKilobytesPerMegabyte * 512) / (kKilobytesPerMegabyte * 1024);
     return {static_cast<uint32_t>(std::min<uint64_t>(gb, 999)), 3};
 }
 
@@ -41,7 +44,7 @@ unsigned twoDigits(int value) {
 
 }  // namespace
 
-void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const platform::LocalTime& t) {
+void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const LocalTime& t) {
     static const char units[] = " kMG";
     const ShownMemory memory = shownMemory(freeBytes);
     std::snprintf(out, kStatusWidth + 1, "%3u%c Free \xB3 %3s \xB3 %02u.%02u.%02u \xB3 %02u:%02u ",
@@ -51,9 +54,8 @@ void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const platfo
 
 void refreshStatus() {
     refreshKeyHelp();
-    platform::Backend& b = platform::backend();
-    const uint64_t freeBytes = b.freeMemory();
-    const platform::LocalTime now = b.localTime();
+    const uint64_t freeBytes = freeMemoryBytes();
+    const LocalTime now = localTimeNow();
     const uint16_t insert = keyboardFlags() & platform::kInsertActive;
     const ShownMemory memory = shownMemory(freeBytes);
     const uint32_t memoryCode = memory.amount << 2 | memory.unit;

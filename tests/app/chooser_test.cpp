@@ -10,9 +10,13 @@
 
 #include "platform/dos_files.h"
 #include "platform/headless_backend.h"
+#include "platform/key_words.h"
 #include "scratch_directory.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
+#include "test_support.h"
+#include "widgets/help_context.h"
+#include "widgets/key_help_line.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +25,7 @@ namespace {
 // 9 entries and 5 drives in C:\ make a window of rows 2-16 (1-based): the list
 // has 13 rows, and the typed text goes on the bottom frame, screen row 15.
 constexpr int kSearchRow = 15;
-constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D, kDown = 0x5000, kEnd = 0x4F00,
-                   kBackspace = 0x0E08;
+using keys::kBackspace, keys::kDown, keys::kEnd, keys::kEnter, keys::kEsc;
 
 // Colours as the callers pass them: Menu Border, Title, Normal, Selected.
 const char* choose(const char* pattern) {
@@ -69,12 +72,11 @@ class ChooserTest : public ::testing::Test {
     // The 14 cells of list row r (0-based) as the user sees them: the list starts
     // at screen row 2, column 33, for a directory name of up to 10 characters.
     std::string row(int r) const { return cells(2 + r, 33, 14); }
-    // Code-page-437 bytes of a stretch of the presented screen.
+    // A stretch of the presented screen as text.
     std::string cells(int r, int column, int n) const {
-        std::string out;
-        for (int c = column; c < column + n; ++c)
-            out += static_cast<char>(screen.shown[(r * 80 + c) * 2]);
-        return out;
+        std::string line = cellsText(screen.shown.data(), 80, column, r, column + n - 1, r);
+        line.pop_back();
+        return line;
     }
     std::string line(int r) const { return cells(r, 0, 80); }
     uint8_t rowAttribute(int r) const { return screen.shown[((2 + r) * 80 + 33) * 2 + 1]; }
@@ -221,7 +223,7 @@ TEST_F(ChooserTest, WalksIntoADirectoryAndBackUp) {
 
 TEST_F(ChooserTest, AnotherDriveIsEnteredAndTheProgramsDriveStays) {
     screen.key(kEnd);  // [ E: ]
-    screen.key(0x4800);
+    screen.key(keys::kUp);
     screen.key(kEnter);  // [ D: ]
     screen.step([&] {
         EXPECT_STREQ(chooserDirectory, "D:\\");
@@ -245,10 +247,10 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
         EXPECT_STREQ(chooserDirectory, "C:\\");
         EXPECT_EQ(line(10).find("Not Read"), std::string::npos);
     });
-    screen.key(0x4700);  // Home
-    screen.text("[");    // not a search key: nothing moves
+    screen.key(keys::kHome);
+    screen.text("[");  // not a search key: nothing moves
     screen.key(kEnd);
-    for (int i = 0; i < 4; ++i) screen.key(0x4800);
+    for (int i = 0; i < 4; ++i) screen.key(keys::kUp);
     screen.key(kEnter);  // [ A: ]: nothing mapped
     screen.step([&] { EXPECT_NE(line(10).find(" Not Read Drive A: "), std::string::npos); });
     screen.key(kEsc);
@@ -259,7 +261,7 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
 TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
     for (int i = 0; i < 520; ++i) std::ofstream(root / "d" / ("f" + std::to_string(1000 + i)));
     screen.key(kEnd);
-    screen.key(0x4800);
+    screen.key(keys::kUp);
     screen.key(kEnter);  // [ D: ]
     screen.step([&] {
         EXPECT_EQ(chooserCount, 500);
@@ -272,3 +274,66 @@ TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
 }
 
 }  // namespace
+
+// On a terminal of 24 rows a long list takes screenRows - 4 rows: the window ends on
+// row 22 (1-based), its shadow on row 23, and the key-help line stays whole below.
+TEST_F(ChooserTest, LongListOnA24RowScreen) {
+    for (int i = 10; i < 40; ++i) std::ofstream(root / ("c/f" + std::to_string(i) + ".txt")) << "x";
+    platform::HeadlessBackend shortScreen{24};
+    platform::setBackend(&shortScreen);
+    initScreen();
+    resetKeyReader();
+    helpContext = kHelpFileChooser;
+    refreshKeyHelp();
+    std::string text, colours;
+    shortScreen.step([&] {
+        text = cellsText(shortScreen.shown.data(), 80, 0, 0, 79, 23);
+        // Rows 20-23 (0-based): window (w), list (n, bar b), shadow (s), blank (.),
+        // and the key-help line in Bottom String (n, 70h).
+        for (int r = 20; r < 24; ++r) {
+            for (int c = 0; c < 80; ++c) {
+                const uint8_t a = shortScreen.shown[(r * 80 + c) * 2 + 1];
+                colours += a == 0x71   ? 'w'
+                           : a == 0x70 ? 'n'
+                           : a == 0x1E ? 'b'
+                           : a == 0x08 ? 's'
+                           : a == 0x07 ? '.'
+                                       : '?';
+            }
+            colours += '\n';
+        }
+    });
+    shortScreen.key(kEsc);
+    EXPECT_EQ(choose("*.*"), nullptr);
+    platform::setBackend(&screen);  // the short screen ends with this test
+    EXPECT_EQ(text,
+              "                                                                                \n"
+              "                                ╔══════C:\\═════╗                                \n"
+              "                                ║ COMMS        ║                                \n"
+              "                                ║ UTIL         ║                                \n"
+              "                                ║ a_very_long~ ║                                \n"
+              "                                ║ command.com  ║                                \n"
+              "                                ║ f10.txt      ║                                \n"
+              "                                ║ f11.txt      ║                                \n"
+              "                                ║ f12.txt      ║                                \n"
+              "                                ║ f13.txt      ║                                \n"
+              "                                ║ f14.txt      ║                                \n"
+              "                                ║ f15.txt      ║                                \n"
+              "                                ║ f16.txt      ║                                \n"
+              "                                ║ f17.txt      ║                                \n"
+              "                                ║ f18.txt      ║                                \n"
+              "                                ║ f19.txt      ║                                \n"
+              "                                ║ f20.txt      ║                                \n"
+              "                                ║ f21.txt      ║                                \n"
+              "                                ║ f22.txt      ║                                \n"
+              "                                ║ f23.txt      ║                                \n"
+              "                                ║ f24.txt      ║                                \n"
+              "                                ╚══════════════╝                                \n"
+              "                                                                                \n"
+              " F1-Help                                                             Alt-X-Exit \n");
+    EXPECT_EQ(colours,
+              "................................wnnnnnnnnnnnnnnwss..............................\n"
+              "................................wwwwwwwwwwwwwwwwss..............................\n"
+              "..................................ssssssssssssssss..............................\n"
+              "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n");
+}

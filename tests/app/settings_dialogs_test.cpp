@@ -11,7 +11,9 @@
 #include "doc/file_table.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
+#include "platform/key_words.h"
 #include "scratch_directory.h"
+#include "test_support.h"
 #include "widgets/desktop.h"
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
@@ -19,12 +21,13 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kEnd = 0x4F00;
+using keys::kDown, keys::kEnd, keys::kEnter, keys::kEsc;
 
 // The dialogs over a desktop, with C: mapped to a scratch folder that holds a
 // T-MAIL.CTL and a GoldEd folder with two of GoldEd's three files.
 class SettingsDialogsTest : public HeadlessTest {
   protected:
+    explicit SettingsDialogsTest(int rows = 25) : HeadlessTest(rows) {}
     void SetUp() override {
         root_ = scratch_.path();
         fs::create_directories(root_ / "t_mail/golded");
@@ -58,7 +61,7 @@ class SettingsDialogsTest : public HeadlessTest {
 
 TEST_F(SettingsDialogsTest, GoldEdPathIsTidiedAndItsFilesJoinTheList) {
     m().step([&] {
-        EXPECT_EQ(helpContext, 6);
+        EXPECT_EQ(helpContext, kHelpGoldEdPath);
         EXPECT_EQ(m().cursorType, 2) << "the cursor shows while the field is edited";
         EXPECT_EQ(
             row(9, 1, 77).find(" Set Full Path to GoldEd (for Example C:\\T_MAIL\\GOLDED\\) ") !=
@@ -107,14 +110,14 @@ TEST_F(SettingsDialogsTest, FullLengthPathIsKeptAsTyped) {
 
 TEST_F(SettingsDialogsTest, DesktopColourRepaintsAroundTheDialog) {
     m().step([&] {
-        EXPECT_EQ(helpContext, 4);
+        EXPECT_EQ(helpContext, kHelpColourSlots);
         EXPECT_EQ(row(3, 5, 32), "           Desktop              ");
         EXPECT_EQ(attrAt(5, 3), 0x1E) << "bar in Menu Selected";
         EXPECT_EQ(attrAt(5, 4), 0x70) << "other rows in Menu Normal";
     });
     m().key(kEnter);  // Desktop
     m().step([&] {
-        EXPECT_EQ(helpContext, 5);
+        EXPECT_EQ(helpContext, kHelpColourSamples);
         // The bar starts on the slot's colour (13h) on the first row; every row in
         // its own colour, the bar drawn with characters only.
         EXPECT_EQ(colourRow(3), "->" + std::string(26, '+') + "<-");
@@ -179,6 +182,84 @@ TEST_F(SettingsDialogsTest, SetColorsAsDefaultRestoresEverySlotAndEnds) {
     EXPECT_EQ(attrAt(40, 12), 0x13) << "the desktop in its default colour";
     EXPECT_EQ(attrAt(0, 0), 0x70) << "and the title line";
     EXPECT_EQ(settingsChanged, 0) << "the main menu marks the change, not the dialog";
+}
+
+// On a terminal of 24 rows the dialog keeps its rows 3-22 (1-based) and its
+// shadow on row 23; the key-help line below stays whole.
+class SettingsDialogsShortScreenTest : public SettingsDialogsTest {
+  protected:
+    SettingsDialogsShortScreenTest() : SettingsDialogsTest(24) {}
+};
+
+TEST_F(SettingsDialogsShortScreenTest, ColourDialogFitsAboveTheKeyHelpLine) {
+    std::string slots, colours, samples;
+    m().step([&] {
+        slots = screenText(0, 0, 79, 23);
+        // Desktop (.), list (n), frame (w), shadow (s), key-help line in Bottom
+        // String (n, the same 70h).
+        colours = attributeMap(0, 19, 79, 23, {{0x13, '.'}, {0x70, 'n'}, {0x71, 'w'}, {0x08, 's'}});
+    });
+    m().key(kEnter);  // Desktop: the sample list beside the slots
+    m().step([&] { samples = screenText(0, 0, 79, 23); });
+    m().key(kEsc);
+    m().key(kEsc);
+    colourDialog();
+    EXPECT_EQ(slots,
+              " MORVANTE Version 2.0                      │ 600k Free │ Ovr │ 13.12.26 │ 14:30 \n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              "░░░░╔════════════════════════════════════════════════════════════════════╗░░░░░░\n"
+              "░░░░║           Desktop                                                  ║░░░░░░\n"
+              "░░░░║           Bottom String                                            ║░░░░░░\n"
+              "░░░░║   Menu    Border                                                   ║░░░░░░\n"
+              "░░░░║   Menu    Title                                                    ║░░░░░░\n"
+              "░░░░║   Menu    Normal                                                   ║░░░░░░\n"
+              "░░░░║   Menu    Selected                                                 ║░░░░░░\n"
+              "░░░░║   Edit    Border                                                   ║░░░░░░\n"
+              "░░░░║   Edit    Normal Active Str.                                       ║░░░░░░\n"
+              "░░░░║   Edit    Normal Coment Str.                                       ║░░░░░░\n"
+              "░░░░║   Edit    Selected Active Str.                                     ║░░░░░░\n"
+              "░░░░║   Edit    Selected Coment Str.                                     ║░░░░░░\n"
+              "░░░░║   Edit    Edit String                                              ║░░░░░░\n"
+              "░░░░║   Edit    Info                                                     ║░░░░░░\n"
+              "░░░░║   Edit    Save File Window                                         ║░░░░░░\n"
+              "░░░░║   Tools   Border                                                   ║░░░░░░\n"
+              "░░░░║   Tools   Text                                                     ║░░░░░░\n"
+              "░░░░║   Help                                                             ║░░░░░░\n"
+              "░░░░║           Set Colors As Default                                    ║░░░░░░\n"
+              "░░░░╚════════════════════════════════════════════════════════════════════╝░░░░░░\n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              " F1-Help                                                             Alt-X-Exit \n");
+    EXPECT_EQ(colours,
+              "....wnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss....\n"
+              "....wnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss....\n"
+              "....wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss....\n"
+              "......ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss....\n"
+              "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n");
+    EXPECT_EQ(samples,
+              " MORVANTE Version 2.0                      │ 600k Free │ Ovr │ 13.12.26 │ 14:30 \n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              "░░░░╔════════════════════════════════════════════════════════════════════╗░░░░░░\n"
+              "░░░░║           Desktop                   ->++++++++++++++++++++++++++<- ║░░░░░░\n"
+              "░░░░║           Bottom String               **************************   ║░░░░░░\n"
+              "░░░░║   Menu    Border                      **************************   ║░░░░░░\n"
+              "░░░░║   Menu    Title                       **************************   ║░░░░░░\n"
+              "░░░░║   Menu    Normal                      **************************   ║░░░░░░\n"
+              "░░░░║   Menu    Selected                    **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Border                      **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Normal Active Str.          **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Normal Coment Str.          **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Selected Active Str.        **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Selected Coment Str.        **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Edit String                 **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Info                        **************************   ║░░░░░░\n"
+              "░░░░║   Edit    Save File Window            **************************   ║░░░░░░\n"
+              "░░░░║   Tools   Border                      **************************   ║░░░░░░\n"
+              "░░░░║   Tools   Text                        **************************   ║░░░░░░\n"
+              "░░░░║   Help                                **************************   ║░░░░░░\n"
+              "░░░░║           Set Colors As Default       **************************   ║░░░░░░\n"
+              "░░░░╚════════════════════════════════════════════════════════════════════╝░░░░░░\n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              " F1-Help                                                             Alt-X-Exit \n");
 }
 
 }  // namespace

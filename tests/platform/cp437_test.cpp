@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_case.h"
+#include "test_support.h"
 
 namespace platform {
 namespace {
@@ -15,12 +16,6 @@ std::string codePoint(char32_t ch) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
     return buf;
-}
-
-std::string byteName(int b) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02Xh", b);
-    return b < 0 ? "no byte" : buf;
 }
 
 // Glyphs the help pages and frames depend on.

@@ -6,6 +6,7 @@
 
 #include "headless_fixture.h"
 #include "test_case.h"
+#include "test_support.h"
 
 class ScreenModelTest : public HeadlessTest {};
 
@@ -110,4 +111,40 @@ TEST_F(ScreenModelTest, WriteFormattedDoesNotWrapOrScroll) {
     EXPECT_EQ(row(2, 10, 5), "cd ab");
     EXPECT_EQ(attrAt(13, 2), 0x1F);
     EXPECT_EQ(row(3, 10, 5), "     ") << "nothing reaches the next row";
+}
+
+namespace {
+struct ColourPair {
+    int foreground, background;
+};
+std::ostream& operator<<(std::ostream& os, const ColourPair& p) {
+    return os << p.foreground << " on " << p.background;
+}
+}  // namespace
+
+TEST(Attributes, MakeAndSplit) {
+    using Pair = ColourPair;
+    const TestCase<Pair, Attribute> table[] = {
+        {{14, 1}, 0x1E},  // yellow on blue
+        {{7, 0}, 0x07},
+        {{15, 15}, 0xFF},  // a background of 8 or more sets blink
+        {{8, 0}, 0x08},    // the shadow
+    };
+    expectTable(table, [](Pair p) { return makeAttribute(p.foreground, p.background); });
+    for (const auto& row : table) {
+        EXPECT_EQ(foregroundOf(row.out), row.in.foreground) << attributeName(row.out);
+        EXPECT_EQ(backgroundOf(row.out), row.in.background) << attributeName(row.out);
+    }
+}
+
+// cellAt names the same bytes saveRect, the display and the tests see.
+TEST_F(ScreenModelTest, CellAtIsTheVideoBufferByCell) {
+    cellAt(3, 5) = ScreenCell{'x', 0x1E};
+    EXPECT_EQ(charAt(5, 3), 'x');
+    EXPECT_EQ(attrAt(5, 3), 0x1E);
+    EXPECT_EQ(cellAt(3, 5), (ScreenCell{'x', 0x1E}));
+    EXPECT_EQ(&cellAt(1, 0), &cellAt(0, 0) + screenColumns) << "row-major";
+    EXPECT_TRUE(onScreen(24, 79));
+    EXPECT_FALSE(onScreen(25, 0));
+    EXPECT_FALSE(onScreen(0, -1));
 }

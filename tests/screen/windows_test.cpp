@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "headless_fixture.h"
+#include "platform/key_words.h"
 #include "screen/text_writers.h"
+#include "test_support.h"
 
 class WindowsTest : public HeadlessTest {};
 
@@ -15,25 +17,45 @@ TEST_F(WindowsTest, OpenDrawsShadowFrameAndSelectsInterior) {
     EXPECT_EQ(w->savedRight, 36);
     EXPECT_EQ(w->savedBottom, 19);
     EXPECT_EQ(w->cells.size(), 22u * 16u * 2u);
-    // Frame on columns 15-34, rows 4-18 (1-based).
-    EXPECT_EQ(charAt(14, 3), 0xC9);
-    EXPECT_EQ(charAt(33, 3), 0xBB);
-    EXPECT_EQ(charAt(14, 17), 0xC8);
-    EXPECT_EQ(charAt(33, 17), 0xBC);
-    EXPECT_EQ(charAt(20, 3), 0xCD);
-    EXPECT_EQ(charAt(14, 10), 0xBA);
-    EXPECT_EQ(charAt(20, 10), ' ');
-    EXPECT_EQ(attrAt(20, 10), 0x70);
-    // Right shadow: columns 35-36 from row 5 on; glyphs stay, attributes 08h.
-    EXPECT_EQ(attrAt(34, 3), static_cast<uint8_t>(before[(3 * 80 + 34) * 2 + 1]))
-        << "not on the top row";
-    EXPECT_EQ(attrAt(34, 4), 0x08);
-    EXPECT_EQ(attrAt(35, 18), 0x08);
-    EXPECT_EQ(charAt(35, 18), static_cast<uint8_t>(before[(18 * 80 + 35) * 2]));
-    // Bottom shadow: columns 17-34 of row 19.
-    EXPECT_NE(attrAt(15, 18), 0x08);
-    EXPECT_EQ(attrAt(16, 18), 0x08);
-    EXPECT_EQ(attrAt(33, 18), 0x08);
+    // Frame on columns 15-34, rows 4-18 (1-based), black on light grey.
+    EXPECT_EQ(screenText(14, 3, 33, 17),
+              "╔══════════════════╗\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "║                  ║\n"
+              "╚══════════════════╝\n");
+    // The shadow (s): columns 35-36 from row 5 on and columns 17-34 of row 19, over
+    // the cells that were there (?), whose characters stay.
+    EXPECT_EQ(attributeMap(14, 3, 35, 18, {{0x70, 'w'}, {0x08, 's'}}),
+              "wwwwwwwwwwwwwwwwwwww??\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "wwwwwwwwwwwwwwwwwwwwss\n"
+              "??ssssssssssssssssssss\n");
+    EXPECT_EQ(screenText(34, 4, 35, 18),
+              cellsText(reinterpret_cast<const uint8_t*>(before.data()), 80, 34, 4, 35, 18))
+        << "the shadow keeps the characters";
     const TextInfo info = getTextInfo();
     EXPECT_EQ(info.windowLeft, 16);
     EXPECT_EQ(info.windowTop, 5);
@@ -202,7 +224,7 @@ TEST_F(WindowsTest, MessageBoxLayoutAndWait) {
         EXPECT_EQ(attrAt(42, 10), 0x70);
         EXPECT_EQ(charAt(54, 10), 0xBA);
     });
-    m().key(0x5000);  // Down: consumed whole
+    m().key(keys::kDown);  // consumed whole
     showErrorBox(" Error Open File ");
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(pending, 0) << "no scan code is left for the next reader";

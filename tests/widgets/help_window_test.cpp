@@ -27,13 +27,13 @@ class HelpWindowTest : public HeadlessTest {
   protected:
     HelpWindowTest() {
         resetStatusLine();
-        addKeyBinding(0, platform::kScanF1, showHelp);
-        enableKeyBinding(0, platform::kScanF1);
+        addKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1), showHelp);
+        enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
         shellRuns = 0;
     }
     // Reads keys, as any list or field does, until Esc reaches the reader.
     static void readUntilEsc() {
-        while (readKey() != 27) {
+        while (readKey() != keys::kCharEsc) {
         }
     }
 };
@@ -83,8 +83,8 @@ TEST_F(HelpWindowTest, EditorPageAsText) {
 }
 
 TEST_F(HelpWindowTest, F1WorksAgainAfterHelpClosedAndOtherBindingsRunInside) {
-    addKeyBinding(0, 0x44, countShell);
-    enableKeyBinding(0, 0x44);
+    addKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF10), countShell);
+    enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF10));
     helpContext = kHelpFileList;
     // The file list page: 10 lines of width 26, frame on columns 24-56, rows 6-18.
     std::string corner, lastLine, afterShell;

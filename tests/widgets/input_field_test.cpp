@@ -78,7 +78,7 @@ TEST_F(InputFieldTest, EditsOfAStringField) {
          K(kHome, kIns, "Z", kEnter), "Zabcdefghi"},
         {"Enter alone keeps the display text", "abc", K(kEnter), "abc "},
         {"a single character keeps all blanks", "", K("q", kEnter), "q         "},
-        {"other extended keys do nothing", "abcdef", K(0x3F00, "xy", kEnter), "xy "},
+        {"other extended keys do nothing", "abcdef", K(kF5, "xy", kEnter), "xy "},
         {"Esc leaves the variable", "abcdef", K("xyz", kEsc), "abcdef"},
     };
     for (const Edit& c : edits) {
@@ -384,22 +384,4 @@ TEST_F(InputFieldTest, ClearFieldsEmptiesTheRing) {
     EXPECT_EQ(field.showFields(), 0);
     field.addIntField(1, 1, 4, 15, 4, &v, 12, 0, 9);
     EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
-}
-
-TEST(NumberReaders, IntegerAndFloatingPointReading) {
-    const TestCase<const char*, int64_t> integers[] = {
-        {"", 0},    {"   ", 0},   {"  42  ", 42}, {"-17", -17}, {"+8", 8},
-        {"1e2", 1}, {"12.9", 12}, {"- 5", 0},     {"x9", 0},    {"99999", 99999},
-    };
-    for (const auto& c : integers) EXPECT_EQ(readInteger(c.in), c.out) << '"' << c.in << '"';
-    EXPECT_EQ(static_cast<int16_t>(readInteger("65537")), 1) << "low 16 bits";
-
-    const TestCase<const char*, double> floats[] = {
-        {"", 0},   {"  1e2 ", 100}, {"-2.5", -2.5}, {".5", 0.5},    {"5.", 5},
-        {"1e", 1}, {"1e-", 1},      {"1e+3", 1000}, {"2E-2", 0.02}, {"-", 0},
-        {"e5", 0}, {"3-4", 3},      {"1.5.5", 1.5},
-    };
-    for (const auto& c : floats) EXPECT_DOUBLE_EQ(readFloating(c.in), c.out) << '"' << c.in << '"';
-    EXPECT_EQ(readFloating("1e999"), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(readFloating("1e-999"), 0.0);
 }

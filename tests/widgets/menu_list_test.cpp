@@ -354,9 +354,8 @@ TEST_F(MenuListTest, SnapshotOfARecordListInAFramedWindow) {
     closeWindow(window);
 }
 
-// Positions are 32-bit: a document longer than 32767 lines is shown whole. (The
-// number run returns is 16-bit; the editor view, the one list that long, answers
-// with its own codes.)
+// Positions are 32-bit: a document longer than 32767 lines is shown whole, and
+// the choice run returns is the item's 32-bit number.
 TEST_F(MenuListTest, ItemsBeyondSixteenBitsAreShownAndChosen) {
     static char texts[70000][kItemSize];
     for (int i = 65530; i < 70000; ++i) std::snprintf(texts[i], kItemSize, "%06d", i);
@@ -365,8 +364,32 @@ TEST_F(MenuListTest, ItemsBeyondSixteenBitsAreShownAndChosen) {
     list.current = 65535;
     list.barRow = 6;
     m().key(keys::kEnter);
-    list.run(0);
+    EXPECT_EQ(list.run(0), 65536);
     EXPECT_EQ(list.current, 65535);
     EXPECT_EQ(listRow(6).substr(0, 6), "065535") << "item 65535 is an item like any other";
     EXPECT_EQ(listRow(10).substr(0, 6), "065539");
+}
+
+// Past 32,767 a 16-bit result would come back negative; each way of choosing
+// hands the whole number back.
+TEST_F(MenuListTest, AChoicePast32767ComesBackWhole) {
+    static char texts[40000][kItemSize];
+    for (int i = 0; i < 40000; ++i) std::snprintf(texts[i], kItemSize, "%06d", i);
+    struct Choice {
+        const char* name;
+        int32_t start;
+        std::vector<uint16_t> keys;
+        int32_t chosen;
+    };
+    const Choice choices[] = {
+        {"Enter on the start item", 32767, {keys::kEnter}, 32768},
+        {"one down past the boundary", 32767, {keys::kDown, keys::kEnter}, 32769},
+        {"a page down", 32760, {keys::kPgDn, keys::kEnter}, 32771},
+        {"End", 1, {keys::kEnd, keys::kEnter}, 40000},
+    };
+    for (const Choice& c : choices) {
+        TextList list(1, 1, kWidth, 10, texts, 40000);
+        for (uint16_t k : c.keys) m().key(k);
+        EXPECT_EQ(list.run(c.start), c.chosen) << c.name;
+    }
 }

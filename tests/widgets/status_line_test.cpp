@@ -29,7 +29,7 @@ class StatusLineTest : public HeadlessTest {
     // Reads keys with the idle hook on until Esc, as any list or field does.
     void readUntilEsc() {
         setIdleHook(statusIdleHook);
-        while (readKey() != 27) {
+        while (readKey() != keys::kCharEsc) {
         }
     }
 };

@@ -1,0 +1,9 @@
+#include "screen/system_status.h"
+
+LocalTime localTimeNow() {
+    return platform::backend().localTime();
+}
+
+uint64_t freeMemoryBytes() {
+    return platform::backend().freeMemory();
+}
