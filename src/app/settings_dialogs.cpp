@@ -25,8 +25,13 @@ SavedWindow openSlotWindow(int16_t left, int16_t top, int16_t right, int16_t bot
 // backslash and upper-case it. A path that fills all 131 characters has no room
 // left for the backslash; it is kept as typed rather than cut.
 void tidyGoldEdPath() {
-    if (char* blank = std::strchr(goldEdPath, ' ')) *blank = '\0';
-    const size_t length = std::strlen(goldEdPath);
+    // The field pads the text with spaces. Only the blanks around the path go: a
+    // Linux folder name may hold spaces of its own.
+    size_t length = std::strlen(goldEdPath);
+    while (length > 0 && goldEdPath[length - 1] == ' ') goldEdPath[--length] = '\0';
+    const size_t leading = std::strspn(goldEdPath, " ");
+    std::memmove(goldEdPath, goldEdPath + leading, length - leading + 1);
+    length -= leading;
     if ((length == 0 || goldEdPath[length - 1] != '\\') && length + 1 < sizeof goldEdPath) {
         goldEdPath[length] = '\\';
         goldEdPath[length + 1] = '\0';

@@ -100,6 +100,13 @@ TEST_F(SettingsDialogsTest, EmptyPathBecomesTheRootAndEscChangesNothing) {
     EXPECT_EQ(settingsChanged, 1);
 }
 
+TEST_F(SettingsDialogsTest, SpacesInsideThePathStayAndThoseAroundItGo) {
+    m().text("  /srv/my golded  ");
+    m().key(kEnter);
+    goldEdPathDialog();
+    EXPECT_STREQ(goldEdPath, "/SRV/MY GOLDED\\");
+}
+
 TEST_F(SettingsDialogsTest, FullLengthPathIsKeptAsTyped) {
     const std::string typed(131, 'a');
     m().text(typed);
