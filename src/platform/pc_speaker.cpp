@@ -28,8 +28,8 @@ int pcTimerFrequency(int hz) {
 
 namespace {
 constexpr unsigned kRate = 48000;
-constexpr uint64_t kLeadUs = 50000;       // what the device holds while a tune plays
-constexpr unsigned kBufferUs = 200000;    // room for the lead and a late wake-up
+constexpr uint64_t kLeadUs = 50000;     // what the device holds while a tune plays
+constexpr unsigned kBufferUs = 200000;  // room for the lead and a late wake-up
 constexpr auto kWakeEvery = std::chrono::milliseconds(10);
 constexpr uint64_t kIdleAfterUs = 500000;  // silence this long lets the device rest
 
@@ -58,7 +58,7 @@ struct PcSpeaker::Player {
     std::condition_variable changed;
     std::vector<Switch> switches;
     bool quit = false;
-    bool dead = false;  // no device: tones are dropped
+    bool dead = false;         // no device: tones are dropped
     uint32_t lastDivisor = 0;  // what the program last asked for
     std::thread thread{[this] { run(); }};
 
@@ -131,7 +131,7 @@ struct PcSpeaker::Player {
             for (const Switch& s : taken) stream.set(s.atUs, s.divisor);
             frames.clear();
             stream.renderUntil(now, frames);
-            write(pcm, stream, frames, now);
+            write(pcm, frames);
             if (quitting || stream.quietFor(now, kIdleAfterUs)) {
                 snd_pcm_drain(pcm);  // what is in the device is the end of the tune
                 playing = false;
@@ -141,17 +141,18 @@ struct PcSpeaker::Player {
         snd_pcm_close(pcm);
     }
 
-    static void write(snd_pcm_t* pcm, ToneStream& stream, const std::vector<int16_t>& frames,
-                      uint64_t now) {
+    // After an underrun (the thread was held up longer than the lead) the device
+    // has a gap, and the frames since come at once: the buffer refills itself and
+    // no tone loses or gains a frame.
+    static void write(snd_pcm_t* pcm, const std::vector<int16_t>& frames) {
         size_t done = 0;
         while (done < frames.size()) {
-            const snd_pcm_sframes_t n = snd_pcm_writei(pcm, frames.data() + done, frames.size() - done);
-            if (n >= 0) {
+            const snd_pcm_sframes_t n =
+                snd_pcm_writei(pcm, frames.data() + done, frames.size() - done);
+            if (n >= 0)
                 done += static_cast<size_t>(n);
-                continue;
-            }
-            if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) return;
-            if (n == -EPIPE) stream.restartAfterUnderrun(now);
+            else if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0)
+                return;
         }
     }
 };

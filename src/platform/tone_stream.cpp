@@ -1,7 +1,5 @@
 #include "platform/tone_stream.h"
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -36,9 +34,8 @@ void ToneStream::set(uint64_t atUs, uint32_t divisor) {
 void ToneStream::switchTo(uint32_t divisor) {
     divisor_ = divisor;
     phase_ = 0;
-    period_ = divisor != 0 && kTimerHz * 2 <= uint64_t{divisor} * rate_
-                  ? uint64_t{divisor} * rate_
-                  : 0;
+    period_ =
+        divisor != 0 && kTimerHz * 2 <= uint64_t{divisor} * rate_ ? uint64_t{divisor} * rate_ : 0;
 }
 
 void ToneStream::renderUntil(uint64_t nowUs, std::vector<int16_t>& out) {
@@ -61,13 +58,6 @@ void ToneStream::renderUntil(uint64_t nowUs, std::vector<int16_t>& out) {
             phase_ = (phase_ + kTimerHz) % period_;
         }
     }
-}
-
-void ToneStream::restartAfterUnderrun(uint64_t nowUs) {
-    // Move the moment of frame 0 so that a lead of frames is due again at once.
-    const uint64_t backUs = rendered_ * kMicro / rate_ + leadUs_;
-    originUs_ = nowUs >= backUs ? nowUs - backUs : 0;
-    for (Change& c : changes_) c.frame = std::max(c.frame, rendered_);
 }
 
 bool ToneStream::quietFor(uint64_t nowUs, uint64_t quietUs) const {

@@ -27,9 +27,6 @@ class ToneStream {
     // Appends the frames due by nowUs. Every tone gets, to the frame, the length
     // between its switching moments, however the stream is cut into writes.
     void renderUntil(uint64_t nowUs, std::vector<int16_t>& out);
-    // The device ran dry at nowUs: the frames still to come are due from now on,
-    // after a new lead, so the timeline goes on without a jump in any tone.
-    void restartAfterUnderrun(uint64_t nowUs);
     // Silent, all of it written, and no tone for at least quietUs before nowUs.
     bool quietFor(uint64_t nowUs, uint64_t quietUs) const;
 
