@@ -17,18 +17,22 @@
 #include "screen/colour_scheme.h"
 #include "screen/windows.h"
 
-class EditorTest : public DocTest {
+class EditorTest : public HeadlessTest {
   protected:
-    explicit EditorTest() {
+    explicit EditorTest(int rows = 25) : HeadlessTest(rows), dir(scratch.path()) {
+        fs::current_path(dir);
+        platform::setDriveMap({{'C', "/"}});
         resetPaneState();
         resetEditorState();
         minSection = 4;
     }
     ~EditorTest() override {
         for (int i = 1; i >= 0; --i) closeWindow(paneWindow[i]);
+        releaseFileTable();
         resetEditorState();
         resetPaneState();
         minSection = 4;
+        platform::resetDriveMap();
     }
 
     // The lines joined with CR LF (no line end after the last) in NAME, and a view
@@ -54,7 +58,9 @@ class EditorTest : public DocTest {
         return out;
     }
 
-    std::vector<std::string> lines() const { return linesOf(*view); }
+    std::vector<std::string> lines() const {
+        return std::vector<std::string>(view->lines, view->lines + view->count);
+    }
 
     // The screen row (0-based) of the pane's list row r (1 = first).
     int screenRowOf(int listRow) const { return getTextInfo().windowTop + listRow - 2; }
@@ -63,9 +69,28 @@ class EditorTest : public DocTest {
         return screenRowOf(static_cast<int>(index - view->topItem + 1));
     }
 
+    // Makes the view the lower pane of a split screen, as the editing screen lays
+    // it out: its window from row screenRows - halfRows to the last row but one.
+    void moveToLowerPane() {
+        closeWindow(paneWindow[0]);
+        paneWindow[0] = nullptr;
+        twoPaneMode = 1;
+        activePane = 1;
+        paneFile[0] = nullptr;
+        paneFile[1] = view.get();
+        paneWindow[1] = openWindow(1, static_cast<int16_t>(screenRows - halfRows), screenColumns,
+                                   static_cast<int16_t>(screenRows - 1),
+                                   slotForeground(kSlotEditBorder),
+                                   slotBackground(kSlotEditBorder), doubleFrame, 0);
+        selectWindowInterior(paneWindow[1]);
+        view->y2 = static_cast<int16_t>(screenRows - halfRows - 2);
+    }
+
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }
     void keys(std::initializer_list<uint16_t> words) { m().keys(words); }
     void check(std::function<void()> action) { m().step(std::move(action)); }
 
+    ScratchDirectory scratch{"morvante-editor"};
+    fs::path dir;
     std::unique_ptr<EditorView> view;
 };

@@ -117,17 +117,8 @@ TEST_F(EditorViewTest, FrameShowsCounterModifiedMarkAndSection) {
 
 TEST_F(EditorViewTest, LowerPaneWritesItsSectionOnItsBottomFrameAndCounterOnTheSeparator) {
     minSection = 1;
-    twoPaneMode = 1;
-    activePane = 1;
     EditorView& v = open(kSectioned);
-    // As the editing screen lays out the lower pane of 25 rows: its window from row
-    // 13 to 24, ten rows of lines.
-    closeWindow(paneWindow[0]);
-    paneWindow[0] = nullptr;
-    paneWindow[1] = openWindow(1, 13, 80, 24, slotForeground(kSlotEditBorder),
-                               slotBackground(kSlotEditBorder), doubleFrame, 0);
-    selectWindowInterior(paneWindow[1]);
-    v.y2 = 10;
+    moveToLowerPane();
     keys({kDown, kEnter});  // Modem
     check([&] {
         EXPECT_EQ(row(23, 36, 6), "Modem ");
@@ -195,4 +186,36 @@ TEST_F(EditorViewTest, ResumeKeepsThePositionAndShowsNoMenu) {
     key(keys::kF3);
     twoPaneMode = 1;
     EXPECT_EQ(v.resume(), 3);
+}
+
+// Everything follows from the screen's rows: a terminal of 60.
+class TallEditorViewTest : public EditorTest {
+  protected:
+    TallEditorViewTest() : EditorTest(60) {}
+};
+
+TEST_F(TallEditorViewTest, MenuAndPaneFillTheTallScreen) {
+    std::vector<std::string> text = {"first"};
+    for (int i = 1; i <= 70; ++i) {
+        text.push_back(";=== S" + std::to_string(i) + " ===");
+        text.push_back("line");
+    }
+    EditorView& v = open(text);
+    check([&] {
+        // 71 sections in a menu of 54 rows, centred on row 30.
+        EXPECT_EQ(row(2, 12, 49), menuRow("Begin of File", 0));
+        EXPECT_EQ(row(55, 12, 49), menuRow("S53", 106));
+        EXPECT_EQ(charAt(11, 57), 0xC8);  // the menu's lower left corner
+    });
+    key(keys::kEnd);
+    key(kEnter);
+    check([&] {
+        EXPECT_EQ(v.pageRows, 56);
+        EXPECT_EQ(v.current, 139);
+        EXPECT_EQ(row(57, 1, 4), "line");  // the pane's last row of lines
+        EXPECT_EQ(row(58, 4, 18), " Line -  140/ 141 ");
+        EXPECT_EQ(row(1, 36, 4), "S70 ");
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(v.run(0), 1);
 }

@@ -106,3 +106,21 @@ TEST_F(LineEditTest, AClickBelowTheLastLineEditsNothing) {
     EXPECT_EQ(v.current, 0);
     EXPECT_EQ(v.modified, 0);
 }
+
+TEST_F(LineEditTest, TheLowerPaneEditsOnItsOwnBarRowAndIsRedrawnInPlace) {
+    EditorView& v = open({"one", "two", "three"});
+    moveToLowerPane();
+    keys({keys::kDown, keys::kEnter});
+    // The lower pane's lines start on row 13 of 25.
+    check([&] { EXPECT_EQ(attrAt(1, 14), ColourScheme[kSlotEditString]); });
+    m().text("2");
+    key(keys::kEnter);
+    check([&] {
+        EXPECT_EQ(row(14, 1, 4), "2   ");
+        EXPECT_EQ(row(13, 1, 4), "one ");
+        EXPECT_EQ(getTextInfo().windowTop, 14);
+    });
+    key(keys::kEsc);
+    v.run(0);
+    EXPECT_EQ(lines(), (Lines{"one", "2", "three"}));
+}
