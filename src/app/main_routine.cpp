@@ -8,6 +8,7 @@
 #include "app/settings_file.h"
 #include "app/shut_down.h"
 #include "doc/file_table.h"
+#include "editor/editor_view.h"
 #include "platform/backend.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
@@ -25,11 +26,6 @@ const char kNoMemory[] = "\n Memory Allocation Error\n Program aborted\n\n";
 const char kMainFileUnreadable[] = "\n Error Read File T-MAIL.CTL \n Program aborted\n\n";
 
 const uint8_t kQueuedEnter[] = {keys::kCharEnter};
-
-// Which class fills the table: the editor's view once it provides its maker.
-FileEntryMaker fileEntryMaker() {
-    return nullptr;
-}
 
 // The message stays on the user's screen: it is the last thing printed there.
 int fatalStartError(DosScreenState& dos, const char* message) {
@@ -50,7 +46,7 @@ void drawDesktop() {
 
 // T-MAIL.CTL as entry 0, loaded, and the other files of the set-up after it.
 int loadFileList(DosScreenState& dos) {
-    if (!createFileTable(fileEntryMaker())) return fatalStartError(dos, kNoMemory);
+    if (!createFileTable(makeEditorView)) return fatalStartError(dos, kNoMemory);
     char name[] = "T-MAIL.CTL";
     if (fillEntry(*FileTable[0], name)) fileCount = 1;
     if (fileCount == 0 || !FileTable[0]->loadLines()) {
