@@ -20,15 +20,20 @@ constexpr int kCursorHidden = 0;
 constexpr int kCursorShown = 2;
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
-// text occurs in line when line's Latin letters are taken in upper case. Lines are
-// compared whole, however long.
+// text (upper case) occurs in line when line's Latin letters are taken in upper
+// case. Lines are compared whole, however long. Only a position that holds the
+// first character in either case is compared further.
 bool holds(const char* line, const char* text, size_t length) {
+    if (length == 0) return true;
+    const char first = text[0];
+    const char firstLower = platform::asciiLower(first);
     for (const char* start = line; *start; ++start) {
-        size_t i = 0;
+        if (*start != first && *start != firstLower) continue;
+        size_t i = 1;
         while (i < length && start[i] && platform::asciiUpper(start[i]) == text[i]) ++i;
         if (i == length) return true;
     }
-    return length == 0;
+    return false;
 }
 
 }  // namespace
