@@ -99,3 +99,55 @@ TEST_F(Scenario, MinSectionLeftWithEscStillRewritesTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace keys;
+
+TEST_F(Scenario, NewFileAddsAFileToTheListWithoutOpeningIt) {
+    writeLines("EXTRA.CTL", {"x"});
+    keys({kEsc, kDown, kEnter});  // " New File "
+    check([] { EXPECT_EQ(helpContext, kHelpFileChooser); });
+    type("ext");
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(fileCount, 5);
+        EXPECT_EQ(helpContext, kHelpMainMenu);
+        EXPECT_EQ(row(5, 15, 18), " New File         ");  // the bar stays on the item
+        EXPECT_EQ(attrAt(16, 5), ColourScheme[kSlotMenuSelected]);
+    });
+    key(kEnter);  // " New File " again, with a file already listed
+    type("ext");
+    key(kEnter);
+    check([] { EXPECT_EQ(fileCount, 5); });
+    keys({kUp, kEnter});  // " Edit Files ": the list shows it last
+    check([] { EXPECT_TRUE(onScreen("EXTRA.CTL ")); });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, AboutAndTheShellProgramItem) {
+    writeFile("tool", "#!/bin/sh\n");
+    std::filesystem::permissions(dir() / "tool", std::filesystem::perms::owner_all);
+    keys({kEsc, kEnd, kUp, kUp, kEnter});  // " About "
+    check([] { EXPECT_EQ(helpContext, kHelpAbout); });
+    key(kEnter);
+    keys({kHome, kDown, kDown, kDown, kDown, kDown, kDown, kEnter});  // " DosShell Program "
+    check([] { EXPECT_EQ(helpContext, kHelpShellChooser); });
+    type("tool");
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(shellProgramSet, 1);
+        EXPECT_TRUE(std::string(shellProgram).ends_with("\\FIDO\\tool")) << shellProgram;
+    });
+    key(kF10);
+    check([this] {
+        ASSERT_EQ(m().children.size(), 1u);
+        EXPECT_EQ(m().children[0].program, (dir() / "tool").string());
+    });
+    key(kEsc);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(exists("MORVANTE.CFG"));
+}
+
+}  // namespace
