@@ -7,6 +7,7 @@
 
 #include "editor/sound_of_player.h"
 #include "editor/sound_of_tune.h"
+#include "editor_test_support.h"
 #include "headless_fixture.h"
 #include "platform/key_words.h"
 
@@ -167,6 +168,30 @@ TEST_F(SoundOfPlayerTest, TheScreenIsShownFirstAndNoKeyIsTaken) {
     EXPECT_EQ(m().shown[0], 'S');
     EXPECT_EQ(m().keyBuffer.size(), 1u) << "the key waits for the editor";
     EXPECT_EQ(m().waits, 0);
+}
+
+// The whole road: a line accepted in the line editor is played as it now reads.
+class SoundOfEditTest : public EditorTest {};
+
+TEST_F(SoundOfEditTest, AnAcceptedSoundOfLinePlaysAndNothingElseDoes) {
+    EditorView& v = open({"SoundOf Ring 1 440 0 200 1", "Address 2:5020/1"});
+    key(keys::kEnter);
+    key(keys::kEnd);
+    m().text(" 880 0 100 1");
+    key(keys::kEnter);
+    check([&] {
+        EXPECT_EQ(text(m().tones), text(tonesFrom(0, {{440, 200}, {880, 100}})));
+        m().tones.clear();
+    });
+    key(keys::kEnter);  // edited and left with Esc: nothing plays
+    m().text("9");
+    key(keys::kEsc);
+    keys({keys::kDown, keys::kEnter});  // another line, accepted: nothing plays
+    m().text("0");
+    key(keys::kEnter);
+    check([&] { EXPECT_EQ(text(m().tones), ""); });
+    key(keys::kEsc);
+    v.run(0);
 }
 
 }  // namespace
