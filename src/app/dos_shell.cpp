@@ -29,6 +29,7 @@ void dosShell() {
               programState.windowBottom);
     setTextAttribute(programState.attribute);
     gotoXY(programState.cursorX, programState.cursorY);
-    setCursorType(0);
+    // The cursor keeps the shape it had: hidden over a list, shown in a field that
+    // F10 interrupted, where the user goes on typing.
     presentScreen();
 }

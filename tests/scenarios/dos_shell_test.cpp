@@ -34,6 +34,23 @@ TEST_F(Scenario, F10InTheEditorComesBackToTheSamePaneWithTheEditsUnsaved) {
     EXPECT_EQ(run(), 0);
 }
 
+TEST_F(Scenario, F10InALineEditLeavesTheCursorInTheField) {
+    keys({kEnter, kEnter});  // the first line in the field
+    check([this] { EXPECT_EQ(m().cursorType, 2); });
+    key(kF10);
+    check([this] {
+        EXPECT_EQ(m().children.size(), 1u);
+        EXPECT_EQ(m().cursorType, 2);
+        EXPECT_EQ(helpContext, kHelpLineEdit);
+    });
+    type("Port 7");
+    key(kEnter);
+    check([this] { EXPECT_EQ(m().cursorType, 0); });
+    keys({kEsc, kEsc});
+    type("N");
+    EXPECT_EQ(run(), 0);
+}
+
 TEST_F(Scenario, TheSettingsAreWrittenBeforeTheShellRuns) {
     key(kF10);
     check([this] { EXPECT_TRUE(exists("MORVANTE.CFG")); });
