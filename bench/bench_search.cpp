@@ -22,8 +22,7 @@ constexpr double kTargetMs = 5.0;
 
 std::string lineText(int i) {
     if (i % 400 == 0) return ";=== Section " + std::to_string(i / 400) + " ==================";
-    if (i % 7 == 0)
-        return ";Comment        about the next line, number " + std::to_string(i);
+    if (i % 7 == 0) return ";Comment        about the next line, number " + std::to_string(i);
     if (i % 5 == 0) return "SoundOf                 1000 50 2000 50 1500 100";
     return "Keyword" + std::to_string(i % 97) + "        value " + std::to_string(i) +
            " ; and a comment after it";
@@ -47,9 +46,9 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
         found += findLine(file, 0, "NOWHERE IN THIS FILE");
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];

@@ -140,8 +140,8 @@ void EditorView::paintFrameTexts() {
     putText(static_cast<int16_t>(screenColumns - 6), counterRow, text, infoFg, infoBg);
 
     if (sectionDisplayOff) return;
-    const int16_t nameRow = lower ? static_cast<int16_t>(screenRows - 2)
-                                  : static_cast<int16_t>(interiorTop() - 1);
+    const int16_t nameRow =
+        lower ? static_cast<int16_t>(screenRows - 2) : static_cast<int16_t>(interiorTop() - 1);
     char rule[kNameRule + 2];
     rule[0] = ' ';
     std::memset(rule + 1, kDoubleHorizontal, kNameRule);
@@ -165,9 +165,9 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
     } else if (inBlock(current)) {
         colour = kBlockBarColour;
     } else {
-        colour = ColourScheme[current < count && isCommented(lines[current])
-                                  ? kSlotEditSelectedComment
-                                  : kSlotEditSelectedActive];
+        colour =
+            ColourScheme[current < count && isCommented(lines[current]) ? kSlotEditSelectedComment
+                                                                        : kSlotEditSelectedActive];
     }
     MenuList::paintRow(row, colour);
 }

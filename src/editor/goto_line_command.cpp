@@ -26,9 +26,8 @@ InputField& gotoLineField() {
 }
 
 int16_t goToLine(EditorView& view, int16_t key) {
-    SavedWindow window =
-        openWindow(33, 10, 45, 12, slotForeground(kSlotToolsBorder),
-                   slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    SavedWindow window = openWindow(33, 10, 45, 12, slotForeground(kSlotToolsBorder),
+                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
     drawWindowTitle(window, " GoTo Line ", slotForeground(kSlotToolsText),
                     slotBackground(kSlotToolsText));
     setCursorType(kCursorShown);

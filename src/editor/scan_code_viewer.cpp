@@ -10,9 +10,8 @@
 #include "screen/windows.h"
 
 int16_t showScanCode(EditorView&, int16_t key) {
-    SavedWindow window =
-        openWindow(23, 10, 45, 12, slotForeground(kSlotToolsBorder),
-                   slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    SavedWindow window = openWindow(23, 10, 45, 12, slotForeground(kSlotToolsBorder),
+                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
     drawWindowTitle(window, " Get Scan Code ", slotForeground(kSlotMenuTitle),
                     slotBackground(kSlotMenuTitle));
     putColouredTextAtCursor("  Press a key ...", slotForeground(kSlotToolsText),

@@ -53,9 +53,8 @@ int32_t findLine(const EditFile& file, int32_t from, const char* text) {
 }
 
 int16_t search(EditorView& view, int16_t key) {
-    SavedWindow window =
-        openWindow(3, 10, 77, 14, slotForeground(kSlotToolsBorder),
-                   slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    SavedWindow window = openWindow(3, 10, 77, 14, slotForeground(kSlotToolsBorder),
+                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
     drawWindowTitle(window, " Search ", slotForeground(kSlotMenuTitle),
                     slotBackground(kSlotMenuTitle));
     InputField& field = searchField();

@@ -40,10 +40,10 @@ int32_t chooseSection(const EditFile& file) {
     int32_t rows = file.sectionCount;
     if (rows > screenRows - 6) rows = screenRows - 6;
     const int16_t half = static_cast<int16_t>(rows / 2);
-    SavedWindow window =
-        openWindow(halfColumns - kHalfWindowWidth, halfRows - half - 1,
-                   halfColumns + kHalfWindowWidth, halfRows + half + 1,
-                   slotForeground(kSlotMenuBorder), slotBackground(kSlotMenuBorder), doubleFrame, 1);
+    SavedWindow window = openWindow(halfColumns - kHalfWindowWidth, halfRows - half - 1,
+                                    halfColumns + kHalfWindowWidth, halfRows + half + 1,
+                                    slotForeground(kSlotMenuBorder),
+                                    slotBackground(kSlotMenuBorder), doubleFrame, 1);
     SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
                      file.sectionCount);
     menu.barAttr = ColourScheme[kSlotMenuSelected];

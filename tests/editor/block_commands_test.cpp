@@ -48,7 +48,8 @@ TEST_F(BlockCommandsTest, MarkFollowsTheBarAndCopyTakesTheBlock) {
     const Case kCases[] = {
         {"Down three times", {keys::kDown, keys::kDown, keys::kDown}, lineRange(10, 13)},
         {"Up three times: line 7 alone", {keys::kUp, keys::kUp, keys::kUp}, lineRange(7, 7)},
-        {"Up three, Down two", {keys::kUp, keys::kUp, keys::kUp, keys::kDown, keys::kDown},
+        {"Up three, Down two",
+         {keys::kUp, keys::kUp, keys::kUp, keys::kDown, keys::kDown},
          lineRange(7, 9)},
         {"F4 on the same line", {keys::kF4}, lineRange(10, 10)},
         {"F4 fixes the block before the bar moves on",

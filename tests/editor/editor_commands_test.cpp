@@ -54,7 +54,8 @@ TEST_F(EditorCommandsTest, MovesOverASixtyLineFile) {
     const Move kMoves[] = {
         {"Down", {{keys::kDown}}, {0, 1, 2}},
         {"PgDn", {{keys::kPgDn}}, {21, 21, 1}},
-        {"PgDn PgDn PgDn reaches the last page", {{keys::kPgDn}, {keys::kPgDn}, {keys::kPgDn}},
+        {"PgDn PgDn PgDn reaches the last page",
+         {{keys::kPgDn}, {keys::kPgDn}, {keys::kPgDn}},
          {39, 59, 21}},
         {"PgDn PgUp", {{keys::kPgDn}, {keys::kDown}, {keys::kPgUp}}, {0, 1, 2}},
         {"Ctrl-End", {{keys::kCtrlEnd}}, {39, 59, 21}},
@@ -114,7 +115,8 @@ TEST_F(EditorCommandsTest, SectionJumps) {
         {"Ctrl-PgDn with no header below: the last line",
          {{keys::kCtrlPgDn}, {keys::kCtrlPgDn}, {keys::kCtrlPgDn}},
          {19, 39, 21}},
-        {"Ctrl-PgUp from below to the header above", {{keys::kCtrlEnd}, {keys::kCtrlPgUp}},
+        {"Ctrl-PgUp from below to the header above",
+         {{keys::kCtrlEnd}, {keys::kCtrlPgUp}},
          {7, 7, 1}},
         {"Ctrl-PgUp from a header to the previous",
          {{keys::kCtrlEnd}, {keys::kCtrlPgUp}, {keys::kCtrlPgUp}},
@@ -139,7 +141,9 @@ TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {
     };
     const Insert kInserts[] = {
         {"Ins", {keys::kIns}, {"line 1", "line 2", "line 3", "line 4", "line 5", "line 5"}},
-        {"Ctrl-Ins", {keys::kCtrlIns, kCtrl}, {"line 1", "line 2", "line 3", "line 4", "", "line 5"}},
+        {"Ctrl-Ins",
+         {keys::kCtrlIns, kCtrl},
+         {"line 1", "line 2", "line 3", "line 4", "", "line 5"}},
     };
     for (const Insert& insert : kInserts) {
         keyboardFlags() = 0;
@@ -247,8 +251,8 @@ TEST_F(EditorCommandsTest, F3EndsTheLoopAskingForTheOtherPane) {
 
 TEST_F(EditorCommandsTest, KeysWithNothingToActOnChangeNothing) {
     // With one pane and outside T-MAIL.CTL these have nothing to act on.
-    const uint16_t kKeys[] = {keys::kF1,     keys::kF8,        keys::kCtrlF8,
-                              keys::kAltF8,  keys::kCtrlEnter, keys::shiftFKey(10)};
+    const uint16_t kKeys[] = {keys::kF1,    keys::kF8,        keys::kCtrlF8,
+                              keys::kAltF8, keys::kCtrlEnter, keys::shiftFKey(10)};
     for (uint16_t word : kKeys) {
         EditorView& v = runOn(numbered(30), {{keys::kDown}, {word}});
         EXPECT_EQ(at(v), (Pos{0, 1, 2})) << std::hex << word;

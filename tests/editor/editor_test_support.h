@@ -44,9 +44,9 @@ class EditorTest : public HeadlessTest {
         view = std::make_unique<EditorView>();
         std::snprintf(view->fileName, sizeof view->fileName, "%s", name.c_str());
         paneFile[0] = view.get();
-        paneWindow[0] = openWindow(1, 2, screenColumns, screenRows - 1,
-                                   slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder),
-                                   doubleFrame, 0);
+        paneWindow[0] =
+            openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),
+                       slotBackground(kSlotEditBorder), doubleFrame, 0);
         selectWindowInterior(paneWindow[0]);
         return *view;
     }
@@ -78,10 +78,10 @@ class EditorTest : public HeadlessTest {
         activePane = 1;
         paneFile[0] = nullptr;
         paneFile[1] = view.get();
-        paneWindow[1] = openWindow(1, static_cast<int16_t>(screenRows - halfRows), screenColumns,
-                                   static_cast<int16_t>(screenRows - 1),
-                                   slotForeground(kSlotEditBorder),
-                                   slotBackground(kSlotEditBorder), doubleFrame, 0);
+        paneWindow[1] =
+            openWindow(1, static_cast<int16_t>(screenRows - halfRows), screenColumns,
+                       static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
+                       slotBackground(kSlotEditBorder), doubleFrame, 0);
         selectWindowInterior(paneWindow[1]);
         view->y2 = static_cast<int16_t>(screenRows - halfRows - 2);
     }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "cp437_text.h"
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
-#include "cp437_text.h"
 
 namespace {
 
@@ -15,15 +15,15 @@ using keys::kEsc;
 
 // Three headers after a first line that is not one: four sections.
 const std::vector<std::string> kSectioned = {
-    "; T-Mail set-up",                   // 0
-    "Address 2:5020/1",                  // 1
-    ";=== Modem ====================",   // 2
-    "Modem ATZ",                         // 3
-    ";Speed 19200",                      // 4
-    ";=== Paths ====",                   // 5
-    "Inbound C:\\IN",                    // 6
-    ";=== Events",                       // 7
-    "Event 1",                           // 8
+    "; T-Mail set-up",                  // 0
+    "Address 2:5020/1",                 // 1
+    ";=== Modem ====================",  // 2
+    "Modem ATZ",                        // 3
+    ";Speed 19200",                     // 4
+    ";=== Paths ====",                  // 5
+    "Inbound C:\\IN",                   // 6
+    ";=== Events",                      // 7
+    "Event 1",                          // 8
 };
 
 // The section menu for four sections: a window of five rows around the middle row;
@@ -65,7 +65,7 @@ TEST_F(EditorViewTest, SectionMenuOffersBeginOfFileAndJumpsToTheChosenHeader) {
 }
 
 TEST_F(EditorViewTest, HeaderOnTheFirstLineHasNoBeginOfFile) {
-    std::vector<std::string> text = {";=== One ===", "a", ";=== Two ===", "b",
+    std::vector<std::string> text = {";=== One ===",  "a", ";=== Two ===", "b",
                                      ";=== Three ==", "c", ";=== Four ==", "d"};
     EditorView& v = open(text);
     check([&] { EXPECT_EQ(row(kMenuTop, kMenuLeft, 49), menuRow("One", 1)); });
@@ -140,7 +140,7 @@ TEST_F(EditorViewTest, LinesAreColouredByKindAndTheBarByItsLine) {
     check([&] {
         EXPECT_EQ(rowColours(0), 0x4F);  // the bar on an active line
         EXPECT_EQ(rowColours(1), 0x13);
-        EXPECT_EQ(rowColours(2), 0x13);  // a header is a commented line
+        EXPECT_EQ(rowColours(2), 0x13);              // a header is a commented line
         EXPECT_EQ(attrAt(1, screenRowOf(5)), 0x17);  // rows past the last line
         EXPECT_EQ(attrAt(78, screenRowOfLine(1)), 0x13);
     });

@@ -131,8 +131,8 @@ TEST_F(SearchCommandsTest, EscInTheFieldMovesNothing) {
 
 TEST_F(SearchCommandsTest, GoToLineBringsTheNumberIntoTheFile) {
     const TestCase<std::string, Pos> kCases[] = {
-        {"50", {49, 49}},  {"1", {0, 0}},       {"0", {0, 0}},
-        {"-7", {0, 0}},    {"500", {79, 99}},   {"90", {79, 89}},
+        {"50", {49, 49}}, {"1", {0, 0}},     {"0", {0, 0}},
+        {"-7", {0, 0}},   {"500", {79, 99}}, {"90", {79, 89}},
     };
     for (const auto& c : kCases) {
         EditorView& v = open(numbered(100));
