@@ -151,3 +151,32 @@ TEST_F(Scenario, AboutAndTheShellProgramItem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace keys;
+
+TEST_F(Scenario, F1ShowsTheHelpOfTheScreenAndTheListGoesOn) {
+    key(kF1);
+    check([] { EXPECT_EQ(helpContext, kHelpFileList); });
+    key(kEsc);  // closes the help window only
+    check([] { EXPECT_TRUE(onScreen(" F3 - New File ")); });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, TheColoursDialogLeftWithEscStillRewritesTheSettingsAndTheMenuIsBack) {
+    keys({kEsc, kEnd, kUp, kUp, kUp, kUp, kEnter});  // " Colors "
+    check([] { EXPECT_EQ(helpContext, kHelpColourSlots); });
+    key(kEsc);
+    check([] {
+        EXPECT_EQ(row(12, 15, 18), " Colors           ");
+        EXPECT_EQ(attrAt(16, 12), ColourScheme[kSlotMenuSelected]);
+        EXPECT_EQ(attrAt(14, 4), ColourScheme[kSlotMenuBorder]);
+    });
+    key(kEsc);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(exists("MORVANTE.CFG"));
+}
+
+}  // namespace
