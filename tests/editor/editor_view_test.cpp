@@ -219,3 +219,21 @@ TEST_F(TallEditorViewTest, MenuAndPaneFillTheTallScreen) {
     keys({kEsc, kEsc});
     EXPECT_EQ(v.run(0), 1);
 }
+
+// 24 rows, the smallest terminal: the halves no longer meet where they do on 25.
+class ShortEditorViewTest : public EditorTest {
+  protected:
+    ShortEditorViewTest() : EditorTest(24) {}
+};
+
+TEST_F(ShortEditorViewTest, LowerPaneCounterStaysOnTheSeparatorAndOffItsLines) {
+    EditorView& v = open({"first", "second"});
+    moveToLowerPane();
+    check([&] {
+        EXPECT_EQ(row(11, 4, 18), " Line -    1/   2 ");
+        EXPECT_EQ(row(12, 1, 6), "first ");
+        EXPECT_EQ(row(22, 74, 3), "\u2550\u2550\u2550");  // the bottom frame keeps its rule
+    });
+    key(kEsc);
+    v.run(0);
+}
