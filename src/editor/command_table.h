@@ -14,7 +14,7 @@ using CommandHandler = int16_t (*)(EditorView& view, int16_t key);
 // or null for a key the list loop handles itself.
 CommandHandler commandFor(int16_t key);
 
-// The editor's translateKey: sets editorResult to 1, queues the automatic F8, runs
-// the key's command and, while a block is being marked, makes the block follow the
+// The editor's translateKey: sets editorResult to 1, runs the key's command, queues
+// the automatic F8 and, while a block is being marked, makes the block follow the
 // bar. Keys without a command are returned unchanged.
 int16_t dispatchCommand(EditorView& view, int16_t key);
