@@ -207,9 +207,10 @@ int main(int argc, char** argv) {
         {"mcedit", {"mcedit", "T-MAIL.CTL"}, {}},
     };
 
-    std::printf("| program | start to first screen | bytes per Down | latency per Down | "
-                "CPU idle %d s | peak memory |\n",
-                idle);
+    std::printf(
+        "| program | start to first screen | bytes per Down | latency per Down | "
+        "CPU idle %d s | peak memory |\n",
+        idle);
     std::printf("|---|---|---|---|---|---|\n");
     for (const Program& p : programs) {
         if (!installed(p.argv[0])) {

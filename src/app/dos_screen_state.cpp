@@ -15,7 +15,8 @@ const char kBanner[] =
     "           /N - no create backup files\n";
 
 namespace {
-const char kClosingText[] = "\n MORVANTE: morvante --help lists the keys; README.md tells the rest.";
+const char kClosingText[] =
+    "\n MORVANTE: morvante --help lists the keys; README.md tells the rest.";
 }  // namespace
 
 DosScreenState::DosScreenState() : closingText(kClosingText) {

@@ -10,7 +10,8 @@
 std::string shellCommand() {
     // The program's path is taken whole, never split into words: a name with
     // spaces is one program, and nothing in it is read as a shell command.
-    if (shellProgramSet && platform::fileExists(shellProgram)) return platform::hostPath(shellProgram);
+    if (shellProgramSet && platform::fileExists(shellProgram))
+        return platform::hostPath(shellProgram);
     const char* shell = std::getenv("SHELL");
     if (shell && *shell) return shell;
     return "/bin/sh";

@@ -85,8 +85,8 @@ void splitScreen() {
     keepBarInPane(upper);
 
     setPaneRows(lower, static_cast<int16_t>(screenRows - upper.y2 - 5));
-    paneWindow[1] = openPaneWindow(static_cast<int16_t>(screenRows - hr),
-                                   static_cast<int16_t>(screenRows - 1));
+    paneWindow[1] =
+        openPaneWindow(static_cast<int16_t>(screenRows - hr), static_cast<int16_t>(screenRows - 1));
     writePaneTitle(lower, static_cast<int16_t>(screenRows - 2));
     drawSeparator();
     selectWindowInterior(paneWindow[1]);
@@ -95,10 +95,9 @@ void splitScreen() {
 }
 
 void showOpenError() {
-    SavedWindow window = openWindow(static_cast<int16_t>(halfColumns - 15), 10,
-                                    static_cast<int16_t>(halfColumns + 15), 12,
-                                    slotForeground(kSlotToolsBorder),
-                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    SavedWindow window = openWindow(
+        static_cast<int16_t>(halfColumns - 15), 10, static_cast<int16_t>(halfColumns + 15), 12,
+        slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder), doubleFrame, 1);
     putColouredTextAtCursor(" Error Open File ", slotForeground(kSlotToolsText),
                             slotBackground(kSlotToolsText));
     waitForAnyKey();

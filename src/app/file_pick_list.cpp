@@ -49,10 +49,12 @@ int16_t pickFile() {
     width = std::min(width, kPickNameSize - 1);
     const int rows = std::min<int>(fileCount, screenRows - 6);
 
-    SavedWindow window = openWindow(
-        static_cast<int16_t>(halfColumns - width / 2 - 2), static_cast<int16_t>(halfRows - rows / 2 - 1),
-        static_cast<int16_t>(halfColumns + width / 2 + 2), static_cast<int16_t>(halfRows + rows / 2 + 1),
-        slotForeground(kSlotMenuBorder), slotBackground(kSlotMenuBorder), doubleFrame, 1);
+    SavedWindow window =
+        openWindow(static_cast<int16_t>(halfColumns - width / 2 - 2),
+                   static_cast<int16_t>(halfRows - rows / 2 - 1),
+                   static_cast<int16_t>(halfColumns + width / 2 + 2),
+                   static_cast<int16_t>(halfRows + rows / 2 + 1), slotForeground(kSlotMenuBorder),
+                   slotBackground(kSlotMenuBorder), doubleFrame, 1);
     drawWindowTitle(window, " F3 - New File ", slotForeground(kSlotMenuTitle),
                     slotBackground(kSlotMenuTitle));
 

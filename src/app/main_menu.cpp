@@ -107,10 +107,10 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kActions[] = {
-    {kMenuEditFiles, editFilesItem},   {kMenuNewFile, newFile},
-    {kMenuBakFiles, toggleBackups},    {kMenuMinSection, editMinSection},
+    {kMenuEditFiles, editFilesItem},     {kMenuNewFile, newFile},
+    {kMenuBakFiles, toggleBackups},      {kMenuMinSection, editMinSection},
     {kMenuGoldEdPath, goldEdPathDialog}, {kMenuShellProgram, chooseShellProgram},
-    {kMenuColours, changeColours},     {kMenuAbout, showAbout},
+    {kMenuColours, changeColours},       {kMenuAbout, showAbout},
     {kMenuDosShell, dosShell},
 };
 

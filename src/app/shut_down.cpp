@@ -51,10 +51,9 @@ int readYesOrNo() {
 
 SavedWindow openQuestionWindow(const std::string& text) {
     const int16_t half = static_cast<int16_t>(text.size() / 2);
-    SavedWindow window =
-        openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12,
-                   slotForeground(kSlotEditSaveWindow), slotBackground(kSlotEditSaveWindow),
-                   doubleFrame, 1);
+    SavedWindow window = openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12,
+                                    slotForeground(kSlotEditSaveWindow),
+                                    slotBackground(kSlotEditSaveWindow), doubleFrame, 1);
     putTextAtCursor(text.c_str());
     return window;
 }

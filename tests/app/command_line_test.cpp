@@ -42,16 +42,16 @@ TEST_F(CommandLineTest, TheSwitchStandsBeforeOrAfterThePath) {
         {{"/N"}, true, nullptr},
         {{"/no-backups"}, true, nullptr},  // only the first two characters count
         {{"/N", "MYSHELL"}, true, "MYSHELL"},
-        {{"myshell", "/n"}, true, "myshell"},  // kept as typed, found in any case
-        {{"TOOLS"}, false, "TOOLS"},           // a directory counts too
-        {{"NOSUCH", "/N"}, true, nullptr},     // silently ignored
-        {{"/X", "MYSHELL"}, false, nullptr},   // /X is argument 1, not a path
+        {{"myshell", "/n"}, true, "myshell"},              // kept as typed, found in any case
+        {{"TOOLS"}, false, "TOOLS"},                       // a directory counts too
+        {{"NOSUCH", "/N"}, true, nullptr},                 // silently ignored
+        {{"/X", "MYSHELL"}, false, nullptr},               // /X is argument 1, not a path
         {{"MYSHELL", "MYSHELL", "/N"}, false, "MYSHELL"},  // a third argument is ignored
         {{"/N", "/N"}, true, nullptr},
     };
     for (const CommandLineCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::vector<std::string>(c.arguments.begin(),
-                                                                        c.arguments.end())));
+        SCOPED_TRACE(::testing::PrintToString(
+            std::vector<std::string>(c.arguments.begin(), c.arguments.end())));
         resetSettings();
         noBackups = 0;
         std::strcpy(shellProgram, "C:\\KEPT");

@@ -1,8 +1,9 @@
 // The DOS shell: F10 anywhere and the main menu's item, the settings written
 // first, the program's screen exactly back, the interrupted key read going on.
+#include "app/dos_shell.h"
+
 #include <cstdlib>
 
-#include "app/dos_shell.h"
 #include "scenario.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Scenario, TheSettingsAreWrittenBeforeTheShellRuns) {
 
 TEST_F(Scenario, TheConfiguredShellProgramRunsItselfFromTheMenuItem) {
     writeFile("MY SHELL", "#!/bin/sh\n");  // a space in the name stays part of it
-    keys({kEsc, kEnd, kUp, kEnter});  // " DosShell     F10 "
+    keys({kEsc, kEnd, kUp, kEnter});       // " DosShell     F10 "
     check([this] {
         ASSERT_EQ(m().children.size(), 1u);
         EXPECT_EQ(m().children[0].program, (dir() / "MY SHELL").string());

@@ -101,7 +101,7 @@ void expectSinglePane(const char* title) {
 }
 
 TEST_F(Scenario, TheSplitScreenAndEscInTheLowerPane) {
-    key(kEnter);  // T-MAIL.CTL
+    key(kEnter);                               // T-MAIL.CTL
     keys({kDown, kDown, kF3, kDown, kEnter});  // MODEM.CTL below
     check([] {
         expectSplit(" T-MAIL.CTL ", " MODEM.CTL ");

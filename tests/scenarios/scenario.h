@@ -7,8 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -49,15 +49,9 @@ inline void throwProgramEnded(int status) {
 
 // A small point set-up: T-MAIL.CTL with three sections, the files it names.
 inline const std::vector<std::string> kMainLines = {
-    ";=== Addresses ===================",
-    "Address 2:5020/9999.1",
-    "SysOp Test Point",
-    ";=== Modem =======================",
-    "Modem MODEM.CTL",
-    "Port 1",
-    ";=== Security ====================",
-    "Security SECURITY.CTL",
-    "include ROUTE.CTL",
+    ";=== Addresses ===================", "Address 2:5020/9999.1", "SysOp Test Point",
+    ";=== Modem =======================", "Modem MODEM.CTL",       "Port 1",
+    ";=== Security ====================", "Security SECURITY.CTL", "include ROUTE.CTL",
 };
 
 }  // namespace scenario
@@ -138,6 +132,7 @@ class Scenario : public HeadlessTest {
     void keys(std::initializer_list<uint16_t> words) { m().keys(words); }
     void type(const std::string& text) { m().text(text); }
     void check(std::function<void()> action) { m().step(std::move(action)); }
+
   public:
     // The screen, for checks written as free functions too.
     using HeadlessTest::attrAt;

@@ -51,7 +51,7 @@ TEST_F(Scenario, AnsweringNoToAllLeavesEveryFileAndEndsWithStatus0) {
         changeEntry(0);
         changeEntry(1);
     });
-    keys({kEsc});        // the pick list: the main menu
+    keys({kEsc});          // the pick list: the main menu
     keys({kEnd, kEnter});  // " Exit       Alt-X ": the end, after the questions
     type("Nn");
     EXPECT_EQ(run(), 0);

@@ -58,7 +58,7 @@ TEST_F(Scenario, TheFirstScreenIsThePickListAndEscShowsTheMainMenuOnEditFiles) {
     });
     key(kEsc);
     EXPECT_EQ(run(), 0);
-    EXPECT_FALSE(exists("MORVANTE.CFG"));  // nothing changed
+    EXPECT_FALSE(exists("MORVANTE.CFG"));                                  // nothing changed
     EXPECT_NE(m().userScreen.find("morvante --help"), std::string::npos);  // the closing text
     EXPECT_EQ(m().giveBacks, 1);
 }
