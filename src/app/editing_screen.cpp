@@ -60,10 +60,12 @@ void keepBarInPane(EditFile& file) {
     }
 }
 
+// The shared frame row of a split screen: "╠", "═" across, "╣" (code page 437).
 void drawSeparator() {
-    std::string separator(1, '\xCC');
-    separator.append(static_cast<size_t>(screenColumns - 2), '\xCD');
-    separator.push_back('\xB9');
+    constexpr char kLeftTee = '\xCC', kDouble = '\xCD', kRightTee = '\xB9';
+    std::string separator(1, kLeftTee);
+    separator.append(static_cast<size_t>(screenColumns - 2), kDouble);
+    separator.push_back(kRightTee);
     putText(0, static_cast<int16_t>(screenRows - halfRows - 1), separator.c_str(),
             slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder));
 }

@@ -9,6 +9,7 @@
 #include "doc/doc_globals.h"
 #include "doc/file_table.h"
 #include "platform/backend.h"
+#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -34,18 +35,22 @@ std::string fitted(const char* name, size_t textAround) {
     return "..." + std::string(name + length - (room - 3));
 }
 
-// Y (or the Russian layout's letter on that key) for yes, N for no; other keys
-// are ignored, as the save question does.
+// The letters on the Y and N keys of a Russian layout, in code page 866: the
+// answer is the key, whichever layout is on.
+constexpr uint8_t kCapitalEn = 141, kSmallEn = 173;  // on the Y key
+constexpr uint8_t kCapitalTe = 146, kSmallTe = 226;  // on the N key
+
+// 1 for Yes, 0 for No; every other key is ignored, as the save question does.
 int readYesOrNo() {
     for (;;) {
-        helpContext = kHelpLineEdit;
-        KeyCode key = readKey();
-        if (key == 0) {
-            readKey();
+        helpContext = kHelpLineEdit;  // its help page covers the questions at the end
+        const KeyCode key = readKey();
+        if (key == keys::kCharExtended) {
+            readKey();  // an extended key answers nothing
             continue;
         }
-        if (key == 'Y' || key == 'y' || key == 141 || key == 173) return 1;
-        if (key == 'N' || key == 'n' || key == 146 || key == 226) return 0;
+        if (key == 'Y' || key == 'y' || key == kCapitalEn || key == kSmallEn) return 1;
+        if (key == 'N' || key == 'n' || key == kCapitalTe || key == kSmallTe) return 0;
     }
 }
 
