@@ -233,3 +233,24 @@ TEST_F(Scenario24, TheSplitScreenShowsEveryRowAndKeepsTheKeyHelpLine) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace keys;
+
+TEST_F(PickList, TheLongestNameShowsWholeWithABlankOnEitherSide) {
+    writeLines("A-RATHER-LONG-NAME.CTL", {"x"});
+    std::vector<std::string> lines = scenario::kMainLines;
+    lines.push_back("include A-RATHER-LONG-NAME.CTL");
+    writeLines("T-MAIL.CTL", lines);
+    check([] {
+        // 22 characters: columns 27-53 from frame to frame (1-based), five rows.
+        EXPECT_EQ(charAt(26, 8), kTopLeft);
+        EXPECT_EQ(charAt(52, 8), kTopRight);
+        EXPECT_EQ(row(13, 27, 24), " A-RATHER-LONG-NAME.CTL ");
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace
