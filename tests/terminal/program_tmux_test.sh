@@ -3,7 +3,8 @@
 # list, T-MAIL.CTL through its section menu, Space, a line edited, Shift-Down, a
 # second file in a split screen, Esc, the shell and back, Alt-X and Y; then the
 # file's bytes, its backup and the exit status. A second run ends by SIGHUP with
-# two files changed: both emergency copies, both originals untouched, status 129.
+# two files changed: both emergency copies, both originals untouched, status 129;
+# a third ends by SIGTERM during the save question: the copy, status 143.
 # Usage: program_tmux_test.sh MORVANTE DEMO-FOLDER [TERM]
 # Every wait is bounded, so the test cannot hang.
 set -u
@@ -180,6 +181,24 @@ head -1 "$folder/T-MAIL.CTL.save" | grep -q '^-----' || fail "T-MAIL.CTL.save do
 tr -d '\r' <"$folder/EVENTS.CTL.save" | head -1 | grep -q '^=== Events' ||
     fail "EVENTS.CTL.save does not hold the changed first line"
 [ -e "$folder/MODEM.CTL.save" ] && fail "a copy of a file that was not changed"
+
+# ---- SIGTERM, also while the end's own question waits ------------------------------
+start term
+folder="$work/term"
+key Enter
+expect_screen ' Begin of File ' "the section menu"
+key Enter
+key Space
+key M-x
+expect_screen ' Save file T-MAIL\.CTL \? \(Y or N\) ' "the save question"
+kill -TERM "$(cat "$work/term.pid")"
+expect_screen 'PROGRAM-EXIT=' "the program ends on SIGTERM" || screen_text
+text=$(screen_text)
+grep -q 'PROGRAM-EXIT=143' <<<"$text" || fail "exit status 143 after SIGTERM: $(grep PROGRAM-EXIT <<<"$text")"
+cmp -s "$demo/T-MAIL.CTL" "$folder/T-MAIL.CTL" || fail "T-MAIL.CTL was changed by SIGTERM"
+[ -f "$folder/T-MAIL.CTL.save" ] || fail "no emergency copy after SIGTERM"
+grep -qF 'MORVANTE: T-MAIL.CTL not saved; its lines are in T-MAIL.CTL.save' <<<"$text" ||
+    fail "no line on the user's screen about T-MAIL.CTL.save after SIGTERM"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed"
