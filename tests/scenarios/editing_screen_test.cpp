@@ -254,3 +254,29 @@ TEST_F(PickList, TheLongestNameShowsWholeWithABlankOnEitherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace keys;
+
+class Scenario50 : public Scenario {
+  protected:
+    Scenario50() : Scenario(50) {}
+};
+
+TEST_F(Scenario50, FiftyRowsSplitIntoTwentyTwoAndTwentyThree) {
+    keys({kEnter, kF3, kDown, kEnter});
+    check([] {
+        EXPECT_EQ(paneFile[0]->y2 - paneFile[0]->y1 + 1, 22);
+        EXPECT_EQ(paneFile[1]->y2 - paneFile[1]->y1 + 1, 23);
+        EXPECT_EQ(charAt(0, 24), 0xCC);  // the separator on row 50 - 25 - 1
+        EXPECT_EQ(row(48, 4, 11), " MODEM.CTL ");
+        EXPECT_EQ(row(49), keyHelpLines[helpContext]);
+    });
+    key(kEsc);
+    check([] { EXPECT_EQ(paneFile[0]->y2, 46); });  // the full height again
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace
