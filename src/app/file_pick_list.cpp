@@ -20,6 +20,10 @@ namespace {
 constexpr int kShortestWidth = 17;  // so that the title fits
 const uint8_t kQueuedEnter[] = {keys::kCharEnter};
 
+// Held here rather than on the stack, so that a reset can close it after the
+// program was ended from inside the list (Alt-X).
+SavedWindow pickWindow = nullptr;
+
 }  // namespace
 
 void FilePickList::formatItem(const void* item, char* buffer) {
@@ -51,13 +55,13 @@ int16_t pickFile() {
     width = std::min(width, kPickNameSize - 1);
     const int rows = std::min<int>(fileCount, screenRows - 6);
 
-    SavedWindow window =
+    pickWindow =
         openWindow(static_cast<int16_t>(halfColumns - width / 2 - 2),
                    static_cast<int16_t>(halfRows - rows / 2 - 1),
                    static_cast<int16_t>(halfColumns + width / 2 + 2),
                    static_cast<int16_t>(halfRows + rows / 2 + 1), slotForeground(kSlotMenuBorder),
                    slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    drawWindowTitle(window, " F3 - New File ", slotForeground(kSlotMenuTitle),
+    drawWindowTitle(pickWindow, " F3 - New File ", slotForeground(kSlotMenuTitle),
                     slotBackground(kSlotMenuTitle));
 
     filePickList.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), pickNames,
@@ -72,7 +76,8 @@ int16_t pickFile() {
     const uint16_t countBefore = fileCount;
     const int32_t chosen = filePickList.run(0);
     removeKeyBinding(keys::kCharExtended, f3);
-    closeWindow(window);
+    closeWindow(pickWindow);
+    pickWindow = nullptr;
 
     if (fileCount != countBefore) return static_cast<int16_t>(fileCount);
     return static_cast<int16_t>(chosen);
@@ -93,6 +98,8 @@ void addNewFile() {
 }
 
 void resetFilePickList() {
+    closeWindow(pickWindow);
+    pickWindow = nullptr;
     filePickList.topItem = filePickList.current = 0;
     filePickList.barRow = 1;
 }

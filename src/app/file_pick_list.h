@@ -28,5 +28,5 @@ int16_t pickFile();
 // The F3 binding while the list runs: the file chooser, the file added, then an
 // Enter queued so that the list ends at once.
 void addNewFile();
-// The list back at its first item (tests start here).
+// The list back at its first item and its window closed (tests start here).
 void resetFilePickList();

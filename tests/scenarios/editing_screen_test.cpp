@@ -17,7 +17,7 @@ class PickList : public Scenario {
     void addIncludes(int extra) {
         std::vector<std::string> lines = scenario::kMainLines;
         for (int i = 1; i <= extra; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "INC%02d.CTL", i);
             writeLines(name, {"; included"});
             lines.push_back(std::string("include ") + name);
@@ -186,7 +186,7 @@ TEST_F(Scenario, AFirstFileThatCannotBeLoadedBringsThePickListBack) {
 TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
     std::vector<std::string> lines = scenario::kMainLines;
     for (int i = 1; i <= 26; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "INC%02d.CTL", i);
         writeLines(name, {"; included"});
         lines.push_back(std::string("include ") + name);

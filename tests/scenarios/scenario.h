@@ -69,6 +69,7 @@ class Scenario : public HeadlessTest {
         writeLines("ROUTE.CTL", {"Route 2:5020/1 2:*"});
     }
     ~Scenario() override {
+        closeWindows();
         releaseFileTable();
         resetMainMenu();
         platform::resetDriveMap();
@@ -105,6 +106,7 @@ class Scenario : public HeadlessTest {
         resetColourScheme();
         resetSettings();
         resetStatusLine();
+        closeWindows();
         releaseFileTable();
         resetPaneState();
         resetEditorState();
@@ -124,6 +126,15 @@ class Scenario : public HeadlessTest {
         } catch (const platform::ScriptExhausted& e) {
             ADD_FAILURE() << e.what();
             return -1;
+        }
+    }
+
+    // The windows a run ended by Alt-X leaves open, in the reverse order of opening.
+    static void closeWindows() {
+        resetFilePickList();
+        for (SavedWindow& window : {std::ref(paneWindow[1]), std::ref(paneWindow[0])}) {
+            closeWindow(window);
+            window = nullptr;
         }
     }
 
