@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test run bench asan fuzz tidy clean
+.PHONY: all deps build test run bench asan fuzz tidy clean
 
 all: build
 
@@ -13,18 +13,21 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The Debian packages the build and the tests need, installed when missing.
+deps:
+	@bash scripts/install-deps.sh
+
+test: deps
+	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The editor on a fresh copy of the bundled demo set-up.
-run: build
-	@if [ ! -x $(BUILD)/morvante ]; then \
-		echo "make run: the editor itself (start-up, menus, editing) is not built yet;"; \
-		echo "          the libraries, tests, benchmarks and the key probe are."; \
-		exit 1; \
-	fi
-	rm -rf run && cp -r examples/demo run
-	cd run && ../$(BUILD)/morvante
+# The editor on a fresh copy of the bundled demo set-up, in a scratch folder of the
+# build; what is saved there stays until the next `make run`.
+run: deps
+	@$(MAKE) --no-print-directory $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target morvante
+	rm -rf $(BUILD)/demo && cp -r examples/demo $(BUILD)/demo
+	cd $(BUILD)/demo && ../morvante
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,3 +1,5 @@
-;=== Analog lines ==============================================================
+;=== Analog lines =============================================================
 Line1           Tone
-;Line2          Pulse
+;Line1          Pulse
+Line1Prefix     9W
+Line1Hours      All

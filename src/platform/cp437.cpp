@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace platform {
@@ -44,21 +45,72 @@ constexpr char32_t kTable[256] = {
 };
 // clang-format on
 
+// Code page 866 where it differs from 437: the Cyrillic letters at 80h-AFh and
+// E0h-F7h and the signs after them.
+char32_t cp866Character(uint8_t byte) {
+    static constexpr char32_t kLast16[16] = {
+        0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+    };
+    if (byte >= 0x80 && byte <= 0xAF) return 0x0410 + (byte - 0x80);  // A..Ya, a..p
+    if (byte >= 0xE0 && byte <= 0xEF) return 0x0440 + (byte - 0xE0);  // r..ya
+    if (byte >= 0xF0) return kLast16[byte - 0xF0];
+    return kTable[byte];
+}
+
+CodePage chosenPage = CodePage::k437;
+
+using ReverseTable = std::unordered_map<char32_t, uint8_t>;
+
+ReverseTable makeReverseTable(char32_t (*toUnicode)(uint8_t)) {
+    ReverseTable map;
+    for (int b = 255; b >= 1; --b)
+        map[toUnicode(static_cast<uint8_t>(b))] = static_cast<uint8_t>(b);
+    map[0x0020] = 0x20;  // byte 0 shows as a blank too; a typed blank is 20h
+    return map;
+}
+
+char32_t cp437Character(uint8_t byte) {
+    return kTable[byte];
+}
+
 // Built on first use: most runs never type a character outside ASCII.
-const std::unordered_map<char32_t, uint8_t>& reverseTable() {
-    static const auto table = [] {
-        std::unordered_map<char32_t, uint8_t> map;
-        for (int b = 255; b >= 1; --b) map[kTable[b]] = static_cast<uint8_t>(b);
-        map[0x0020] = 0x20;  // byte 0 shows as a blank too; a typed blank is 20h
-        return map;
-    }();
-    return table;
+const ReverseTable& reverseTable() {
+    if (chosenPage == CodePage::k866) {
+        static const ReverseTable table866 = makeReverseTable(cp866Character);
+        return table866;
+    }
+    static const ReverseTable table437 = makeReverseTable(cp437Character);
+    return table437;
 }
 
 }  // namespace
 
+CodePage codePage() {
+    return chosenPage;
+}
+
+void selectCodePage(CodePage page) {
+    chosenPage = page;
+}
+
+std::string selectCodePageFromEnvironment() {
+    const char* value = std::getenv("MORVANTE_CODEPAGE");
+    std::string name = value ? value : "";
+    if (name.size() > 2 && (name[0] == 'c' || name[0] == 'C') && (name[1] == 'p' || name[1] == 'P'))
+        name.erase(0, 2);
+    if (name == "866") {
+        selectCodePage(CodePage::k866);
+        return {};
+    }
+    selectCodePage(CodePage::k437);
+    if (name.empty() || name == "437") return {};
+    return "MORVANTE_CODEPAGE=" + std::string(value) +
+           " is not a code page this program knows (437 or 866); code page 437 is used.";
+}
+
 char32_t cp437ToUnicode(uint8_t byte) {
-    return kTable[byte];
+    return chosenPage == CodePage::k866 ? cp866Character(byte) : kTable[byte];
 }
 
 int unicodeToCp437(char32_t ch) {

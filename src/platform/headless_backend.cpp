@@ -2,6 +2,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "platform/pc_speaker.h"
 
 namespace platform {
 
@@ -51,8 +52,9 @@ void HeadlessBackend::delay(int ms) {
 }
 
 void HeadlessBackend::sound(int hz) {
+    if (!pcSpeakerCanSound(hz)) return;  // the tone before goes on, as the timer's does
     noSound();
-    soundHz_ = hz;
+    soundHz_ = pcSpeakerRequest(hz);
     soundStart_ = clock_;
 }
 

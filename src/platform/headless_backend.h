@@ -19,7 +19,7 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 struct Tone {
-    int hz;
+    int hz;             // as the 16-bit timer request reads it
     uint64_t start;     // ms on the headless clock
     uint64_t duration;  // ms
 };

@@ -26,6 +26,8 @@ constexpr uint8_t kCharEsc = 0x1B;
 constexpr uint8_t kCharSpace = 0x20;
 constexpr uint8_t kCharDelete = 0x7F;      // what most terminals send for Backspace
 constexpr uint8_t kCharMouseClick = 0xFF;  // readKey's code for a mouse click
+constexpr uint8_t kCharKeypadDown = '2';   // keypad Down with Shift (or NumLock on)
+constexpr uint8_t kCharKeypadUp = '8';     // keypad Up with Shift (or NumLock on)
 
 // ---- keys with a character ------------------------------------------------------------
 constexpr uint16_t kEsc = scanWord(platform::kScanEsc) | kCharEsc;                    // 011B

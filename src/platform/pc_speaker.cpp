@@ -1,14 +1,15 @@
 #include "platform/pc_speaker.h"
 
-#include <algorithm>
-
 #ifdef MORVANTE_HAVE_ALSA
 #include <alsa/asoundlib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/tone_stream.h"
 #endif
 
 namespace platform {
@@ -26,21 +27,39 @@ int pcTimerFrequency(int hz) {
 #ifdef MORVANTE_HAVE_ALSA
 
 namespace {
-constexpr unsigned kRate = 44100;
-constexpr int kChunkFrames = kRate / 100;  // 10 ms: how late a change of tone can be
-constexpr int16_t kAmplitude = 6000;
+constexpr unsigned kRate = 48000;
+constexpr uint64_t kLeadUs = 50000;     // what the device holds while a tune plays
+constexpr unsigned kBufferUs = 200000;  // room for the lead and a late wake-up
+constexpr auto kWakeEvery = std::chrono::milliseconds(10);
+constexpr uint64_t kIdleAfterUs = 500000;  // silence this long lets the device rest
+
+uint64_t nowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // ALSA reports a missing card on stderr, which is the user's screen.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+struct Switch {
+    uint64_t atUs;
+    uint32_t divisor;
+};
 }  // namespace
 
-// Opens the device on the first tone; writes 10 ms chunks while a tone sounds and
-// sleeps on the condition variable while it is silent, so silence costs nothing.
+// Opens the device on the first tone. Each switch of the speaker is stamped with
+// the moment it happened, and the thread writes the wave up to the present every
+// 10 ms, so a tone lasts as long as the program let it sound, to the frame, and
+// the last one is played out rather than cut. After half a second of silence the
+// thread sleeps until the next tone, so silence costs nothing.
 struct PcSpeaker::Player {
     std::mutex mutex;
     std::condition_variable changed;
-    int hz = 0;
+    std::vector<Switch> switches;
     bool quit = false;
+    bool dead = false;         // no device: tones are dropped
+    uint32_t lastDivisor = 0;  // what the program last asked for
     std::thread thread{[this] { run(); }};
 
     ~Player() {
@@ -52,50 +71,89 @@ struct PcSpeaker::Player {
         thread.join();
     }
 
-    void set(int newHz) {
+    void set(uint32_t divisor) {
         {
             std::lock_guard lock(mutex);
-            hz = newHz;
+            // The same divisor again changes nothing the timer would make.
+            if (dead || divisor == lastDivisor) return;
+            lastDivisor = divisor;
+            switches.push_back({nowUs(), divisor});
         }
         changed.notify_all();
     }
 
-    void run() {
+    static snd_pcm_t* openDevice() {
         snd_lib_error_set_handler(quietAlsa);
         snd_pcm_t* pcm = nullptr;
-        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
+        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+            return nullptr;
         snd_pcm_nonblock(pcm, 0);
         if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                               40000) < 0) {
+                               kBufferUs) < 0) {
             snd_pcm_close(pcm);
+            return nullptr;
+        }
+        return pcm;
+    }
+
+    void run() {
+        snd_pcm_t* pcm = openDevice();
+        if (!pcm) {
+            std::lock_guard lock(mutex);
+            dead = true;
+            switches.clear();
             return;
         }
-        std::vector<int16_t> chunk(kChunkFrames);
-        unsigned phase = 0;  // position in the wave, in units of 1 / kRate of a period
+        ToneStream stream(kRate, kLeadUs);
+        std::vector<int16_t> frames;
         bool playing = false;
         for (;;) {
-            int tone;
+            std::vector<Switch> taken;
+            bool quitting;
+            uint64_t now;
             {
                 std::unique_lock lock(mutex);
-                if (hz == 0 && playing) {
-                    snd_pcm_drop(pcm);  // stop now, not after what is buffered
-                    snd_pcm_prepare(pcm);
-                    playing = false;
-                }
-                changed.wait(lock, [this] { return hz != 0 || quit; });
-                if (quit) break;
-                tone = hz;
+                if (playing)
+                    changed.wait_for(lock, kWakeEvery);
+                else
+                    changed.wait(lock, [this] { return !switches.empty() || quit; });
+                taken.swap(switches);
+                quitting = quit;
+                // Read under the lock: every switch stamped later comes next time.
+                now = nowUs();
             }
-            for (int16_t& s : chunk) {
-                s = phase < kRate / 2 ? kAmplitude : -kAmplitude;
-                phase = (phase + static_cast<unsigned>(tone)) % kRate;
+            if (!playing && taken.empty()) break;  // quitting while at rest
+            if (!playing) {
+                snd_pcm_prepare(pcm);
+                stream.start(taken.front().atUs);
+                playing = true;
             }
-            playing = true;
-            const snd_pcm_sframes_t n = snd_pcm_writei(pcm, chunk.data(), chunk.size());
-            if (n < 0) snd_pcm_recover(pcm, static_cast<int>(n), 1);
+            for (const Switch& s : taken) stream.set(s.atUs, s.divisor);
+            frames.clear();
+            stream.renderUntil(now, frames);
+            write(pcm, frames);
+            if (quitting || stream.quietFor(now, kIdleAfterUs)) {
+                snd_pcm_drain(pcm);  // what is in the device is the end of the tune
+                playing = false;
+                if (quitting) break;
+            }
         }
-        snd_pcm_drop(pcm);
         snd_pcm_close(pcm);
+    }
+
+    // After an underrun (the thread was held up longer than the lead) the device
+    // has a gap, and the frames since come at once: the buffer refills itself and
+    // no tone loses or gains a frame.
+    static void write(snd_pcm_t* pcm, const std::vector<int16_t>& frames) {
+        size_t done = 0;
+        while (done < frames.size()) {
+            const snd_pcm_sframes_t n =
+                snd_pcm_writei(pcm, frames.data() + done, frames.size() - done);
+            if (n >= 0)
+                done += static_cast<size_t>(n);
+            else if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0)
+                return;
+        }
     }
 };
 
@@ -103,13 +161,9 @@ PcSpeaker::PcSpeaker() = default;
 PcSpeaker::~PcSpeaker() = default;
 
 void PcSpeaker::sound(int hz) {
-    const int tone = pcTimerFrequency(hz);
-    if (tone == 0) {
-        noSound();
-        return;
-    }
+    if (!pcSpeakerCanSound(hz)) return;
     if (!player_) player_ = std::make_unique<Player>();
-    player_->set(std::min(tone, static_cast<int>(kRate / 2)));
+    player_->set(static_cast<uint32_t>(kTimerHz / pcSpeakerRequest(hz)));
 }
 
 void PcSpeaker::noSound() {

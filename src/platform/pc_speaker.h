@@ -2,6 +2,7 @@
 // when the device does not open, it is silent.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -10,6 +11,16 @@ namespace platform {
 // 1193181 / hz with integer division, and a divisor of 0 counts as 65536.
 int pcTimerFrequency(int hz);
 
+// A request reaches the timer as a 16-bit unsigned frequency.
+constexpr int pcSpeakerRequest(int hz) {
+    return hz & 0xFFFF;
+}
+// 18 Hz or less has no 16-bit divisor: the speaker is left as it is, a tone going
+// on and silence staying silence. Both backends keep this rule.
+constexpr bool pcSpeakerCanSound(int hz) {
+    return pcSpeakerRequest(hz) > 18;
+}
+
 class PcSpeaker {
   public:
     PcSpeaker();
@@ -17,7 +28,7 @@ class PcSpeaker {
     PcSpeaker(const PcSpeaker&) = delete;
     PcSpeaker& operator=(const PcSpeaker&) = delete;
 
-    void sound(int hz);  // starts or changes the tone; 0 or less stops it
+    void sound(int hz);  // starts or changes the tone; see pcSpeakerCanSound
     void noSound();
 
   private:

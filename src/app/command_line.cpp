@@ -1,0 +1,97 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/settings_file.h"
+#include "doc/doc_globals.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_files.h"
+
+const char kVersionText[] = "MORVANTE 2.0\n";
+
+const char kHelpText[] =
+    "Usage: morvante [SHELL-PROGRAM] [/N]\n"
+    "       morvante --help | --version\n"
+    "\n"
+    "A full-screen editor for the configuration files of the T-Mail mailer and the\n"
+    "GoldEd message editor. Start it in the folder that holds T-MAIL.CTL (any letter\n"
+    "case): it lists T-MAIL.CTL and every file the set-up names, and you edit them\n"
+    "line by line. Changed files are written only when the program ends, after a\n"
+    "question per file; the old file is kept as a backup whose extension starts\n"
+    "with \"~\" (T-MAIL.~TL).\n"
+    "\n"
+    "Arguments (either order; both are kept in MORVANTE.CFG for later runs):\n"
+    "  SHELL-PROGRAM  an existing program that F10 runs instead of your shell\n"
+    "  /N             no backup copies when files are saved\n"
+    "\n"
+    "Keys that matter:\n"
+    "  everywhere     F1 help, F10 shell (\"exit\" comes back), Alt-X save and end\n"
+    "  file list      Enter edit, F3 add a file from disk, Esc main menu\n"
+    "  editor         Up/Down/PgUp/PgDn move the bar, Enter edit the line,\n"
+    "                 Space comment the line in or out, Ins copy it, Ctrl-Ins insert\n"
+    "                 an empty line, Del delete it, Shift-Up/Down skip commented\n"
+    "                 lines, Ctrl-PgUp/PgDn previous/next section, F3 second file\n"
+    "                 (or the other pane), F4 mark a block, Alt-F4 copy it,\n"
+    "                 Shift-F4 paste, F5 go to line, F7 search, Esc leave\n"
+    "  main menu      Enter choose, Esc or Alt-X end the program\n"
+    "\n"
+    "Settings file: MORVANTE.CFG in the current folder (read from the program's own\n"
+    "folder when there is none here): the shell program, the GoldEd path, backups,\n"
+    "the 17 colours, the section-menu threshold. It is written when a setting\n"
+    "changed, at the end or before the shell runs.\n"
+    "\n"
+    "Environment:\n"
+    "  MORVANTE_DRIVES    DOS drive letters for the paths in the files (C: is /\n"
+    "                     unless it says otherwise), e.g. 'D=/srv/fido;E=/mnt/floppy'\n"
+    "  MORVANTE_CODEPAGE  866 to show and type code page 866 (Russian set-ups);\n"
+    "                     437 is the default. Files are never converted.\n"
+    "  SHELL              the shell F10 runs when no shell program is set\n"
+    "\n"
+    "Exit status:\n"
+    "  0  ended normally, no file written\n"
+    "  1  ended normally, at least one file written\n"
+    "  2  could not start (no T-MAIL.CTL, it cannot be read, no memory, the\n"
+    "     terminal is smaller than 80 x 24 or not a terminal)\n"
+    "  3  a changed file could not be written at the end (its lines were put in\n"
+    "     NAME.save beside it, as the screen said)\n"
+    "  129, 143  ended by SIGHUP or SIGTERM: each changed file's lines were put in\n"
+    "     NAME.save beside it, the files themselves untouched\n";
+
+namespace {
+
+bool isNoBackupSwitch(const char* argument) {
+    return argument[0] == '/' && platform::asciiUpper(argument[1]) == 'N';
+}
+
+void useShellProgram(const char* argument) {
+    if (!platform::fileExists(argument)) return;
+    std::snprintf(shellProgram, sizeof shellProgram, "%s", argument);
+    settingsChanged = 1;
+    shellProgramSet = 1;
+}
+
+}  // namespace
+
+void readCommandLine(int count, const char* const* arguments) {
+    if (count <= 0) return;
+    int p = 0;
+    if (isNoBackupSwitch(arguments[0])) {
+        noBackups = 1;
+        settingsChanged = 1;
+        p = 1;
+    }
+    if (p < count) useShellProgram(arguments[p]);
+    ++p;
+    if (p < count && isNoBackupSwitch(arguments[p])) {
+        noBackups = 1;
+        settingsChanged = 1;
+    }
+}
+
+std::string linuxOptionText(int count, const char* const* arguments) {
+    if (count != 1) return {};
+    if (std::strcmp(arguments[0], "--help") == 0) return kHelpText;
+    if (std::strcmp(arguments[0], "--version") == 0) return kVersionText;
+    return {};
+}

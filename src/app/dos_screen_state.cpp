@@ -1,0 +1,53 @@
+#include "app/dos_screen_state.h"
+
+#include "app/start_directory.h"
+#include "platform/backend.h"
+
+DosScreenState* dosScreenState = nullptr;
+
+const char kBanner[] =
+    "\n"
+    " MORVANTE  Version 2.0\n"
+    " Line editor for T-Mail and GoldEd set-ups, ported to Linux terminals\n"
+    "\n"
+    " Command LIne : MORVANTE [Full Path to Dos Shell Program] [/N] \n"
+    "\n"
+    "           /N - no create backup files\n";
+
+namespace {
+const char kClosingText[] =
+    "\n MORVANTE: morvante --help lists the keys; README.md tells the rest.";
+}  // namespace
+
+DosScreenState::DosScreenState() : closingText(kClosingText) {
+    platform::backend().printOnUserScreen(kBanner);
+    initScreen();
+    screenState = getTextInfo();
+    restoreAtExit = 1;
+    initStartDirectory();
+    dosScreenState = this;
+}
+
+DosScreenState::~DosScreenState() {
+    giveBack();
+    if (dosScreenState == this) dosScreenState = nullptr;
+}
+
+void DosScreenState::takeScreen() {
+    platform::backend().takeTerminal();
+}
+
+void DosScreenState::giveBack() {
+    if (givenBack_) return;
+    givenBack_ = true;
+    if (!restoreAtExit) return;
+    setTextMode(screenState.mode);
+    setWindow(screenState.windowLeft, screenState.windowTop, screenState.windowRight,
+              screenState.windowBottom);
+    setCursorType(2);
+    platform::Backend& b = platform::backend();
+    b.giveBackTerminal();
+    std::string text = std::string(closingText) + "\n";
+    for (const std::string& note : closingNotes) text += note + "\n";
+    b.printOnUserScreen(text);
+}

@@ -1,0 +1,36 @@
+#include "app/dos_shell.h"
+
+#include <cstdlib>
+
+#include "app/settings_file.h"
+#include "platform/backend.h"
+#include "platform/dos_files.h"
+#include "screen/screen_model.h"
+
+std::string shellCommand() {
+    // The program's path is taken whole, never split into words: a name with
+    // spaces is one program, and nothing in it is read as a shell command.
+    if (shellProgramSet && platform::fileExists(shellProgram))
+        return platform::hostPath(shellProgram);
+    const char* shell = std::getenv("SHELL");
+    if (shell && *shell) return shell;
+    return "/bin/sh";
+}
+
+void dosShell() {
+    // The video buffer is not touched while the child runs, so it is the copy of
+    // the program's screen; only the text state must come back as it was.
+    const TextInfo programState = getTextInfo();
+    writeSettings();
+    presentScreen();
+    // The backend hands the terminal over (normal screen, normal modes, cursor
+    // shown) and takes it back with a full repaint from the video buffer.
+    platform::backend().runChild(shellCommand(), {});
+    setWindow(programState.windowLeft, programState.windowTop, programState.windowRight,
+              programState.windowBottom);
+    setTextAttribute(programState.attribute);
+    gotoXY(programState.cursorX, programState.cursorY);
+    // The cursor keeps the shape it had: hidden over a list, shown in a field that
+    // F10 interrupted, where the user goes on typing.
+    presentScreen();
+}

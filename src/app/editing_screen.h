@@ -1,0 +1,11 @@
+// The editing screen: the file picked from the pick list in a pane that fills the
+// screen between the top line and the key-help line, or two files in two panes one
+// above the other, each with its own editor view.
+#pragma once
+
+#include <cstdint>
+
+// 0 when the user left the pick list with Esc at once, 1 when the last pane was
+// closed. A file that cannot be loaded into the first pane brings the pick list
+// back, so the user can pick another.
+int16_t editFiles();

@@ -1,0 +1,105 @@
+#include "app/file_pick_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/chooser.h"
+#include "platform/key_words.h"
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+#include "screen/windows.h"
+#include "widgets/help_context.h"
+
+FilePickList filePickList;
+char pickNames[kFileTableSize][kPickNameSize];
+
+namespace {
+
+constexpr int kShortestWidth = 17;  // so that the title fits
+const uint8_t kQueuedEnter[] = {keys::kCharEnter};
+
+// Held here rather than on the stack, so that a reset can close it after the
+// program was ended from inside the list (Alt-X).
+SavedWindow pickWindow = nullptr;
+
+}  // namespace
+
+void FilePickList::formatItem(const void* item, char* buffer) {
+    // Padded to two columns less than the list is wide; the longest name still
+    // fits whole with its blank on either side.
+    const int width = x2 - x1 - 2;
+    std::snprintf(buffer, static_cast<size_t>(x2 - x1 + 2), " %-*s ", width,
+                  item ? static_cast<const char*>(item) : "");
+}
+
+int16_t FilePickList::translateKey(int16_t key) {
+    return key;
+}
+
+const void* FilePickList::itemAt(int32_t index) {
+    static char text[kPickNameSize];
+    std::memcpy(text, items + static_cast<size_t>(index) * kPickNameSize, kPickNameSize);
+    text[std::min<int>(itemSize, kPickNameSize - 1)] = '\0';
+    return text;
+}
+
+int16_t pickFile() {
+    int width = kShortestWidth;
+    for (int i = 0; i < fileCount; ++i) {
+        width = std::max(width, static_cast<int>(std::strlen(FileTable[i]->fileName)));
+        std::strncpy(pickNames[i], FileTable[i]->fileName, kPickNameSize - 1);
+        pickNames[i][kPickNameSize - 1] = '\0';
+    }
+    width = std::min(width, kPickNameSize - 1);
+    const int rows = std::min<int>(fileCount, screenRows - 6);
+
+    pickWindow =
+        openWindow(static_cast<int16_t>(halfColumns - width / 2 - 2),
+                   static_cast<int16_t>(halfRows - rows / 2 - 1),
+                   static_cast<int16_t>(halfColumns + width / 2 + 2),
+                   static_cast<int16_t>(halfRows + rows / 2 + 1), slotForeground(kSlotMenuBorder),
+                   slotBackground(kSlotMenuBorder), doubleFrame, 1);
+    drawWindowTitle(pickWindow, " F3 - New File ", slotForeground(kSlotMenuTitle),
+                    slotBackground(kSlotMenuTitle));
+
+    filePickList.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), pickNames,
+                       static_cast<uint16_t>(width + 1), fileCount);
+    filePickList.barAttr = ColourScheme[kSlotMenuSelected];
+    filePickList.normalAttr = ColourScheme[kSlotMenuNormal];
+    helpContext = kHelpFileList;
+
+    const uint8_t f3 = keys::scanOf(keys::kF3);
+    addKeyBinding(keys::kCharExtended, f3, addNewFile);
+    enableKeyBinding(keys::kCharExtended, f3);
+    const uint16_t countBefore = fileCount;
+    const int32_t chosen = filePickList.run(0);
+    removeKeyBinding(keys::kCharExtended, f3);
+    closeWindow(pickWindow);
+    pickWindow = nullptr;
+
+    if (fileCount != countBefore) return static_cast<int16_t>(fileCount);
+    return static_cast<int16_t>(chosen);
+}
+
+void addNewFile() {
+    helpContext = kHelpFileChooser;
+    const char* chosen =
+        chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
+                   ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+    helpContext = kHelpMainMenu;
+    if (chosen) {
+        char name[sizeof chooserResult];
+        std::snprintf(name, sizeof name, "%s", chosen);
+        addFile(name);
+    }
+    pushInput(kQueuedEnter, sizeof kQueuedEnter);
+}
+
+void resetFilePickList() {
+    closeWindow(pickWindow);
+    pickWindow = nullptr;
+    filePickList.topItem = filePickList.current = 0;
+    filePickList.barRow = 1;
+}

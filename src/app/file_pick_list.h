@@ -1,0 +1,32 @@
+// The file pick list: a centred list of every file in the FileTable, from which the
+// user picks the file to edit; F3 adds a file from disk first.
+#pragma once
+
+#include <cstdint>
+
+#include "doc/file_table.h"
+#include "widgets/menu_list.h"
+
+constexpr int kPickNameSize = 80;
+
+// Rows " %-*s " over 80-byte records; keys pass unchanged.
+class FilePickList : public RecordList {
+  public:
+    void formatItem(const void* item, char* buffer) override;
+    int16_t translateKey(int16_t key) override;
+    const void* itemAt(int32_t index) override;
+};
+
+// Its position survives from one pick to the next.
+extern FilePickList filePickList;
+// The records shown, refreshed from the FileTable names each time the list opens.
+extern char pickNames[kFileTableSize][kPickNameSize];
+
+// The chosen entry numbered from 1, or 0 for Esc. A file added through F3 is the
+// one chosen.
+int16_t pickFile();
+// The F3 binding while the list runs: the file chooser, the file added, then an
+// Enter queued so that the list ends at once.
+void addNewFile();
+// The list back at its first item and its window closed (tests start here).
+void resetFilePickList();

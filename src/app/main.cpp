@@ -1,0 +1,28 @@
+// The morvante executable: the Linux options, the terminal check, the terminal
+// backend, then the program's own main routine.
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/main_routine.h"
+#include "app/program_end.h"
+#include "platform/backend.h"
+#include "platform/terminal_backend.h"
+
+int main(int argc, char** argv) {
+    const int count = argc > 0 ? argc - 1 : 0;
+    const char* const* arguments = argv + (argc > 0 ? 1 : 0);
+    if (const std::string text = linuxOptionText(count, arguments); !text.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : kExitFatal;
+    }
+    if (const std::string problem = platform::TerminalBackend::startProblem(); !problem.empty()) {
+        std::fprintf(stderr, "morvante: %s\n", problem.c_str());
+        return kExitFatal;
+    }
+    platform::TerminalBackend terminal;
+    platform::setBackend(&terminal);
+    const int status = morvanteMain(count, arguments);
+    std::fflush(stdout);
+    return status;
+}

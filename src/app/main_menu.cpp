@@ -1,0 +1,161 @@
+#include "app/main_menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/chooser.h"
+#include "app/dos_shell.h"
+#include "app/editing_screen.h"
+#include "app/settings_dialogs.h"
+#include "app/settings_file.h"
+#include "doc/doc_globals.h"
+#include "doc/file_table.h"
+#include "editor/editor_settings.h"
+#include "screen/colour_scheme.h"
+#include "widgets/about_box.h"
+#include "widgets/help_context.h"
+
+char mainMenuTexts[kMainMenuItems][kMainMenuTextSize];
+RecordList mainMenu;
+SavedWindow mainMenuWindow = nullptr;
+InputField minSectionField;
+
+namespace {
+
+// "─" is character 196; 18 of them make a separator.
+#define MENU_SEPARATOR "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+
+constexpr char kMenuTexts[kMainMenuItems][kMainMenuTextSize] = {
+    " Edit Files       ", " New File         ", " BAK files        ", " Min Section      ",
+    MENU_SEPARATOR,       " Path to GoldEd   ", " DosShell Program ", MENU_SEPARATOR,
+    " Colors           ", MENU_SEPARATOR,       " About            ", " DosShell     F10 ",
+    " Exit       Alt-X ",
+};
+
+constexpr int16_t kLeft = 15, kTop = 4, kRight = 34, kBottom = 18;
+constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
+
+void openMenuWindow() {
+    mainMenuWindow = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
+                                slotBackground(kSlotMenuBorder), doubleFrame, 1);
+    mainMenu.barAttr = ColourScheme[kSlotMenuSelected];
+    mainMenu.normalAttr = ColourScheme[kSlotMenuNormal];
+}
+
+// The file chooser's colours, as the menu items and F3 in the pick list use it.
+const char* chooseAnyFile() {
+    return chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
+                      ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+}
+
+void newFile() {
+    helpContext = kHelpFileChooser;
+    const char* chosen = chooseAnyFile();
+    helpContext = kHelpMainMenu;
+    if (!chosen) return;
+    char name[sizeof chooserResult];
+    std::snprintf(name, sizeof name, "%s", chosen);
+    addFile(name);
+}
+
+void toggleBackups() {
+    settingsChanged = 1;
+    noBackups = !noBackups;
+    writeMainMenuValues();
+}
+
+void editMinSection() {
+    settingsChanged = 1;  // even when Esc leaves the value as it was
+    setCursorType(2);
+    helpContext = kHelpMinSection;
+    minSectionField.edit();
+    setCursorType(0);
+    writeMainMenuValues();
+}
+
+void chooseShellProgram() {
+    helpContext = kHelpShellChooser;
+    const char* chosen =
+        chooseFile(kProgramFiles, ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
+                   ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+    helpContext = kHelpMainMenu;
+    if (!chosen) return;
+    settingsChanged = 1;
+    std::snprintf(shellProgram, sizeof shellProgram, "%s", chosen);
+    shellProgramSet = 1;
+}
+
+void changeColours() {
+    closeWindow(mainMenuWindow);
+    mainMenuWindow = nullptr;
+    colourDialog();
+    openMenuWindow();  // the frame and the bar take the new colours at once
+    settingsChanged = 1;
+}
+
+// Item 1: the editing screen, then the menu's interior is the text window again.
+void editFilesItem() {
+    editFiles();
+    selectWindowInterior(mainMenuWindow);
+}
+
+using MenuAction = void (*)();
+
+struct MenuEntry {
+    int32_t item;
+    MenuAction action;
+};
+
+constexpr MenuEntry kActions[] = {
+    {kMenuEditFiles, editFilesItem},     {kMenuNewFile, newFile},
+    {kMenuBakFiles, toggleBackups},      {kMenuMinSection, editMinSection},
+    {kMenuGoldEdPath, goldEdPathDialog}, {kMenuShellProgram, chooseShellProgram},
+    {kMenuColours, changeColours},       {kMenuAbout, showAbout},
+    {kMenuDosShell, dosShell},
+};
+
+}  // namespace
+
+void openMainMenu() {
+    std::memcpy(mainMenuTexts, kMenuTexts, sizeof mainMenuTexts);
+    openMenuWindow();
+    mainMenu.setup(1, 1, 18, kMainMenuItems, mainMenuTexts, kMainMenuTextSize, kMainMenuItems);
+    mainMenu.topItem = mainMenu.current = 0;
+    mainMenu.barRow = 1;
+    mainMenu.barAttr = ColourScheme[kSlotMenuSelected];
+    mainMenu.normalAttr = ColourScheme[kSlotMenuNormal];
+}
+
+void setUpMinSectionField() {
+    minSectionField.clearFields();
+    minSectionField.addIntField(15, 4, 2, slotForeground(kSlotBottomString),
+                                slotBackground(kSlotBottomString), &minSection, 12, -32767, 32767);
+}
+
+void writeMainMenuValues() {
+    std::memcpy(&mainMenuTexts[kMenuBakFiles - 1][kValueColumn], noBackups ? "NO " : "YES", 3);
+    char value[8];
+    std::snprintf(value, sizeof value, "%2i", minSection);
+    std::memcpy(&mainMenuTexts[kMenuMinSection - 1][kValueColumn], value, 2);
+}
+
+void runMainMenu() {
+    for (;;) {
+        helpContext = kHelpMainMenu;
+        const int32_t item = mainMenu.run(0);
+        if (item == kMenuLeft || item == kMenuExit) return;
+        for (const MenuEntry& entry : kActions) {
+            if (entry.item == item) {
+                entry.action();
+                break;
+            }
+        }
+        // Separators and anything else do nothing.
+    }
+}
+
+void resetMainMenu() {
+    if (mainMenuWindow) closeWindow(mainMenuWindow);
+    mainMenuWindow = nullptr;
+    minSectionField.clearFields();
+}

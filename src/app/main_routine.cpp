@@ -1,0 +1,90 @@
+#include "app/main_routine.h"
+
+#include "app/command_line.h"
+#include "app/dos_screen_state.h"
+#include "app/global_keys.h"
+#include "app/main_menu.h"
+#include "app/program_end.h"
+#include "app/settings_file.h"
+#include "app/shut_down.h"
+#include "doc/file_table.h"
+#include "editor/editor_view.h"
+#include "platform/backend.h"
+#include "platform/dos_files.h"
+#include "platform/key_words.h"
+#include "platform/terminal_signals.h"
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+#include "widgets/desktop.h"
+#include "widgets/status_line.h"
+
+namespace {
+
+const char kNoMainFile[] = "\n File T-MAIL.CTL not found\n Program aborted\n\n";
+const char kNoMemory[] = "\n Memory Allocation Error\n Program aborted\n\n";
+const char kMainFileUnreadable[] = "\n Error Read File T-MAIL.CTL \n Program aborted\n\n";
+
+const uint8_t kQueuedEnter[] = {keys::kCharEnter};
+
+// The message stays on the user's screen: it is the last thing printed there.
+int fatalStartError(DosScreenState& dos, const char* message) {
+    platform::Backend& b = platform::backend();
+    b.giveBackTerminal();
+    b.printOnUserScreen(message);
+    dos.restoreAtExit = 0;
+    return kExitFatal;
+}
+
+void drawDesktop() {
+    fillDesktop();
+    drawTitleLine();
+    setIdleHook(statusIdleHook);
+    forceStatusRedraw();
+    refreshStatus();
+}
+
+// T-MAIL.CTL as entry 0, loaded, and the other files of the set-up after it.
+int loadFileList(DosScreenState& dos) {
+    if (!createFileTable(makeEditorView)) return fatalStartError(dos, kNoMemory);
+    char name[] = "T-MAIL.CTL";
+    if (fillEntry(*FileTable[0], name)) fileCount = 1;
+    if (fileCount == 0 || !FileTable[0]->loadLines()) {
+        releaseFileTable();
+        return fatalStartError(dos, kMainFileUnreadable);
+    }
+    gatherFiles(goldEdPath);
+    return 0;
+}
+
+}  // namespace
+
+int morvanteMain(int count, const char* const* arguments) {
+    DosScreenState dos;
+    if (!platform::fileExists("t-mail.ctl")) return fatalStartError(dos, kNoMainFile);
+
+    mouseReset();
+    mouseSetRowRange(0, static_cast<int16_t>(screenRows - 1));
+    mouseSetColumnRange(0, static_cast<int16_t>(screenColumns - 1));
+    setCursorType(0);
+    // The swapping settings of the DOS original (512 paragraphs resident, swap
+    // directory ".", every kind) have nothing to do on Linux: the child runs beside us.
+    platform::setTerminationHook(writeEmergencyCopies);
+    readSettings();
+    readCommandLine(count, arguments);
+
+    dos.takeScreen();
+    drawDesktop();
+    if (const int status = loadFileList(dos)) return status;
+    setUpMinSectionField();
+
+    openMainMenu();
+    bindGlobalKeys();
+    pushInput(kQueuedEnter, sizeof kQueuedEnter);
+    writeMainMenuValues();
+    runMainMenu();
+    shutDown();
+    const int status = exitStatus();
+    dos.giveBack();
+    return status;
+}

@@ -1,0 +1,177 @@
+#include "editor/editor_view.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "editor/command_table.h"
+#include "editor/editor_settings.h"
+#include "editor/editor_state.h"
+#include "editor/pane_state.h"
+#include "editor/section_list.h"
+#include "editor/sections.h"
+#include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+#include "widgets/help_context.h"
+
+namespace {
+
+// The bar on a line of the block: black on light grey, whatever the slots say.
+constexpr Attribute kBlockBarColour = 0x70;
+// A block line keeps its foreground on black.
+constexpr Attribute kForegroundOnly = 0x0F;
+constexpr uint8_t kDoubleHorizontal = 0xCD;  // code page 437 "═"
+constexpr int16_t kCounterColumn = 4;
+constexpr int16_t kNameColumn = 36;
+constexpr size_t kNameRule = 43;
+
+bool isCommented(const char* line) {
+    return line[0] == ';';
+}
+
+// The row that separates the two panes of a split screen (0-based).
+int16_t separatorRow() {
+    return static_cast<int16_t>(screenRows - halfRows - 1);
+}
+
+// The first row of the current text window, 0-based.
+int16_t interiorTop() {
+    return static_cast<int16_t>(getTextInfo().windowTop - 1);
+}
+
+// A view drawn below the separator is the lower pane of a split screen.
+bool drawnInLowerPane() {
+    return twoPaneMode && interiorTop() > separatorRow();
+}
+
+}  // namespace
+
+EditFile* makeEditorView() {
+    return new (std::nothrow) EditorView;
+}
+
+int EditorView::ensureLoaded() {
+    if (!notLoaded) return 1;
+    if (loadLines()) return 1;
+    showErrorBox(" Error Open File ");
+    return 0;
+}
+
+int32_t EditorView::run(int32_t start) {
+    if (!ensureLoaded()) return 0;
+    for (;;) {
+        sectionCount = countSections(*this);
+        sectionDisplayOff = 0;
+        std::unique_ptr<SectionRecord[]> table;
+        if (sectionCount >= minSection) table.reset(new (std::nothrow) SectionRecord[sectionCount]);
+        if (!table) {
+            // Too few sections for a menu (or no memory for one): straight to the lines.
+            sectionDisplayOff = 1;
+            helpContext = kHelpEditor;
+            MenuList::run(start);
+            return editorResult;
+        }
+        fillSectionTable(*this, table.get());
+        sectionTable = table.get();
+        const int32_t chosen = chooseSection(*this);
+        if (chosen < 0) {
+            sectionTable = nullptr;
+            return 1;
+        }
+        helpContext = kHelpEditor;
+        const int32_t line = sectionTable[chosen].line;
+        topItem = current = line > 0 ? line - 1 : 0;
+        barRow = 1;
+        computePageRows();
+        normalise();
+        const int32_t result = MenuList::run(0);
+        sectionTable = nullptr;
+        if (result != 0) return editorResult;
+        // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
+    }
+}
+
+int32_t EditorView::resume() {
+    if (!ensureLoaded()) return 0;
+    MenuList::run(0);
+    return editorResult;
+}
+
+bool EditorView::inBlock(int32_t index) const {
+    return blockState != 0 && blockStart <= index && index <= blockEnd;
+}
+
+Attribute EditorView::lineColour(int32_t index) const {
+    const bool commented = index >= 0 && index < count && isCommented(lines[index]);
+    const Attribute colour =
+        ColourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
+    return inBlock(index) ? static_cast<Attribute>(colour & kForegroundOnly) : colour;
+}
+
+void EditorView::followBlock() {
+    blockEnd = current;
+    if (blockStart > blockEnd) std::swap(blockStart, blockEnd);
+}
+
+void EditorView::drawItem(int16_t row, int32_t index) {
+    setTextAttribute(lineColour(index));
+    MenuList::drawItem(row, index);
+}
+
+void EditorView::drawAll() {
+    if (blockState == 2) followBlock();
+    MenuList::drawAll();
+}
+
+void EditorView::paintFrameTexts() {
+    const int16_t infoFg = slotForeground(kSlotEditInfo);
+    const int16_t infoBg = slotBackground(kSlotEditInfo);
+    const bool lower = drawnInLowerPane();
+    const int16_t counterRow = lower ? separatorRow() : static_cast<int16_t>(interiorTop() + y2);
+
+    char text[64];
+    std::snprintf(text, sizeof text, " Line - %4u/%4u ", static_cast<unsigned>(current + 1),
+                  static_cast<unsigned>(count));
+    putText(kCounterColumn, counterRow, text, infoFg, infoBg);
+    std::snprintf(text, sizeof text, "[%c]", modified ? '*' : ' ');
+    putText(static_cast<int16_t>(screenColumns - 6), counterRow, text, infoFg, infoBg);
+
+    if (sectionDisplayOff) return;
+    const int16_t nameRow =
+        lower ? static_cast<int16_t>(screenRows - 2) : static_cast<int16_t>(interiorTop() - 1);
+    char rule[kNameRule + 2];
+    rule[0] = ' ';
+    std::memset(rule + 1, kDoubleHorizontal, kNameRule);
+    rule[kNameRule + 1] = '\0';
+    putText(kNameColumn - 1, nameRow, rule, slotForeground(kSlotEditBorder),
+            slotBackground(kSlotEditBorder));
+
+    char name[kFrameNameLength + 2] = "Begin of File";
+    const int32_t header = current < count ? headerAbove(*this, current) : -1;
+    if (header >= 0) sectionName(lines[header], name, kFrameNameLength);
+    std::strcat(name, " ");
+    putText(kNameColumn, nameRow, name, infoFg, infoBg);
+}
+
+void EditorView::paintRow(int16_t row, Attribute attr) {
+    paintFrameTexts();
+    if (blockState == 2) followBlock();
+    Attribute colour;
+    if (attr == normalAttr) {
+        colour = lineColour(lastCurrent);
+    } else if (inBlock(current)) {
+        colour = kBlockBarColour;
+    } else {
+        colour =
+            ColourScheme[current < count && isCommented(lines[current]) ? kSlotEditSelectedComment
+                                                                        : kSlotEditSelectedActive];
+    }
+    MenuList::paintRow(row, colour);
+}
+
+int16_t EditorView::translateKey(int16_t key) {
+    return dispatchCommand(*this, key);
+}

@@ -1,0 +1,47 @@
+// The editor's view of one file: the document's lines as a scrolling list with a
+// bar on the current line, the line counter, the modified mark and the section name
+// on the pane's frame, and the section menu before the first pass. The data stays
+// in EditFile; this class gives it the editor's drawing and commands.
+#pragma once
+
+#include <cstdint>
+
+#include "doc/edit_file.h"
+
+class EditorView : public EditFile {
+  public:
+    EditorView() = default;
+
+    // Loads the file if needed, shows the section menu when the file has at least
+    // minSection sections, then runs the editing loop. 0 when the file could not
+    // be loaded (an error box has been shown), otherwise editorResult: 1 the user
+    // left (Esc), 2 open a second file, 3 switch panes.
+    int32_t run(int32_t start) override;
+    // Colours the row for its line, then draws it.
+    void drawItem(int16_t row, int32_t index) override;
+    // Follows the bar with the block while marking, then draws every row.
+    void drawAll() override;
+    // Writes the frame texts and puts the bar on (or takes it off) a row.
+    void paintRow(int16_t row, Attribute attr) override;
+    // The editor's command handler: one key number in, one list command out.
+    int16_t translateKey(int16_t key) override;
+    // As run, from the kept position and without the section menu.
+    int32_t resume() override;
+
+    // While marking, the block runs from the highest line the bar reached to the bar.
+    void followBlock();
+    // The normal colour of a line (commented or not, in the block or not).
+    Attribute lineColour(int32_t index) const;
+    // 1 when the line at index is in the marked block.
+    bool inBlock(int32_t index) const;
+
+  private:
+    // 1 when the lines are in memory, after loading them if needed; 0 after the
+    // error box.
+    int ensureLoaded();
+    // The section name and the other frame texts of the current line.
+    void paintFrameTexts();
+};
+
+// The FileTable's maker: every entry is an EditorView. Null when memory ran out.
+EditFile* makeEditorView();

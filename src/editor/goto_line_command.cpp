@@ -1,0 +1,46 @@
+#include "editor/goto_line_command.h"
+
+#include "editor/editor_view.h"
+#include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
+#include "screen/windows.h"
+#include "widgets/input_field.h"
+#include "widgets/menu_list.h"
+
+int16_t gotoLineNumber = 0;
+
+namespace {
+
+constexpr int16_t kFieldWidth = 10;
+constexpr int16_t kLowest = -32767, kHighest = 32767;
+constexpr int kCursorHidden = 0;
+constexpr int kCursorShown = 2;
+
+}  // namespace
+
+InputField& gotoLineField() {
+    static InputField field;
+    if (!field.firstField)
+        field.addIntField(1, 1, kFieldWidth, 0, 0, &gotoLineNumber, 0, kLowest, kHighest);
+    return field;
+}
+
+int16_t goToLine(EditorView& view, int16_t key) {
+    SavedWindow window = openWindow(33, 10, 45, 12, slotForeground(kSlotToolsBorder),
+                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    drawWindowTitle(window, " GoTo Line ", slotForeground(kSlotToolsText),
+                    slotBackground(kSlotToolsText));
+    setCursorType(kCursorShown);
+    InputField& field = gotoLineField();
+    field.firstField->fg = slotForeground(kSlotToolsText);
+    field.firstField->bg = slotBackground(kSlotToolsText);
+    const int16_t result = field.edit();
+    closeWindow(window);
+    setCursorType(kCursorHidden);
+    if (result == kFieldEsc) return key;
+    // Normalisation brings a number outside the file to its first or last line.
+    view.current = gotoLineNumber - 1;
+    view.topItem = view.current;
+    view.barRow = 1;
+    return kListMoved;
+}

@@ -1,0 +1,16 @@
+// F5: asks for a line number and puts the bar on that line.
+#pragma once
+
+#include <cstdint>
+
+class EditorView;
+class InputField;
+
+// The go-to field's value: the last number entered.
+extern int16_t gotoLineNumber;
+
+// The go-to field: a number field over gotoLineNumber at (1, 1) of its window,
+// 10 wide, -32767 to 32767. Built on first use.
+InputField& gotoLineField();
+
+int16_t goToLine(EditorView& view, int16_t key);

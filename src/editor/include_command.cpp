@@ -1,0 +1,106 @@
+#include "editor/include_command.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "doc/file_table.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/other_pane.h"
+#include "platform/ascii_case.h"
+#include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+#include "screen/windows.h"
+#include "widgets/help_context.h"
+
+namespace {
+
+constexpr std::string_view kFileWords[] = {"include",     "Modem",    "Freq_Dir", "Freq_Ndx",
+                                           "Freq_Policy", "Security", "SubstList"};
+constexpr int16_t kTitleColumn = 4;
+constexpr int16_t kTitleRow = 1;
+
+int includeDepth = 0;
+
+bool beginsWithWord(const char* line, std::string_view word) {
+    for (size_t i = 0; i < word.size(); ++i)
+        if (platform::asciiUpper(line[i]) != platform::asciiUpper(word[i])) return false;
+    // "ModemAnswer Auto" sets a modem option; it names no file.
+    return line[word.size()] == ' ' || line[word.size()] == '\0';
+}
+
+// The FileTable entry with that name, or null.
+EditFile* entryNamed(const char* name) {
+    for (int i = 0; i < fileCount; ++i)
+        if (std::strcmp(FileTable[i]->fileName, name) == 0) return FileTable[i];
+    return nullptr;
+}
+
+// The title on the window's top frame; a name too long for the frame keeps its end,
+// the file's own name.
+void writeTitle(const char* fileName) {
+    const size_t room = static_cast<size_t>(screenColumns - 2 * kTitleColumn);
+    std::string name = fileName;
+    if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+    const std::string title = " " + name + " ";
+    putText(kTitleColumn, kTitleRow, title.c_str(), slotForeground(kSlotEditInfo),
+            slotBackground(kSlotEditInfo));
+}
+
+// The file in a window where a full-height pane stands. The nested run sets the
+// section display and the help screen for itself; the editor it returns to gets its
+// own back. A file shown in the other pane gets its pane's rows back and is redrawn,
+// since its lines may have changed under the window.
+void editOverPanes(EditFile& file) {
+    SavedWindow window = openWindow(1, 2, screenColumns, static_cast<int16_t>(screenRows - 1),
+                                    slotForeground(kSlotEditBorder),
+                                    slotBackground(kSlotEditBorder), doubleFrame, 0);
+    writeTitle(file.fileName);
+    const uint8_t keptSectionDisplay = sectionDisplayOff;
+    const uint8_t keptHelp = helpContext;
+    const int16_t keptBottom = file.y2;
+    // Every file is made with the full-height pane's rectangle.
+    file.y2 = static_cast<int16_t>(screenRows - 4);
+
+    ++includeDepth;
+    file.run(0);
+    --includeDepth;
+
+    file.y2 = keptBottom;
+    sectionDisplayOff = keptSectionDisplay;
+    helpContext = keptHelp;
+    closeWindow(window);
+    if (&file == otherPaneFile()) {
+        keepBarInPane(file);
+        redrawOtherPane(false);
+    }
+}
+
+}  // namespace
+
+bool namesIncludeFile(const char* line) {
+    for (std::string_view word : kFileWords)
+        if (beginsWithWord(line, word)) return true;
+    return false;
+}
+
+int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
+    // Only T-MAIL.CTL names the files of the set-up.
+    if (fileCount == 0 || FileTable[0] != &view) return key;
+    if (view.current >= view.count || !namesIncludeFile(view.lines[view.current])) return key;
+    char name[sizeof valueBuffer];
+    if (!lineValue(view.lines[view.current], name, sizeof name)) return key;
+    for (char* c = name; *c; ++c) *c = platform::asciiUpper(*c);
+    addFile(name);  // not added when listed already, or when there is no such file
+    EditFile* file = entryNamed(name);
+    // A line naming T-MAIL.CTL itself: it is open already, under the bar.
+    if (!file || file == &view) return key;
+    editOverPanes(*file);
+    return key;
+}
+
+bool includeWindowOpen() {
+    return includeDepth > 0;
+}

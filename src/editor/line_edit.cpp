@@ -1,0 +1,113 @@
+#include "editor/line_edit.h"
+
+#include <cstring>
+#include <string>
+
+#include "doc/line_text.h"
+#include "editor/block_commands.h"
+#include "editor/editor_view.h"
+#include "editor/sound_of_player.h"
+#include "platform/key_words.h"
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+#include "widgets/help_context.h"
+#include "widgets/input_field.h"
+#include "widgets/menu_list.h"
+
+char lineEditBuffer[kLineEditWidth + 1];
+
+namespace {
+
+constexpr int16_t kShownColumns = 78;
+constexpr int kCursorHidden = 0;
+constexpr int kCursorShown = 2;
+
+}  // namespace
+
+InputField& lineEditField() {
+    static InputField field;
+    if (!field.firstField)
+        field.addStringField(1, 1, kLineEditWidth, kShownColumns, 0, 0, lineEditBuffer, 0);
+    return field;
+}
+
+namespace {
+
+// Enter cuts the field's text one blank after its last character from the second
+// position on; a text with nothing there (one character, or none) keeps all 255
+// positions. A line is never meant to be filled with blanks, so such a text is cut
+// after its first character, or to nothing when that is a blank too.
+void cutBlankFilling(char* text) {
+    if (text[0] == '\0' || text[std::strspn(text + 1, " ") + 1] != '\0') return;
+    text[text[0] == ' ' ? 0 : 1] = '\0';
+}
+
+}  // namespace
+
+int editLine(EditFile& file, int32_t index) {
+    const char* old = file.lines[index];
+    if (std::strlen(old) > kLineEditWidth) {
+        showErrorBox(" Line too long (max 255 chr) ");
+        return 0;
+    }
+    const TextInfo pane = getTextInfo();
+    const int16_t row = static_cast<int16_t>(pane.windowTop + file.y1 + file.barRow - 2);
+    setWindow(2, row, screenColumns, row);
+    std::strcpy(lineEditBuffer, old);
+
+    InputField& field = lineEditField();
+    field.firstField->fg = slotForeground(kSlotEditString);
+    field.firstField->bg = slotBackground(kSlotEditString);
+    field.showFields();
+    setCursorType(kCursorShown);
+    helpContext = kHelpLineEdit;
+    const int16_t result = field.edit();
+
+    int stored = 0;
+    if (result != kFieldEsc) {
+        cutBlankFilling(lineEditBuffer);
+        if (char* text = newLineText(lineEditBuffer, std::strlen(lineEditBuffer))) {
+            freeLineText(file.lines[index]);
+            file.lines[index] = text;
+            file.modified = 1;
+            stored = 1;
+        } else {
+            showErrorBox(" Not enough memory ");
+        }
+    }
+    helpContext = kHelpEditor;
+    setCursorType(kCursorHidden);
+    // The window of the pane (or of an include file over the panes) that was current.
+    setWindow(pane.windowLeft, pane.windowTop, pane.windowRight, pane.windowBottom);
+    if (stored) playSoundOf(lineEditBuffer);
+    return stored;
+}
+
+int16_t editCurrentLine(EditorView& view, int16_t) {
+    editLine(view, view.current);
+    view.drawAll();
+    return kListMoved;
+}
+
+int16_t mouseClick(EditorView& view, int16_t) {
+    const TextInfo pane = getTextInfo();
+    const int16_t left = static_cast<int16_t>(pane.windowLeft + view.x1 - 2);
+    const int16_t right = static_cast<int16_t>(pane.windowLeft + view.x2 - 2);
+    const int16_t top = static_cast<int16_t>(pane.windowTop + view.y1 - 2);
+    const int16_t bottom = static_cast<int16_t>(pane.windowTop + view.y2 - 2);
+    const bool inPane = mouseIn(left, top, right, bottom);
+    const int32_t clickedRow = mouseRow - top + 1;
+    // The button is still down: without waiting for its release every read would
+    // return the same click again.
+    flushInput();
+    if (!inPane) return markBlock(view, keys::scanOf(keys::kF4));
+    // A row below the last line holds nothing to edit.
+    if (view.topItem + clickedRow - 1 >= view.count) return kListHandled;
+    view.barRow = clickedRow;
+    view.current = view.topItem + clickedRow - 1;
+    editLine(view, view.current);
+    view.drawAll();
+    return kListMoved;
+}

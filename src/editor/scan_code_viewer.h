@@ -1,0 +1,8 @@
+// F6: shows the BIOS key word of the next key pressed, for writing key definitions.
+#pragma once
+
+#include <cstdint>
+
+class EditorView;
+
+int16_t showScanCode(EditorView& view, int16_t key);

@@ -1,0 +1,88 @@
+#include "editor/search_commands.h"
+
+#include <cstring>
+
+#include "editor/editor_view.h"
+#include "platform/ascii_case.h"
+#include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
+#include "screen/text_writers.h"
+#include "screen/windows.h"
+#include "widgets/input_field.h"
+
+char searchText[256];
+
+namespace {
+
+constexpr int16_t kFieldWidth = 255;
+constexpr int16_t kShownColumns = 71;
+constexpr int kCursorHidden = 0;
+constexpr int kCursorShown = 2;
+constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
+
+// text (upper case) occurs in line when line's Latin letters are taken in upper
+// case. Lines are compared whole, however long. Only a position that holds the
+// first character in either case is compared further.
+bool holds(const char* line, const char* text, size_t length) {
+    if (length == 0) return true;
+    const char first = text[0];
+    const char firstLower = platform::asciiLower(first);
+    for (const char* start = line; *start; ++start) {
+        if (*start != first && *start != firstLower) continue;
+        size_t i = 1;
+        while (i < length && start[i] && platform::asciiUpper(start[i]) == text[i]) ++i;
+        if (i == length) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+InputField& searchField() {
+    static InputField field;
+    if (!field.firstField)
+        field.addStringField(2, 2, kFieldWidth, kShownColumns, 0, 0, searchText, 0);
+    return field;
+}
+
+int32_t findLine(const EditFile& file, int32_t from, const char* text) {
+    const size_t length = std::strlen(text);
+    for (int32_t i = from + 1; i < file.count; ++i)
+        if (holds(file.lines[i], text, length)) return i;
+    return -1;
+}
+
+int16_t search(EditorView& view, int16_t key) {
+    SavedWindow window = openWindow(3, 10, 77, 14, slotForeground(kSlotToolsBorder),
+                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    drawWindowTitle(window, " Search ", slotForeground(kSlotMenuTitle),
+                    slotBackground(kSlotMenuTitle));
+    InputField& field = searchField();
+    field.firstField->fg = slotForeground(kSlotToolsText);
+    field.firstField->bg = slotBackground(kSlotToolsText);
+    setCursorType(kCursorShown);
+    const int16_t result = field.edit();
+    closeWindow(window);
+    setCursorType(kCursorHidden);
+    if (result == kFieldEsc) return key;
+    return continueSearch(view, key);
+}
+
+int16_t continueSearch(EditorView& view, int16_t key) {
+    // The field leaves blanks after the text; the first character always counts.
+    size_t length = std::strlen(searchText);
+    while (length > 1 && searchText[length - 1] == ' ') --length;
+    searchText[length] = '\0';
+    setCursorType(kCursorHidden);
+    for (char* c = searchText; *c; ++c) *c = platform::asciiUpper(*c);
+
+    const int32_t found = findLine(view, view.current, searchText);
+    if (found >= 0) {
+        view.current = found;
+    } else {
+        showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);
+    }
+    view.topItem = view.current;
+    view.barRow = 1;
+    return key;
+}

@@ -1,0 +1,55 @@
+#include "editor/section_list.h"
+
+#include <cstdio>
+
+#include "doc/edit_file.h"
+#include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
+#include "screen/windows.h"
+#include "widgets/help_context.h"
+
+namespace {
+
+constexpr int16_t kListWidth = 54;
+constexpr int16_t kHalfWindowWidth = 28;
+constexpr uint8_t kColumnRule = 0xB3;  // code page 437 light vertical line
+
+}  // namespace
+
+SectionList::SectionList(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                         const SectionRecord* records, int32_t number)
+    : MenuList(x1, y1, x2, y2), records_(records) {
+    count = number;
+}
+
+void SectionList::formatItem(const void* item, char* buffer) {
+    if (!item) {
+        std::snprintf(buffer, 256, "%41s%c%5s", "", kColumnRule, "");
+        return;
+    }
+    const auto* record = static_cast<const SectionRecord*>(item);
+    std::snprintf(buffer, 256, " %-40s%c %4u  ", record->name, kColumnRule,
+                  static_cast<unsigned>(record->line));
+}
+
+const void* SectionList::itemAt(int32_t index) {
+    return &records_[index];
+}
+
+int32_t chooseSection(const EditFile& file) {
+    int32_t rows = file.sectionCount;
+    if (rows > screenRows - 6) rows = screenRows - 6;
+    const int16_t half = static_cast<int16_t>(rows / 2);
+    SavedWindow window = openWindow(halfColumns - kHalfWindowWidth, halfRows - half - 1,
+                                    halfColumns + kHalfWindowWidth, halfRows + half + 1,
+                                    slotForeground(kSlotMenuBorder),
+                                    slotBackground(kSlotMenuBorder), doubleFrame, 1);
+    SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
+                     file.sectionCount);
+    menu.barAttr = ColourScheme[kSlotMenuSelected];
+    menu.normalAttr = ColourScheme[kSlotMenuNormal];
+    helpContext = kHelpSectionMenu;
+    const int32_t chosen = menu.run(0);
+    closeWindow(window);
+    return chosen - 1;
+}

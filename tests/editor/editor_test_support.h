@@ -1,0 +1,96 @@
+// An editor view over a file of a scratch directory, in a full-height pane as the
+// editing screen opens it, driven by scripted keys.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc/doc_test_support.h"
+#include "editor/editor_settings.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/pane_state.h"
+#include "platform/backend.h"
+#include "platform/key_words.h"
+#include "screen/colour_scheme.h"
+#include "screen/windows.h"
+
+class EditorTest : public HeadlessTest {
+  protected:
+    explicit EditorTest(int rows = 25) : HeadlessTest(rows), dir(scratch.path()) {
+        fs::current_path(dir);
+        platform::setDriveMap({{'C', "/"}});
+        resetPaneState();
+        resetEditorState();
+        minSection = 4;
+    }
+    ~EditorTest() override {
+        for (int i = 1; i >= 0; --i) closeWindow(paneWindow[i]);
+        releaseFileTable();
+        resetEditorState();
+        resetPaneState();
+        minSection = 4;
+        platform::resetDriveMap();
+    }
+
+    // The lines joined with CR LF (no line end after the last) in NAME, and a view
+    // of it, not loaded yet, in the full-height pane.
+    EditorView& open(const std::vector<std::string>& lines, const std::string& name = "TEST.CTL") {
+        std::string bytes;
+        for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+        writeBytes(dir / name, bytes);
+        view = std::make_unique<EditorView>();
+        std::snprintf(view->fileName, sizeof view->fileName, "%s", name.c_str());
+        paneFile[0] = view.get();
+        paneWindow[0] =
+            openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),
+                       slotBackground(kSlotEditBorder), doubleFrame, 0);
+        selectWindowInterior(paneWindow[0]);
+        return *view;
+    }
+
+    // "line 1" .. "line n".
+    static std::vector<std::string> numbered(int n) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= n; ++i) out.push_back("line " + std::to_string(i));
+        return out;
+    }
+
+    std::vector<std::string> lines() const {
+        return std::vector<std::string>(view->lines, view->lines + view->count);
+    }
+
+    // The screen row (0-based) of the pane's list row r (1 = first).
+    int screenRowOf(int listRow) const { return getTextInfo().windowTop + listRow - 2; }
+    // The screen row of the line at index, as the pane shows it now.
+    int screenRowOfLine(int32_t index) const {
+        return screenRowOf(static_cast<int>(index - view->topItem + 1));
+    }
+
+    // Makes the view the lower pane of a split screen, as the editing screen lays
+    // it out: its window from row screenRows - halfRows to the last row but one.
+    void moveToLowerPane() {
+        closeWindow(paneWindow[0]);
+        paneWindow[0] = nullptr;
+        twoPaneMode = 1;
+        activePane = 1;
+        paneFile[0] = nullptr;
+        paneFile[1] = view.get();
+        paneWindow[1] =
+            openWindow(1, static_cast<int16_t>(screenRows - halfRows), screenColumns,
+                       static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
+                       slotBackground(kSlotEditBorder), doubleFrame, 0);
+        selectWindowInterior(paneWindow[1]);
+        view->y2 = static_cast<int16_t>(screenRows - halfRows - 2);
+    }
+
+    void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }
+    void keys(std::initializer_list<uint16_t> words) { m().keys(words); }
+    void check(std::function<void()> action) { m().step(std::move(action)); }
+
+    ScratchDirectory scratch{"morvante-editor"};
+    fs::path dir;
+    std::unique_ptr<EditorView> view;
+};

@@ -1,0 +1,282 @@
+// The file pick list and the one- or two-pane editing screen.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "scenario.h"
+
+namespace {
+
+using namespace keys;
+
+constexpr uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kSeparatorLeft = 0xCC, kSeparatorRight = 0xB9;
+
+class PickList : public Scenario {
+  protected:
+    // T-MAIL.CTL with include lines for `extra` more files, INC01.CTL and on.
+    void addIncludes(int extra) {
+        std::vector<std::string> lines = scenario::kMainLines;
+        for (int i = 1; i <= extra; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "INC%02d.CTL", i);
+            writeLines(name, {"; included"});
+            lines.push_back(std::string("include ") + name);
+        }
+        writeLines("T-MAIL.CTL", lines);
+    }
+};
+
+TEST_F(PickList, ThirtyFilesShowNineteenRowsAndScroll) {
+    addIncludes(26);
+    check([] {
+        EXPECT_EQ(fileCount, 30);
+        // Rows 2-20 inside the frame of rows 1 and 21.
+        EXPECT_EQ(charAt(29, 1), kTopLeft);
+        EXPECT_NE(row(2).find(" T-MAIL.CTL "), std::string::npos);
+        EXPECT_NE(row(20).find(" INC15.CTL "), std::string::npos);
+        EXPECT_EQ(charAt(29, 21), 0xC8);  // the bottom-left corner
+    });
+    key(kEnd);
+    check([] {
+        EXPECT_NE(row(20).find(" INC26.CTL "), std::string::npos);
+        EXPECT_NE(row(2).find(" INC08.CTL "), std::string::npos);
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(PickList, ShortNamesGiveAWindowOf21ColumnsWithItsTitle) {
+    check([] {
+        // Four files: rows 9-14 (1-based), columns 30-50.
+        EXPECT_EQ(charAt(29, 8), kTopLeft);
+        EXPECT_EQ(charAt(49, 8), kTopRight);
+        EXPECT_NE(row(8, 29, 21).find(" F3 - New File "), std::string::npos);
+        EXPECT_EQ(row(9, 30, 19), " T-MAIL.CTL        ");
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, F3ThenEscInTheChooserOpensTheFileUnderTheBar) {
+    keys({kDown, kF3});
+    check([] { EXPECT_EQ(helpContext, kHelpFileChooser); });
+    key(kEsc);
+    check([] {
+        EXPECT_EQ(row(1, 4, 11), " MODEM.CTL ");
+        EXPECT_EQ(fileCount, 4);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, F3AndANewFileAddsItAtTheEndAndOpensIt) {
+    writeLines("NEW.CTL", {"Fresh line"});
+    key(kF3);
+    check([] { EXPECT_TRUE(onScreen(" new.ctl ")); });
+    type("new");  // the chooser finds it as it is typed
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(fileCount, 5);
+        EXPECT_NE(row(1).find("NEW.CTL "), std::string::npos);
+        EXPECT_NE(row(2).find("Fresh line"), std::string::npos);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(FileTable[0], nullptr);  // released at the end
+}
+
+// Row 12 of 25 separates the panes; titles on rows 1 and 23.
+void expectSplit(const char* upper, const char* lower) {
+    EXPECT_EQ(Scenario::charAt(0, 12), kSeparatorLeft);
+    EXPECT_EQ(Scenario::charAt(79, 12), kSeparatorRight);
+    EXPECT_EQ(Scenario::text(1, 4, 16).substr(0, std::strlen(upper)), upper);
+    EXPECT_EQ(Scenario::text(23, 4, 16).substr(0, std::strlen(lower)), lower);
+    EXPECT_EQ(Scenario::row(24), keyHelpLines[helpContext]);
+}
+
+void expectSinglePane(const char* title) {
+    EXPECT_EQ(Scenario::charAt(0, 12), 0xBA);  // the left frame, no separator
+    EXPECT_EQ(Scenario::text(1, 4, 16).substr(0, std::strlen(title)), title);
+    EXPECT_EQ(Scenario::charAt(0, 23), 0xC8);
+}
+
+TEST_F(Scenario, TheSplitScreenAndEscInTheLowerPane) {
+    key(kEnter);                               // T-MAIL.CTL
+    keys({kDown, kDown, kF3, kDown, kEnter});  // MODEM.CTL below
+    check([] {
+        expectSplit(" T-MAIL.CTL ", " MODEM.CTL ");
+        EXPECT_EQ(activePane, 1);
+        EXPECT_NE(row(13).find("Init ATZ"), std::string::npos);
+        EXPECT_NE(row(2).find(";=== Addresses"), std::string::npos);
+    });
+    key(kEsc);  // the lower pane closes
+    check([] {
+        expectSinglePane(" T-MAIL.CTL ");
+        EXPECT_EQ(activePane, 0);
+        EXPECT_EQ(paneFile[0]->current, 2);  // its own bar
+        EXPECT_EQ(paneFile[0]->y2, screenRows - 4);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, EscInTheUpperPaneThenANewFileGoesAbove) {
+    keys({kEnter, kF3, kDown, kEnter});  // T-MAIL.CTL above, MODEM.CTL below
+    keys({kF3});                         // the keyboard to the upper pane
+    check([] { EXPECT_EQ(activePane, 0); });
+    key(kEsc);  // the upper pane closes: MODEM.CTL fills the screen
+    check([] {
+        expectSinglePane(" MODEM.CTL ");
+        EXPECT_EQ(activePane, 1);
+    });
+    keys({kF3, kDown, kEnter});  // SECURITY.CTL, below MODEM.CTL in the list
+    check([] {
+        expectSplit(" SECURITY.CTL ", " MODEM.CTL ");
+        EXPECT_EQ(activePane, 0);
+    });
+    keys({kEsc, kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, OpeningTheSameFileAgainDoesNothing) {
+    keys({kEnter, kF3, kEnter});
+    check([] {
+        expectSinglePane(" T-MAIL.CTL ");
+        EXPECT_EQ(twoPaneMode, 0);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, ASecondFileThatCannotBeLoadedLeavesOnePane) {
+    chmod((dir() / "MODEM.CTL").c_str(), 0444);
+    keys({kEnter, kF3, kDown, kEnter});
+    check([] { EXPECT_TRUE(onScreen("Error Open")); });
+    key(kEnter);
+    check([] { EXPECT_TRUE(onScreen(" Error Open File ")); });
+    key(kEnter);
+    check([] {
+        expectSinglePane(" T-MAIL.CTL ");
+        EXPECT_EQ(paneFile[1], nullptr);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, AFirstFileThatCannotBeLoadedBringsThePickListBack) {
+    chmod((dir() / "MODEM.CTL").c_str(), 0444);
+    keys({kDown, kEnter});
+    key(kEnter);  // loading's own "Error Open"
+    check([] { EXPECT_TRUE(onScreen(" Error Open File ")); });
+    key(kEnter);
+    check([] {
+        EXPECT_TRUE(onScreen(" F3 - New File "));
+        EXPECT_EQ(paneFile[0], nullptr);
+    });
+    keys({kUp, kEnter});  // another file opens as usual
+    check([] { expectSinglePane(" T-MAIL.CTL "); });
+    keys({kEsc});
+    check([] { EXPECT_EQ(row(4, 15, 18), " Edit Files       "); });
+    key(kEsc);
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- 24 rows: every screen follows from screenRows --------------------------------
+
+TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
+    std::vector<std::string> lines = scenario::kMainLines;
+    for (int i = 1; i <= 26; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "INC%02d.CTL", i);
+        writeLines(name, {"; included"});
+        lines.push_back(std::string("include ") + name);
+    }
+    writeLines("T-MAIL.CTL", lines);
+    check([] {
+        // 18 rows from row 2 inside the frame of rows 1 and 21; the shadow on row 22.
+        EXPECT_EQ(charAt(29, 1), kTopLeft);
+        EXPECT_NE(row(2).find(" T-MAIL.CTL "), std::string::npos);
+        EXPECT_NE(row(19).find(" INC14.CTL "), std::string::npos);
+        EXPECT_EQ(charAt(29, 21), 0xC8);
+        EXPECT_EQ(row(23), keyHelpLines[kHelpFileList]);
+    });
+    keys({kEsc});
+    check([] {
+        // The main menu: rows 3-17 whole, the key-help line free.
+        EXPECT_EQ(charAt(14, 3), kTopLeft);
+        EXPECT_EQ(row(4, 15, 18), " Edit Files       ");
+        EXPECT_EQ(row(16, 15, 18), " Exit       Alt-X ");
+        EXPECT_EQ(charAt(14, 17), 0xC8);
+        EXPECT_EQ(row(23), keyHelpLines[kHelpMainMenu]);
+    });
+    key(kEsc);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario24, TheSplitScreenShowsEveryRowAndKeepsTheKeyHelpLine) {
+    keys({kEnter, kF3, kDown, kEnter});
+    check([] {
+        // The upper pane shows rows 2-10: all nine lines of T-MAIL.CTL.
+        EXPECT_NE(row(2).find(";=== Addresses"), std::string::npos);
+        EXPECT_NE(row(10).find("include ROUTE.CTL"), std::string::npos);
+        EXPECT_EQ(charAt(0, 11), kSeparatorLeft);
+        EXPECT_EQ(charAt(79, 11), kSeparatorRight);
+        // The lower pane: rows 12-21, its title on its bottom frame row 22.
+        EXPECT_NE(row(12).find("Init ATZ"), std::string::npos);
+        EXPECT_EQ(row(22, 4, 11), " MODEM.CTL ");
+        EXPECT_EQ(paneFile[0]->y2 - paneFile[0]->y1 + 1, 9);
+        EXPECT_EQ(paneFile[1]->y2 - paneFile[1]->y1 + 1, 10);
+        EXPECT_EQ(row(23), keyHelpLines[helpContext]);
+    });
+    keys({kEsc, kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace keys;
+
+TEST_F(PickList, TheLongestNameShowsWholeWithABlankOnEitherSide) {
+    writeLines("A-RATHER-LONG-NAME.CTL", {"x"});
+    std::vector<std::string> lines = scenario::kMainLines;
+    lines.push_back("include A-RATHER-LONG-NAME.CTL");
+    writeLines("T-MAIL.CTL", lines);
+    check([] {
+        // 22 characters: columns 27-53 from frame to frame (1-based), five rows.
+        EXPECT_EQ(charAt(26, 8), kTopLeft);
+        EXPECT_EQ(charAt(52, 8), kTopRight);
+        EXPECT_EQ(row(13, 27, 24), " A-RATHER-LONG-NAME.CTL ");
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace keys;
+
+class Scenario50 : public Scenario {
+  protected:
+    Scenario50() : Scenario(50) {}
+};
+
+TEST_F(Scenario50, FiftyRowsSplitIntoTwentyTwoAndTwentyThree) {
+    keys({kEnter, kF3, kDown, kEnter});
+    check([] {
+        EXPECT_EQ(paneFile[0]->y2 - paneFile[0]->y1 + 1, 22);
+        EXPECT_EQ(paneFile[1]->y2 - paneFile[1]->y1 + 1, 23);
+        EXPECT_EQ(charAt(0, 24), 0xCC);  // the separator on row 50 - 25 - 1
+        EXPECT_EQ(row(48, 4, 11), " MODEM.CTL ");
+        EXPECT_EQ(row(49), keyHelpLines[helpContext]);
+    });
+    key(kEsc);
+    check([] { EXPECT_EQ(paneFile[0]->y2, 46); });  // the full height again
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace

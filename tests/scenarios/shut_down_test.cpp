@@ -1,0 +1,142 @@
+// The end of the program: the save questions, backups, exit statuses, a save that
+// fails, Alt-X during the questions, and the emergency copies of a hang-up.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include "scenario.h"
+
+namespace {
+
+using namespace keys;
+
+// Changes entry i's line in place the way an edit would: loaded, one letter
+// different, marked modified. The file on disk stays as it was.
+void changeEntry(int i, int line = 1) {
+    EditFile& file = *FileTable[i];
+    if (file.notLoaded) {
+        ASSERT_EQ(file.loadLines(), 1);
+    }
+    file.lines[line][0] = static_cast<char>(platform::asciiLower(file.lines[line][0]));
+    file.modified = 1;
+}
+
+std::vector<std::string> withLowerFirst(std::vector<std::string> lines, size_t line = 1) {
+    lines[line][0] = static_cast<char>(platform::asciiLower(lines[line][0]));
+    return lines;
+}
+
+const std::vector<std::string> kModemLines = {"Init ATZ", "Dial ATDP", "Speed 57600"};
+
+TEST_F(Scenario, AnsweringYesSavesWithABackupAndEndsWithStatus1) {
+    const std::string before = readFile("T-MAIL.CTL");
+    check([] {
+        changeEntry(0);
+        changeEntry(1);  // MODEM.CTL
+    });
+    key(kAltX);
+    check([] { EXPECT_TRUE(onScreen(" Save file T-MAIL.CTL ? (Y or N) ")); });
+    type("Y");
+    check([] { EXPECT_TRUE(onScreen(" Save file MODEM.CTL ? (Y or N) ")); });
+    type("y");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+    EXPECT_EQ(readFile("T-MAIL.~TL"), before);
+    EXPECT_EQ(readFile("MODEM.CTL"), joined(withLowerFirst(kModemLines)));
+    EXPECT_TRUE(exists("MODEM.~TL"));
+}
+
+TEST_F(Scenario, AnsweringNoToAllLeavesEveryFileAndEndsWithStatus0) {
+    const std::string before = readFile("T-MAIL.CTL");
+    check([] {
+        changeEntry(0);
+        changeEntry(1);
+    });
+    keys({kEsc});          // the pick list: the main menu
+    keys({kEnd, kEnter});  // " Exit       Alt-X ": the end, after the questions
+    type("Nn");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), before);
+    EXPECT_FALSE(exists("T-MAIL.~TL"));
+    EXPECT_FALSE(exists("MODEM.~TL"));
+}
+
+TEST_F(Scenario, WithSlashNNoBackupIsMade) {
+    check([] { changeEntry(0); });
+    key(kAltX);
+    type("Y");
+    EXPECT_EQ(run({"/N"}), 1);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+    EXPECT_FALSE(exists("T-MAIL.~TL"));
+}
+
+TEST_F(Scenario, AltXDuringTheSaveQuestionDoesNotStartASecondEnd) {
+    check([] { changeEntry(0); });
+    key(kAltX);
+    key(kAltX);  // while the question waits: swallowed
+    check([] { EXPECT_TRUE(onScreen(" Save file T-MAIL.CTL ? (Y or N) ")); });
+    type("Y");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+}
+
+TEST_F(Scenario, ASaveThatFailsAtTheEndKeepsTheLinesInACopyAndSaysSo) {
+    const std::string before = readFile("T-MAIL.CTL");
+    check([this] {
+        changeEntry(0);
+        chmod((dir() / "T-MAIL.CTL").c_str(), 0444);  // made read-only meanwhile
+    });
+    key(kAltX);
+    type("Y");
+    check([] { EXPECT_TRUE(onScreen("Error Write File T-MAIL.CTL")); });
+    key(kEnter);
+    check([] { EXPECT_TRUE(onScreen(" T-MAIL.CTL was not written. Try again? (Y or N) ")); });
+    type("N");
+    check([] { EXPECT_TRUE(onScreen("its lines are in T-MAIL.CTL.save")); });
+    key(kEnter);
+    EXPECT_EQ(run(), kExitFileNotWritten);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), before);
+    EXPECT_EQ(readFile("T-MAIL.CTL.save"), joined(withLowerFirst(scenario::kMainLines)));
+    EXPECT_NE(m().userScreen.find("T-MAIL.CTL was not written; its lines are in T-MAIL.CTL.save"),
+              std::string::npos);
+}
+
+TEST_F(Scenario, AFailedSaveCanBeTriedAgainOnceTheFileIsWritable) {
+    check([this] {
+        changeEntry(0);
+        chmod((dir() / "T-MAIL.CTL").c_str(), 0444);
+    });
+    key(kAltX);
+    type("Y");
+    key(kEnter);  // the error box
+    check([this] { chmod((dir() / "T-MAIL.CTL").c_str(), 0644); });
+    type("Y");  // try again
+    check([] { EXPECT_TRUE(onScreen(" Save file T-MAIL.CTL ? (Y or N) ")); });
+    type("Y");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+    EXPECT_FALSE(exists("T-MAIL.CTL.save"));
+}
+
+TEST_F(Scenario, HangUpWithTwoModifiedFilesLeavesTwoCopiesAndTheFilesUntouched) {
+    const std::string mainBefore = readFile("T-MAIL.CTL");
+    const std::string modemBefore = readFile("MODEM.CTL");
+    check([] {
+        changeEntry(0);
+        changeEntry(1);
+        // What the terminal backend does on SIGHUP once the terminal is given back.
+        platform::callTerminationHook();
+        throw scenario::ProgramEnded{128 + SIGHUP};
+    });
+    EXPECT_EQ(run(), 129);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), mainBefore);
+    EXPECT_EQ(readFile("MODEM.CTL"), modemBefore);
+    EXPECT_EQ(readFile("T-MAIL.CTL.save"), joined(withLowerFirst(scenario::kMainLines)));
+    EXPECT_EQ(readFile("MODEM.CTL.save"), joined(withLowerFirst(kModemLines)));
+    EXPECT_NE(m().userScreen.find(" MORVANTE: T-MAIL.CTL not saved; its lines are in "
+                                  "T-MAIL.CTL.save\n MORVANTE: MODEM.CTL not saved; its lines "
+                                  "are in MODEM.CTL.save\n"),
+              std::string::npos);
+    EXPECT_FALSE(exists("SECURITY.CTL.save"));  // not modified
+}
+
+}  // namespace
