@@ -7,6 +7,7 @@
 #include "app/main_routine.h"
 #include "app/program_end.h"
 #include "platform/backend.h"
+#include "platform/cp437.h"
 #include "platform/terminal_backend.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
         std::fputs(text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : kExitFatal;
     }
+    // The terminal backend builds its glyphs from the code page when it takes the
+    // terminal, so the code page is chosen first. A value it does not know keeps
+    // 437, and the user reads why above the banner.
+    if (const std::string note = platform::selectCodePageFromEnvironment(); !note.empty())
+        std::fprintf(stderr, "morvante: %s\n", note.c_str());
     if (const std::string problem = platform::TerminalBackend::startProblem(); !problem.empty()) {
         std::fprintf(stderr, "morvante: %s\n", problem.c_str());
         return kExitFatal;

@@ -22,11 +22,6 @@ uint8_t fileLeftUnwritten = 0;
 
 namespace {
 
-// Where writeEmergencyCopy puts a file's lines.
-std::string emergencyCopyName(const EditFile& file) {
-    return std::string(file.fileName) + ".save";
-}
-
 // The name as a one-row window can show it: a long path keeps its end.
 std::string fitted(const char* name, size_t textAround) {
     const size_t room = static_cast<size_t>(screenColumns) - 4 - textAround;
@@ -77,9 +72,9 @@ int askTryAgain(const EditFile& file) {
 // where, now and again after the screen has been given back.
 void keepEmergencyCopy(EditFile& file) {
     fileLeftUnwritten = 1;
-    const std::string copy = emergencyCopyName(file);
+    std::string copy;
     std::string note;
-    if (file.writeEmergencyCopy()) {
+    if (file.writeEmergencyCopy(&copy)) {
         note = std::string(file.fileName) + " was not written; its lines are in " + copy;
     } else {
         note = std::string(file.fileName) + " was not written, and no copy could be made";
@@ -124,8 +119,8 @@ void writeEmergencyCopies() {
     for (int i = 0; i < fileCount; ++i) {
         EditFile* file = FileTable[i];
         if (!file || file->notLoaded || !file->modified) continue;
-        const std::string copy = emergencyCopyName(*file);
-        if (file->writeEmergencyCopy()) {
+        std::string copy;
+        if (file->writeEmergencyCopy(&copy)) {
             b.printOnUserScreen(" MORVANTE: " + std::string(file->fileName) +
                                 " not saved; its lines are in " + copy + "\n");
         } else {

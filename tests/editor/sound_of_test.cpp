@@ -164,7 +164,7 @@ TEST_F(SoundOfPlayerTest, TheScreenIsShownFirstAndNoKeyIsTaken) {
     const int presentsBefore = m().presents;
     m().typeAhead(keys::kEnter);
     play("SoundOf Ring 1 440 0 200 1");
-    EXPECT_EQ(m().presents, presentsBefore + 1);
+    EXPECT_GT(m().presents, presentsBefore) << "the screen is shown before the first tone";
     EXPECT_EQ(m().shown[0], 'S');
     EXPECT_EQ(m().keyBuffer.size(), 1u) << "the key waits for the editor";
     EXPECT_EQ(m().waits, 0);

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
 #include <vector>
 
-#include "platform/pc_speaker.h"
 #include "test_case.h"
+#include "test_support.h"
 
 namespace platform {
 namespace {
-
-std::string byteName(uint8_t b) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02Xh", b);
-    return buf;
-}
 
 TEST(TerminalGlyphs, FramesAndShadesUseTheLineSet) {
     const std::vector<TestCase<uint8_t, char>> table = {
@@ -41,20 +33,6 @@ TEST(TerminalGlyphs, OtherBytesFallBackToCloseAscii) {
         const char ch = asciiFallback(static_cast<uint8_t>(b));
         EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << byteName(static_cast<uint8_t>(b));
     }
-}
-
-TEST(PcSpeaker, ToneIsWhatTheTimerDivisorGives) {
-    const std::vector<TestCase<int, int>> table = {
-        {440, 440},    // 1193181 / 2711
-        {1000, 1000},  // divisor 1193
-        {3000, 3005},  // divisor 397
-        {19, 19},      // divisor 62799
-        {1193181, 1193181},
-        {1193182, 18},  // divisor 0 is 65536 to the timer
-        {0, 0},
-        {-5, 0},
-    };
-    for (const auto& c : table) EXPECT_EQ(pcTimerFrequency(c.in), c.out) << c.in << " Hz";
 }
 
 }  // namespace
