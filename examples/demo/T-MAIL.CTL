@@ -161,16 +161,16 @@ RouteHubs       Yes
 DirectNetMail   Yes
 ;
 ;=== Sounds ===================================================================
-; SoundOf <event> followed by pairs of frequency in Hz and length in ms.
-SoundOf Call    523 100 659 100 784 200
-SoundOf Connect 784 60 988 60 1175 120
-SoundOf Session 784 80 659 80 523 160
-SoundOf Mail    1047 50 0 50 1047 50 0 50 1319 200
-SoundOf File    880 100 1175 100
-;SoundOf Error  220 400
-SoundOf Error   330 150 262 300
-SoundOf Freq    659 80 784 80 1047 80
-;SoundOf Ring   1200 30
+;SoundOf <event> <repeat> and up to ten records: start Hz, step Hz, ms, tones
+SoundOf Call    1  400 100 80 4
+SoundOf Connect 1  600 200 60 3
+SoundOf Session 1  1200 -150 80 3
+SoundOf Mail    2  1000 0 50 1 1300 0 50 1 1600 0 120 1
+SoundOf File    1  800 100 60 5
+;SoundOf Error  1  300 0 400 1
+SoundOf Error   1  400 -50 150 3
+SoundOf Freq    3  600 0 80 1 900 0 80 1
+;SoundOf Ring   5  1200 0 30 1 1000 0 30 1
 Sound           Yes
 QuietHours      23:00-08:00
 ;

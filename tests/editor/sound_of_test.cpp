@@ -170,6 +170,18 @@ TEST_F(SoundOfPlayerTest, TheScreenIsShownFirstAndNoKeyIsTaken) {
     EXPECT_EQ(m().waits, 0);
 }
 
+TEST_F(SoundOfPlayerTest, EscEndsALongTuneAndOtherKeysWait) {
+    // 30,000 passes of ten one-second tones: without a way out, half a week.
+    m().typeAhead(keys::kDown);
+    m().typeAhead(keys::kEsc);
+    const auto tones = play("SoundOf Ring 30000 440 0 1000 10");
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_EQ(tones[0].hz, 440);
+    EXPECT_LE(tones[0].duration, 100u) << "Esc is seen within a tenth of a second";
+    ASSERT_EQ(m().keyBuffer.size(), 1u) << "Esc is used up, Down waits for the editor";
+    EXPECT_EQ(m().keyBuffer.front().word, keys::kDown);
+}
+
 // The whole road: a line accepted in the line editor is played as it now reads.
 class SoundOfEditTest : public EditorTest {};
 
