@@ -316,6 +316,7 @@ void TerminalBackend::takeTerminal() {
     } else {
         std::vector<uint8_t> cells = shown_;
         present(cells.data());
+        rememberVideo(nullptr);  // the copy dies here: only the program's own buffer is kept
     }
     writeOut(takeModes_);
     if (haveModes)

@@ -26,21 +26,33 @@ class LargeBlocksRefused {
 
 }  // namespace
 
-// GCC sees free() on a block from operator new and warns; here both ends are ours
-// and both use malloc's heap.
+// Every form of operator new and delete is replaced, so that no block crosses from
+// one allocator to the other (the sanitizers' allocator tells them apart). GCC sees
+// free() on a block from operator new and warns; here both ends are ours and both
+// use malloc's heap.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-void* operator new(std::size_t size) {
-    if (refusedFrom != 0 && size >= refusedFrom) throw std::bad_alloc();
-    if (void* block = std::malloc(size != 0 ? size : 1)) return block;
+namespace {
+void* allocate(std::size_t size) noexcept {
+    if (refusedFrom != 0 && size >= refusedFrom) return nullptr;
+    return std::malloc(size != 0 ? size : 1);
+}
+void* allocateOrThrow(std::size_t size) {
+    if (void* block = allocate(size)) return block;
     throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
+}  // namespace
+
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 
