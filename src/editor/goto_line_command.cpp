@@ -13,8 +13,6 @@ namespace {
 
 constexpr int16_t kFieldWidth = 10;
 constexpr int16_t kLowest = -32767, kHighest = 32767;
-constexpr int kCursorHidden = 0;
-constexpr int kCursorShown = 2;
 
 }  // namespace
 

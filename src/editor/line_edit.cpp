@@ -21,8 +21,6 @@ char lineEditBuffer[kLineEditWidth + 1];
 namespace {
 
 constexpr int16_t kShownColumns = 78;
-constexpr int kCursorHidden = 0;
-constexpr int kCursorShown = 2;
 
 }  // namespace
 

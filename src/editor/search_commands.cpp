@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kFieldWidth = 255;
 constexpr int16_t kShownColumns = 71;
-constexpr int kCursorHidden = 0;
-constexpr int kCursorShown = 2;
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
 // text (upper case) occurs in line when line's Latin letters are taken in upper
