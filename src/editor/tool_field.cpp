@@ -20,9 +20,9 @@ int16_t editToolField(InputField& field, int slot) {
 
 int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot,
                          InputField& field) {
-    SavedWindow window =
-        openWindow(place.left, place.top, place.right, place.bottom,
-                   slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder), doubleFrame, 1);
+    SavedWindow window = openWindow(place.left, place.top, place.right, place.bottom,
+                                    slotForeground(kSlotToolsBorder),
+                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
     drawWindowTitle(window, title, slotForeground(titleSlot), slotBackground(titleSlot));
     const int16_t result = editToolField(field, kSlotToolsText);
     closeWindow(window);

@@ -103,7 +103,8 @@ void HeadlessBackend::step(std::function<void()> action) {
 
 std::string HeadlessBackend::shownRow(int row) const {
     std::string out;
-    for (int c = 0; c < 80; ++c) appendUtf8(out, cp437ToUnicode(shown[static_cast<size_t>(row * 80 + c) * 2]));
+    for (int c = 0; c < 80; ++c)
+        appendUtf8(out, cp437ToUnicode(shown[static_cast<size_t>(row * 80 + c) * 2]));
     return out;
 }
 
