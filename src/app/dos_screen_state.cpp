@@ -2,6 +2,7 @@
 
 #include "app/start_directory.h"
 #include "platform/backend.h"
+#include "screen/screen_model.h"
 
 DosScreenState* dosScreenState = nullptr;
 
@@ -44,7 +45,7 @@ void DosScreenState::giveBack() {
     setTextMode(screenState.mode);
     setWindow(screenState.windowLeft, screenState.windowTop, screenState.windowRight,
               screenState.windowBottom);
-    setCursorType(2);
+    setCursorType(kCursorShown);
     platform::Backend& b = platform::backend();
     b.giveBackTerminal();
     std::string text = std::string(closingText) + "\n";

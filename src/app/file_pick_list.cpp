@@ -30,7 +30,7 @@ void FilePickList::formatItem(const void* item, char* buffer) {
     // Padded to two columns less than the list is wide; the longest name still
     // fits whole with its blank on either side.
     const int width = x2 - x1 - 2;
-    std::snprintf(buffer, static_cast<size_t>(x2 - x1 + 2), " %-*s ", width,
+    std::snprintf(buffer, static_cast<size_t>(x2 - x1) + 2, " %-*s ", width,
                   item ? static_cast<const char*>(item) : "");
 }
 

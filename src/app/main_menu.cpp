@@ -12,6 +12,7 @@
 #include "doc/file_table.h"
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
@@ -66,10 +67,10 @@ void toggleBackups() {
 
 void editMinSection() {
     settingsChanged = 1;  // even when Esc leaves the value as it was
-    setCursorType(2);
+    setCursorType(kCursorShown);
     helpContext = kHelpMinSection;
     minSectionField.edit();
-    setCursorType(0);
+    setCursorType(kCursorHidden);
     writeMainMenuValues();
 }
 

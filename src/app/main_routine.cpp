@@ -66,7 +66,7 @@ int morvanteMain(int count, const char* const* arguments) {
     mouseReset();
     mouseSetRowRange(0, static_cast<int16_t>(screenRows - 1));
     mouseSetColumnRange(0, static_cast<int16_t>(screenColumns - 1));
-    setCursorType(0);
+    setCursorType(kCursorHidden);
     // The swapping settings of the DOS original (512 paragraphs resident, swap
     // directory ".", every kind) have nothing to do on Linux: the child runs beside us.
     platform::setTerminationHook(writeEmergencyCopies);

@@ -7,6 +7,7 @@
 #include "doc/file_table.h"
 #include "platform/ascii_case.h"
 #include "screen/colour_scheme.h"
+#include "screen/screen_model.h"
 #include "screen/windows.h"
 #include "widgets/desktop.h"
 #include "widgets/help_context.h"
@@ -48,14 +49,14 @@ void goldEdPathDialog() {
     SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
     drawWindowTitle(window, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
                     slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
-    setCursorType(2);
+    setCursorType(kCursorShown);
     helpContext = kHelpGoldEdPath;
     if (field.edit() != 0) {
         settingsChanged = 1;
         tidyGoldEdPath();
         addGoldEdFiles(goldEdPath);
     }
-    setCursorType(0);
+    setCursorType(kCursorHidden);
     closeWindow(window);
 }
 

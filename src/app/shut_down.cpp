@@ -50,7 +50,7 @@ int readYesOrNo() {
 }
 
 SavedWindow openQuestionWindow(const std::string& text) {
-    const int16_t half = static_cast<int16_t>(text.size() / 2);
+    const auto half = static_cast<int16_t>(text.size() / 2);
     SavedWindow window = openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12,
                                     slotForeground(kSlotEditSaveWindow),
                                     slotBackground(kSlotEditSaveWindow), doubleFrame, 1);
@@ -80,7 +80,7 @@ void keepEmergencyCopy(EditFile& file) {
         note = std::string(file.fileName) + " was not written, and no copy could be made";
     }
     const std::string shown = " " + fitted(note.c_str(), 2) + " ";
-    const int16_t half = static_cast<int16_t>(shown.size() / 2);
+    const auto half = static_cast<int16_t>(shown.size() / 2);
     showMessageBox(shown.c_str(), halfColumns - half - 1, halfColumns + half + 1);
     if (dosScreenState) dosScreenState->closingNotes.push_back(" " + note);
 }

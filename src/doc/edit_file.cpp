@@ -31,7 +31,7 @@ constexpr size_t kMaxReason = 36;    // characters of an error's reason in a box
 // The progress window and the save question: rows 10-12, just wide enough for the
 // text, centred.
 SavedWindow openTextWindow(const char* text, int slot) {
-    const int16_t half = static_cast<int16_t>(std::strlen(text) / 2);
+    const auto half = static_cast<int16_t>(std::strlen(text) / 2);
     return openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12, slotForeground(slot),
                       slotBackground(slot), doubleFrame, 1);
 }
@@ -40,7 +40,7 @@ SavedWindow openTextWindow(const char* text, int slot) {
 // screen keeps its end (the file's own name) behind "...", so the window always fits.
 std::string windowText(std::string_view before, const char* name, std::string_view after) {
     const size_t around = before.size() + after.size() + 4;
-    const size_t width = static_cast<size_t>(screenColumns);
+    const auto width = static_cast<size_t>(screenColumns);
     const size_t room = around + kMinNameRoom < width ? width - around : kMinNameRoom;
     const size_t length = std::strlen(name);
     std::string shown =
@@ -58,7 +58,7 @@ std::string reasonText(int error) {
 
 // The error box's look for a text of any length.
 void showWideErrorBox(const char* text) {
-    const int16_t half = static_cast<int16_t>(std::strlen(text) / 2);
+    const auto half = static_cast<int16_t>(std::strlen(text) / 2);
     showMessageBox(text, halfColumns - half - 1, halfColumns + half + 1);
 }
 

@@ -71,7 +71,7 @@ int32_t EditorView::run(int32_t start) {
             // Too few sections for a menu (or no memory for one): straight to the lines.
             sectionDisplayOff = 1;
             helpContext = kHelpEditor;
-            MenuList::run(start);
+            EditFile::run(start);
             return editorResult;
         }
         fillSectionTable(*this, table.get());
@@ -87,7 +87,7 @@ int32_t EditorView::run(int32_t start) {
         barRow = 1;
         computePageRows();
         normalise();
-        const int32_t result = MenuList::run(0);
+        const int32_t result = EditFile::run(0);
         sectionTable = nullptr;
         if (result != 0) return editorResult;
         // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
@@ -96,7 +96,7 @@ int32_t EditorView::run(int32_t start) {
 
 int32_t EditorView::resume() {
     if (!ensureLoaded()) return 0;
-    MenuList::run(0);
+    EditFile::run(0);
     return editorResult;
 }
 
@@ -118,12 +118,12 @@ void EditorView::followBlock() {
 
 void EditorView::drawItem(int16_t row, int32_t index) {
     setTextAttribute(lineColour(index));
-    MenuList::drawItem(row, index);
+    EditFile::drawItem(row, index);
 }
 
 void EditorView::drawAll() {
     if (blockState == 2) followBlock();
-    MenuList::drawAll();
+    EditFile::drawAll();
 }
 
 void EditorView::paintFrameTexts() {
@@ -169,7 +169,7 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
             ColourScheme[current < count && isCommented(lines[current]) ? kSlotEditSelectedComment
                                                                         : kSlotEditSelectedActive];
     }
-    MenuList::paintRow(row, colour);
+    EditFile::paintRow(row, colour);
 }
 
 int16_t EditorView::translateKey(int16_t key) {

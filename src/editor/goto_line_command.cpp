@@ -1,9 +1,8 @@
 #include "editor/goto_line_command.h"
 
 #include "editor/editor_view.h"
+#include "editor/tool_field.h"
 #include "screen/colour_scheme.h"
-#include "screen/screen_model.h"
-#include "screen/windows.h"
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
@@ -13,8 +12,6 @@ namespace {
 
 constexpr int16_t kFieldWidth = 10;
 constexpr int16_t kLowest = -32767, kHighest = 32767;
-constexpr int kCursorHidden = 0;
-constexpr int kCursorShown = 2;
 
 }  // namespace
 
@@ -26,17 +23,8 @@ InputField& gotoLineField() {
 }
 
 int16_t goToLine(EditorView& view, int16_t key) {
-    SavedWindow window = openWindow(33, 10, 45, 12, slotForeground(kSlotToolsBorder),
-                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
-    drawWindowTitle(window, " GoTo Line ", slotForeground(kSlotToolsText),
-                    slotBackground(kSlotToolsText));
-    setCursorType(kCursorShown);
-    InputField& field = gotoLineField();
-    field.firstField->fg = slotForeground(kSlotToolsText);
-    field.firstField->bg = slotBackground(kSlotToolsText);
-    const int16_t result = field.edit();
-    closeWindow(window);
-    setCursorType(kCursorHidden);
+    const int16_t result =
+        editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
     view.current = gotoLineNumber - 1;

@@ -41,7 +41,7 @@ EditFile* entryNamed(const char* name) {
 // The title on the window's top frame; a name too long for the frame keeps its end,
 // the file's own name.
 void writeTitle(const char* fileName) {
-    const size_t room = static_cast<size_t>(screenColumns - 2 * kTitleColumn);
+    const auto room = static_cast<size_t>(screenColumns - 2 * kTitleColumn);
     std::string name = fileName;
     if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
     const std::string title = " " + name + " ";

@@ -7,6 +7,7 @@
 #include "editor/block_commands.h"
 #include "editor/editor_view.h"
 #include "editor/sound_of_player.h"
+#include "editor/tool_field.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
@@ -21,8 +22,6 @@ char lineEditBuffer[kLineEditWidth + 1];
 namespace {
 
 constexpr int16_t kShownColumns = 78;
-constexpr int kCursorHidden = 0;
-constexpr int kCursorShown = 2;
 
 }  // namespace
 
@@ -53,13 +52,12 @@ int editLine(EditFile& file, int32_t index) {
         return 0;
     }
     const TextInfo pane = getTextInfo();
-    const int16_t row = static_cast<int16_t>(pane.windowTop + file.y1 + file.barRow - 2);
+    const auto row = static_cast<int16_t>(pane.windowTop + file.y1 + file.barRow - 2);
     setWindow(2, row, screenColumns, row);
     std::strcpy(lineEditBuffer, old);
 
     InputField& field = lineEditField();
-    field.firstField->fg = slotForeground(kSlotEditString);
-    field.firstField->bg = slotBackground(kSlotEditString);
+    colourToolField(field, kSlotEditString);
     field.showFields();
     setCursorType(kCursorShown);
     helpContext = kHelpLineEdit;
@@ -93,10 +91,10 @@ int16_t editCurrentLine(EditorView& view, int16_t) {
 
 int16_t mouseClick(EditorView& view, int16_t) {
     const TextInfo pane = getTextInfo();
-    const int16_t left = static_cast<int16_t>(pane.windowLeft + view.x1 - 2);
-    const int16_t right = static_cast<int16_t>(pane.windowLeft + view.x2 - 2);
-    const int16_t top = static_cast<int16_t>(pane.windowTop + view.y1 - 2);
-    const int16_t bottom = static_cast<int16_t>(pane.windowTop + view.y2 - 2);
+    const auto left = static_cast<int16_t>(pane.windowLeft + view.x1 - 2);
+    const auto right = static_cast<int16_t>(pane.windowLeft + view.x2 - 2);
+    const auto top = static_cast<int16_t>(pane.windowTop + view.y1 - 2);
+    const auto bottom = static_cast<int16_t>(pane.windowTop + view.y2 - 2);
     const bool inPane = mouseIn(left, top, right, bottom);
     const int32_t clickedRow = mouseRow - top + 1;
     // The button is still down: without waiting for its release every read would

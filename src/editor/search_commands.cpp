@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "editor/editor_view.h"
+#include "editor/tool_field.h"
 #include "platform/ascii_case.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
-#include "screen/windows.h"
 #include "widgets/input_field.h"
 
 char searchText[256];
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kFieldWidth = 255;
 constexpr int16_t kShownColumns = 71;
-constexpr int kCursorHidden = 0;
-constexpr int kCursorShown = 2;
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
 // text (upper case) occurs in line when line's Latin letters are taken in upper
@@ -53,17 +51,8 @@ int32_t findLine(const EditFile& file, int32_t from, const char* text) {
 }
 
 int16_t search(EditorView& view, int16_t key) {
-    SavedWindow window = openWindow(3, 10, 77, 14, slotForeground(kSlotToolsBorder),
-                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
-    drawWindowTitle(window, " Search ", slotForeground(kSlotMenuTitle),
-                    slotBackground(kSlotMenuTitle));
-    InputField& field = searchField();
-    field.firstField->fg = slotForeground(kSlotToolsText);
-    field.firstField->bg = slotBackground(kSlotToolsText);
-    setCursorType(kCursorShown);
-    const int16_t result = field.edit();
-    closeWindow(window);
-    setCursorType(kCursorHidden);
+    const int16_t result =
+        editInToolWindow({3, 10, 77, 14}, " Search ", kSlotMenuTitle, searchField());
     if (result == kFieldEsc) return key;
     return continueSearch(view, key);
 }

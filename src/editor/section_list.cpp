@@ -39,7 +39,7 @@ const void* SectionList::itemAt(int32_t index) {
 int32_t chooseSection(const EditFile& file) {
     int32_t rows = file.sectionCount;
     if (rows > screenRows - 6) rows = screenRows - 6;
-    const int16_t half = static_cast<int16_t>(rows / 2);
+    const auto half = static_cast<int16_t>(rows / 2);
     SavedWindow window = openWindow(halfColumns - kHalfWindowWidth, halfRows - half - 1,
                                     halfColumns + kHalfWindowWidth, halfRows + half + 1,
                                     slotForeground(kSlotMenuBorder),

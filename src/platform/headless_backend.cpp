@@ -71,7 +71,7 @@ int HeadlessBackend::runChild(const std::string& program,
 }
 
 void HeadlessBackend::key(uint16_t word, uint8_t modifiers) {
-    script_.push_back([this, word, modifiers] { acceptKey({word, modifiers}); });
+    script_.emplace_back([this, word, modifiers] { acceptKey({word, modifiers}); });
 }
 
 void HeadlessBackend::keys(std::initializer_list<uint16_t> words) {
@@ -86,7 +86,7 @@ void HeadlessBackend::text(const std::string& cp437) {
 }
 
 void HeadlessBackend::click(int column, int row, uint16_t buttons) {
-    script_.push_back([this, column, row, buttons] {
+    script_.emplace_back([this, column, row, buttons] {
         mouse.buttons = buttons;
         mouse.x = column * 8;
         mouse.y = row * 8;
@@ -94,7 +94,7 @@ void HeadlessBackend::click(int column, int row, uint16_t buttons) {
 }
 
 void HeadlessBackend::release() {
-    script_.push_back([this] { mouse.buttons = 0; });
+    script_.emplace_back([this] { mouse.buttons = 0; });
 }
 
 void HeadlessBackend::step(std::function<void()> action) {
@@ -103,7 +103,8 @@ void HeadlessBackend::step(std::function<void()> action) {
 
 std::string HeadlessBackend::shownRow(int row) const {
     std::string out;
-    for (int c = 0; c < 80; ++c) appendUtf8(out, cp437ToUnicode(shown[(row * 80 + c) * 2]));
+    for (int c = 0; c < 80; ++c)
+        appendUtf8(out, cp437ToUnicode(shown[static_cast<size_t>(row * 80 + c) * 2]));
     return out;
 }
 

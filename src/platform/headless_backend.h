@@ -76,7 +76,7 @@ class HeadlessBackend : public Backend {
     int takes = 0;
     int giveBacks = 0;
     int waits = 0;  // blocking waits for input
-    uint64_t freeMemoryBytes = 600 * 1024;
+    uint64_t freeMemoryBytes = uint64_t{600} * 1024;
     LocalTime startTime{2026, 12, 13, 14, 30, 0};
 
     // The text of a presented row (0-based) in UTF-8, trailing blanks kept.

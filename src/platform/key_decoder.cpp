@@ -269,7 +269,7 @@ std::optional<DecodedInput> interpretSs3(std::string_view seq, uint8_t extra) {
 
 // Pre: seq starts with "\x1b[" and has at least one byte after it.
 Examined examineCsi(std::string_view seq, uint8_t extra) {
-    const uint8_t last = static_cast<uint8_t>(seq.back());
+    const auto last = static_cast<uint8_t>(seq.back());
     // The Linux console's function keys: ESC[[A .. ESC[[E are F1 .. F5.
     if (seq[2] == '[') {
         if (seq.size() < 4) return {};
@@ -296,7 +296,7 @@ Examined examineCsi(std::string_view seq, uint8_t extra) {
 
 // Pre: seq starts with "\x1bO" and has at least one byte after it.
 Examined examineSs3(std::string_view seq, uint8_t extra) {
-    const uint8_t last = static_cast<uint8_t>(seq.back());
+    const auto last = static_cast<uint8_t>(seq.back());
     if ((last >= '0' && last <= '9') || last == ';') return {};
     if (last >= 0x40 && last <= 0x7E) return {Status::kDone, interpretSs3(seq, extra)};
     return {Status::kRejected, std::nullopt};

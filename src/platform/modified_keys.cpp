@@ -137,7 +137,7 @@ std::optional<KeyStroke> characterKeyStroke(char32_t code, uint8_t modifiers) {
         return KeyStroke{static_cast<uint16_t>(byte), modifiers};
     }
     if (code < 0x20 || code == 0x7F) return std::nullopt;
-    uint8_t ch = static_cast<uint8_t>(code);
+    auto ch = static_cast<uint8_t>(code);
     if (alt) {
         if (ch == ' ') return KeyStroke{kSpace, modifiers};
         const uint16_t word = altCharWord(ch);

@@ -27,7 +27,7 @@ bool followLinks(std::string& path) {
         const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
         if (n <= 0) return false;
         std::string target(buffer, static_cast<size_t>(n));
-        if (target[0] != '/') target = path.substr(0, path.rfind('/') + 1) + target;
+        if (target[0] != '/') target.insert(0, path, 0, path.rfind('/') + 1);
         path = target;
     }
     errno = ELOOP;

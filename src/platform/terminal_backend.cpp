@@ -74,6 +74,8 @@ void restoreAtExit() {
 // a pause and which would otherwise reach the screen as text) taken out.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
+    // (char*)-1 is tigetstr's own answer for a name that is no string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
     std::string bytes = s;
     for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
@@ -176,7 +178,7 @@ void TerminalBackend::startCurses() {
     glyphs_.assign(256, 0);
     if (utf8_) {
         for (int b = 0; b < 256; ++b) {
-            const wchar_t wc = static_cast<wchar_t>(cp437ToUnicode(static_cast<uint8_t>(b)));
+            const auto wc = static_cast<wchar_t>(cp437ToUnicode(static_cast<uint8_t>(b)));
             if (wcwidth(wc) == 1) glyphs_[b] = wc;
         }
     }

@@ -85,6 +85,9 @@ void gotoXY(int16_t x, int16_t y);
 void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int saveRect(int16_t left, int16_t top, int16_t right, int16_t bottom, void* buffer);
 int restoreRect(int16_t left, int16_t top, int16_t right, int16_t bottom, const void* buffer);
+// The cursor types setCursorType takes: none, or the underline a text field shows.
+constexpr int kCursorHidden = 0;
+constexpr int kCursorShown = 2;
 void setCursorType(int type);
 void setTextMode(int mode);
 int isColourTextMode();

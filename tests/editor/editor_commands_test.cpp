@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Where the bar stands after a script: the first line shown, the bar's line, its row.
-struct Pos {
-    int32_t top, current, bar;
-    bool operator==(const Pos&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pos& p) {
-    return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
-}
+using Pos = BarPosition;
 
 struct Stroke {
     uint16_t word;
@@ -46,7 +40,17 @@ class EditorCommandsTest : public EditorTest {
         EXPECT_EQ(v.run(0), 1);
         return v;
     }
-    static Pos at(const EditorView& v) { return {v.topItem, v.current, v.barRow}; }
+    static Pos at(const EditorView& v) { return barPosition(v); }
+    // Each move on a fresh view of text: where the bar ends, and the file unchanged.
+    void expectMoves(const Lines& text, std::span<const Move> moves) {
+        for (const Move& move : moves) {
+            EditorView& v = runOn(text, move.strokes);
+            EXPECT_EQ(at(v), move.to) << move.name;
+            EXPECT_EQ(v.modified, 0) << move.name;
+            closeWindow(paneWindow[0]);
+            paneWindow[0] = nullptr;
+        }
+    }
 };
 
 TEST_F(EditorCommandsTest, MovesOverASixtyLineFile) {
@@ -68,13 +72,7 @@ TEST_F(EditorCommandsTest, MovesOverASixtyLineFile) {
          {0, 1, 2}},
         {"Up on the first line", {{keys::kUp}}, {0, 0, 1}},
     };
-    for (const Move& move : kMoves) {
-        EditorView& v = runOn(numbered(60), move.strokes);
-        EXPECT_EQ(at(v), move.to) << move.name;
-        EXPECT_EQ(v.modified, 0) << move.name;
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
-    }
+    expectMoves(numbered(60), kMoves);
 }
 
 TEST_F(EditorCommandsTest, ShiftMovesPastCommentedLines) {
@@ -90,12 +88,7 @@ TEST_F(EditorCommandsTest, ShiftMovesPastCommentedLines) {
          {{keys::kDown}, {keys::kDown}, {keys::kDown}, {keys::kDown, kShift}},
          {0, 4, 5}},
     };
-    for (const Move& move : kMoves) {
-        EditorView& v = runOn(text, move.strokes);
-        EXPECT_EQ(at(v), move.to) << move.name;
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
-    }
+    expectMoves(text, kMoves);
 }
 
 TEST_F(EditorCommandsTest, ShiftDownStopsOnTheLastLineWhenOnlyCommentsFollow) {
@@ -125,12 +118,7 @@ TEST_F(EditorCommandsTest, SectionJumps) {
          {{keys::kDown}, {keys::kCtrlPgUp}},
          {0, 0, 1}},
     };
-    for (const Move& move : kMoves) {
-        EditorView& v = runOn(text, move.strokes);
-        EXPECT_EQ(at(v), move.to) << move.name;
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
-    }
+    expectMoves(text, kMoves);
 }
 
 TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/windows.h"
+
+// Where the bar stands: the first line shown, the bar's line, its row.
+struct BarPosition {
+    int32_t top, current, bar;
+    bool operator==(const BarPosition&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const BarPosition& p) {
+    return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
+}
+inline BarPosition barPosition(const EditFile& f) {
+    return {f.topItem, f.current, f.barRow};
+}
 
 class EditorTest : public HeadlessTest {
   protected:

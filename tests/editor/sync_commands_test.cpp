@@ -15,15 +15,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Pos {
-    int32_t top, current, bar;
-    bool operator==(const Pos&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pos& p) {
-    return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
-}
+using Pos = BarPosition;
 Pos at(const EditFile& f) {
-    return {f.topItem, f.current, f.barRow};
+    return barPosition(f);
 }
 
 // The upper file: the other pane in these tests. 40 lines; its pane shows 10.

@@ -15,13 +15,14 @@
 
 #include "platform/pc_speaker.h"
 #include "scratch_directory.h"
+#include "tone_lengths.h"
 
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kRate = 48000;  // the speaker's stream
+constexpr unsigned kRate = kSpeakerRate;
 
 std::vector<int16_t> readFrames(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,26 +32,6 @@ std::vector<int16_t> readFrames(const std::filesystem::path& path) {
         frames[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
                                          static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
     return frames;
-}
-
-// Milliseconds of each tone, from the half periods (runs of one sign) of the wave,
-// each counted to the tone whose half period is nearest its length.
-std::map<int, double> toneLengthsMs(const std::vector<int16_t>& frames, std::vector<int> tones) {
-    std::map<int, double> lengths;
-    for (size_t i = 0; i < frames.size();) {
-        size_t j = i;
-        while (j < frames.size() && frames[j] == frames[i]) ++j;
-        if (frames[i] != 0) {
-            const double run = static_cast<double>(j - i);
-            int best = tones.front();
-            for (int hz : tones)
-                if (std::abs(kRate / 2.0 / hz - run) < std::abs(kRate / 2.0 / best - run))
-                    best = hz;
-            lengths[best] += run * 1000 / kRate;
-        }
-        i = j;
-    }
-    return lengths;
 }
 
 TEST(PcSpeakerAlsa, EachToneLastsAsLongAsItSounded) {

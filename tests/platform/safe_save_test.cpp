@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "dos_files_fixture.h"
 #include "test_case.h"
@@ -90,23 +92,38 @@ TEST_F(DosFilesTest, FailedSavesLeaveTheOldFile) {
     EXPECT_EQ(namesIn(root / "fido"), (std::vector<std::string>{"RO.CTL", "T-MAIL.CTL", "plain"}));
 }
 
-// A file-size limit binds root as well: the write into the temporary file fails
-// half-way, as on a full disk.
+// Saves with files limited to 1000 bytes. The limit binds root as well, so the
+// write fails half-way, as on a full disk; SIGXFSZ is ignored so that the write
+// returns EFBIG instead of ending the test.
+SaveResult saveUnderSmallFileSizeLimit(const char* name, const std::vector<std::string>& lines,
+                                       const char* backup) {
+    rlimit saved;
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0) {
+        ADD_FAILURE() << "getrlimit: " << std::strerror(errno);
+        return {};
+    }
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    SaveResult r;
+    if (setrlimit(RLIMIT_FSIZE, &small) == 0) {
+        r = saveTextFile(name, lines, backup);
+        setrlimit(RLIMIT_FSIZE, &saved);
+    } else {
+        ADD_FAILURE() << "setrlimit: " << std::strerror(errno);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    return r;
+}
+
+// The write into the temporary file fails half-way.
 TEST_F(DosFilesTest, AWriteThatFailsHalfWayKeepsOldFileAndBackup) {
     fs::path p = file("fido/T-MAIL.CTL", "old");
     file("fido/T-MAIL.~TL", "older");
     fs::current_path(root / "fido");
     const std::vector<std::string> lines(100, std::string(60, 'n'));
 
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveResult r = saveTextFile("T-MAIL.CTL", lines, "T-MAIL.~TL");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    SaveResult r = saveUnderSmallFileSizeLimit("T-MAIL.CTL", lines, "T-MAIL.~TL");
 
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.error, EFBIG);
@@ -181,15 +198,7 @@ TEST_F(DosFilesTest, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
     fs::current_path(root / "fido");
     const std::vector<std::string> lines(100, std::string(60, 'n'));
 
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveResult r = saveTextFile("TNC.CTL", lines, "TNC.~TL");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    SaveResult r = saveUnderSmallFileSizeLimit("TNC.CTL", lines, "TNC.~TL");
 
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.error, EFBIG);

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/pc_speaker.h"
+#include "tone_lengths.h"
 
 namespace platform {
 namespace {
 
-constexpr unsigned kRate = 48000;
+constexpr unsigned kRate = kSpeakerRate;
 constexpr uint64_t kLeadUs = 50000;
 constexpr uint64_t kStartUs = 7'000'000;  // any moment of the clock
 constexpr int kTimerHz = 1193181;
@@ -84,26 +85,6 @@ TEST(ToneStream, A440HzToneHasTheTimersFrequencyAndItsLength) {
     const std::vector<int16_t> tone(frames.begin() + first, frames.begin() + last);
     EXPECT_NEAR(measuredHz(tone), pcTimerFrequency(440), 1.0);
     EXPECT_NEAR(measuredHz(tone), double(kTimerHz) / divisorFor(440), 0.05);
-}
-
-// Half periods (runs of one sign) sorted by the tone they belong to: at 48 kHz a
-// run of 1000 Hz is 24 frames, of 2000 Hz 12 and of 500 Hz 48, so each run is
-// counted to the nearest; only the run cut by a switch can fall wrong.
-std::map<int, double> toneLengthsMs(const std::vector<int16_t>& frames, std::vector<int> tones) {
-    std::map<int, double> lengths;
-    for (size_t i = 0; i < frames.size();) {
-        size_t j = i;
-        while (j < frames.size() && frames[j] == frames[i]) ++j;
-        if (frames[i] != 0) {
-            int best = tones.front();
-            for (int hz : tones)
-                if (std::abs(kRate / 2.0 / hz - (j - i)) < std::abs(kRate / 2.0 / best - (j - i)))
-                    best = hz;
-            lengths[best] += ms(j - i);
-        }
-        i = j;
-    }
-    return lengths;
 }
 
 TEST(ToneStream, EveryToneOfATuneLastsAsLongAsItWasSwitchedOn) {

@@ -98,12 +98,6 @@ TEST_F(Scenario, MinSectionLeftWithEscStillRewritesTheSettings) {
     EXPECT_TRUE(exists("MORVANTE.CFG"));
 }
 
-}  // namespace
-
-namespace {
-
-using namespace keys;
-
 TEST_F(Scenario, NewFileAddsAFileToTheListWithoutOpeningIt) {
     writeLines("EXTRA.CTL", {"x"});
     keys({kEsc, kDown, kEnter});  // " New File "
@@ -149,12 +143,6 @@ TEST_F(Scenario, AboutAndTheShellProgramItem) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(exists("MORVANTE.CFG"));
 }
-
-}  // namespace
-
-namespace {
-
-using namespace keys;
 
 TEST_F(Scenario, F1ShowsTheHelpOfTheScreenAndTheListGoesOn) {
     key(kF1);

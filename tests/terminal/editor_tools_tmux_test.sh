@@ -18,103 +18,12 @@ if [ -z "$program" ] || [ ! -x "$program" ]; then
     exit 0
 fi
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)"
-    exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
+require_tmux
 [ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
 
-unset TMUX
-export LC_ALL=C.UTF-8
-socket="morvante-tools-$$"
-work=$(mktemp -d "${TMPDIR:-/tmp}/morvante-tools-XXXXXX")
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1
-    [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL [$term]: $*"
-    failures=$((failures + 1))
-}
-
+start_tmux_server "morvante-tools-$$" morvante-tools
 session=tools
-screen_text() { tm capture-pane -p -t "$session"; }
-# One row of the screen, 0-based.
-screen_row() { screen_text | sed -n "$(($1 + 1))p"; }
-
-# Waits up to $2 seconds for the pane to show the pattern (grep -E).
-wait_for() {
-    local pattern=$1 limit=${2:-5} waited=0
-    while [ "$waited" -lt $((limit * 50)) ]; do
-        if screen_text | grep -qE -- "$pattern"; then return 0; fi
-        sleep 0.02
-        waited=$((waited + 1))
-    done
-    return 1
-}
-
-# Waits up to 5 seconds for row $1 (0-based) to match the pattern.
-wait_for_row() {
-    local r=$1 pattern=$2 waited=0
-    while [ "$waited" -lt 250 ]; do
-        if screen_row "$r" | grep -qE -- "$pattern"; then return 0; fi
-        sleep 0.02
-        waited=$((waited + 1))
-    done
-    return 1
-}
-
-# Waits up to 5 seconds for the pattern to leave the screen.
-wait_gone() {
-    local pattern=$1 waited=0
-    while [ "$waited" -lt 250 ]; do
-        screen_text | grep -qE -- "$pattern" || return 0
-        sleep 0.02
-        waited=$((waited + 1))
-    done
-    return 1
-}
-
-# A key, then a pause long enough that an Esc is never read as an Alt prefix.
-key() {
-    tm send-keys -t "$session" "$@"
-    sleep 0.15
-}
-type_text() {
-    tm send-keys -t "$session" -l "$1"
-    sleep 0.2
-}
-
-expect_screen() {
-    local pattern=$1 what=$2
-    if ! wait_for "$pattern" 5; then
-        fail "$what (no /$pattern/ on the screen)"
-        screen_text
-        return 1
-    fi
-}
-
-expect_row() {
-    local r=$1 pattern=$2 what=$3
-    if ! wait_for_row "$r" "$pattern"; then
-        fail "$what (row $r is '$(screen_row "$r")', not /$pattern/)"
-        return 1
-    fi
-}
-
-# The screen must not change for a moment: the key did nothing.
-expect_unchanged() {
-    local before=$1 what=$2
-    sleep 0.4
-    [ "$(screen_text)" = "$before" ] || {
-        fail "$what (the screen changed)"
-        diff <(echo "$before") <(screen_text) | head -6
-    }
-}
 
 folder="$work/$session"
 cp -r "$demo" "$folder"
@@ -260,8 +169,5 @@ for name in T-MAIL.~TL ROUTE.~TL OTHERNET.~TL; do
     [ -e "$folder/$name" ] && fail "$name: a backup of a file that was not saved"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
+finish
 echo "PASS [$term]"

@@ -13,57 +13,12 @@ program=$1
 demo=$2
 term=${3:-xterm-256color}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)"
-    exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
+require_tmux
 [ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
 [ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
 
-unset TMUX
-export LC_ALL=C.UTF-8
-socket="morvante-program-$$"
-work=$(mktemp -d "${TMPDIR:-/tmp}/morvante-program-XXXXXX")
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1
-    [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL [$term]: $*"
-    failures=$((failures + 1))
-}
-
-screen_text() { tm capture-pane -p -t "$session"; }
-
-# Waits up to $2 seconds for the pane to show the pattern (grep -E).
-wait_for() {
-    local pattern=$1 limit=${2:-5} waited=0
-    while [ "$waited" -lt $((limit * 50)) ]; do
-        if screen_text | grep -qE -- "$pattern"; then return 0; fi
-        sleep 0.02
-        waited=$((waited + 1))
-    done
-    return 1
-}
-
-# A key, then a pause long enough that an Esc is never read as an Alt prefix.
-key() {
-    tm send-keys -t "$session" "$@"
-    sleep 0.15
-}
-
-expect_screen() {
-    local pattern=$1 what=$2
-    if ! wait_for "$pattern" 5; then
-        fail "$what (no /$pattern/ on the screen)"
-        screen_text
-        return 1
-    fi
-}
+start_tmux_server "morvante-program-$$" morvante-program
 
 # Starts the program in a fresh copy of the demo, in session $1; its pid goes to
 # $work/$1.pid and its exit status is printed after it as PROGRAM-EXIT=n.
@@ -200,8 +155,5 @@ cmp -s "$demo/T-MAIL.CTL" "$folder/T-MAIL.CTL" || fail "T-MAIL.CTL was changed b
 grep -qF 'MORVANTE: T-MAIL.CTL not saved; its lines are in T-MAIL.CTL.save' <<<"$text" ||
     fail "no line on the user's screen about T-MAIL.CTL.save after SIGTERM"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
+finish
 echo "PASS [$term]"

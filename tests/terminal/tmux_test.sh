@@ -12,40 +12,15 @@ set -u
 probe=$1
 term=$2
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)"
-    exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
+require_tmux
 if [ ! -x "$probe" ]; then
     echo "FAIL: no probe program at $probe"
     exit 1
 fi
 
-unset TMUX
-export LC_ALL=C.UTF-8
-socket="morvante-test-$$-$term"
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; }
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL [$term]: $*"
-    failures=$((failures + 1))
-}
-
-screen_text() { tm capture-pane -p -t probe; }
-
-# Waits up to $2 seconds for the pane to show the pattern (grep -E).
-wait_for() {
-    local pattern=$1 limit=${2:-5} waited=0
-    while [ "$waited" -lt $((limit * 50)) ]; do
-        if screen_text | grep -qE -- "$pattern"; then return 0; fi
-        sleep 0.02
-        waited=$((waited + 1))
-    done
-    return 1
-}
+start_tmux_server "morvante-test-$$-$term"
+session=probe
 
 # tmux gives the pane its own TERM whatever -e says: the command sets it itself.
 # What the terminal description offers decides what the probe may ask for.
@@ -256,12 +231,8 @@ for rows in 25 43 64; do
         "export TERM='$term' LC_ALL=C.UTF-8; '$probe'; echo TALL-EXIT=\$?; sleep 300"
     drawn=60
     [ "$rows" -lt 60 ] && drawn=$rows
-    tall=""
-    for _ in $(seq 250); do
-        tall=$(tm capture-pane -p -t "tall$rows")
-        grep -q 'KEY #000' <<<"$tall" && break
-        sleep 0.02
-    done
+    session="tall$rows"
+    wait_for 'KEY #000' 5
     sleep 0.2
     tall=$(tm capture-pane -p -t "tall$rows")
     desktop=$(grep -cE '^░{80}$' <<<"$tall")
@@ -277,18 +248,12 @@ done
 # ---- a terminal that is too small -------------------------------------------------
 tm new-session -d -s small -x 70 -y 20 \
     "export TERM='$term' LC_ALL=C.UTF-8; '$probe'; echo SMALL-EXIT=\$?; sleep 300"
-small=""
-for _ in $(seq 250); do
-    small=$(tm capture-pane -p -t small)
-    grep -q 'SMALL-EXIT=' <<<"$small" && break
-    sleep 0.02
-done
+session=small
+wait_for 'SMALL-EXIT=' 5
+small=$(screen_text)
 grep -q 'SMALL-EXIT=2' <<<"$small" || fail "a 70 x 20 terminal does not end the probe with status 2"
 grep -q 'MORVANTE needs a terminal of at least 80 x 24; this one is 70 x 20.' <<<"$small" ||
     fail "no one-line message for a 70 x 20 terminal: $small"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed under TERM=$term"
-    exit 1
-fi
+finish "under TERM=$term"
 echo "all checks passed under TERM=$term ($count keys)"

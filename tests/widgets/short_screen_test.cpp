@@ -18,6 +18,34 @@
 
 // Attributes in the default colours: desktop (.), Bottom String and Tools Border
 // (k, the same 70h), Tools Text (t), Help (h), shadow (s).
+namespace {
+
+const std::string kTitleRow =
+    " MORVANTE Version 2.0                      │ 600k Free │ Ovr │ 13.12.26 │ 14:30 \n";
+const std::string kKeyHelpRow =
+    " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files\n";
+// The key-help line in the attribute map: all of it in Bottom String.
+const std::string kKeyHelpColours = std::string(80, 'k') + "\n";
+
+std::string repeatedRow(const std::string& row, int count) {
+    std::string rows;
+    for (int i = 0; i < count; ++i) rows += row;
+    return rows;
+}
+// Whole rows of the light-shade desktop, and of the desktop's attribute.
+std::string desktopRows(int count) {
+    std::string row;
+    for (int i = 0; i < 80; ++i) row += "░";
+    return repeatedRow(row + "\n", count);
+}
+std::string plainRows(int count) { return repeatedRow(std::string(80, '.') + "\n", count); }
+
+struct Snapshot {
+    std::string text, colours;
+};
+
+}  // namespace
+
 class ShortScreenTest : public HeadlessTest {
   protected:
     ShortScreenTest() : HeadlessTest(24) {
@@ -35,20 +63,27 @@ class ShortScreenTest : public HeadlessTest {
         return attributeMap(0, top, 79, 23,
                             {{0x13, '.'}, {0x70, 'k'}, {0x71, 't'}, {0x2E, 'h'}, {0x08, 's'}});
     }
+    // The whole screen, and the attributes from row `colourTop` down, while `show`
+    // waits for its key; Esc then closes what it showed.
+    template <typename Show>
+    Snapshot shownBy(int colourTop, Show show) {
+        Snapshot shot;
+        m().step([&] {
+            shot.text = wholeScreen();
+            shot.colours = coloursFrom(colourTop);
+        });
+        m().key(keys::kEsc);
+        show();
+        return shot;
+    }
 };
 
 // The editor's page is the longest: 17 lines, rows 3-21 with the shadow on 22.
 TEST_F(ShortScreenTest, HelpWindowWithTheEditorPage) {
-    std::string text, colours;
-    m().step([&] {
-        text = wholeScreen();
-        colours = coloursFrom(19);
-    });
-    m().key(keys::kEsc);
-    showHelp();
-    EXPECT_EQ(text,
-              " MORVANTE Version 2.0                      │ 600k Free │ Ovr │ 13.12.26 │ 14:30 \n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+    const Snapshot shot = shownBy(19, [] { showHelp(); });
+    EXPECT_EQ(shot.text,
+              kTitleRow +
+              desktopRows(1) +
               "╔═══════════════════════════════════ Help ════════════════════════════════════╗░\n"
               "║ F1             This Help         │   F3             Edit Second File        ║░\n"
               "║ ↑              Bar Up            │   F4             Mark Block              ║░\n"
@@ -67,32 +102,22 @@ TEST_F(ShortScreenTest, HelpWindowWithTheEditorPage) {
               "║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║░\n"
               "║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║░\n"
               "║ End            Bottom Screen     │   Esc            End of editing          ║░\n"
-              "╚═════════════════════════════════════════════════════════════════════════════╝░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files\n");
-    EXPECT_EQ(colours,
+              "╚═════════════════════════════════════════════════════════════════════════════╝░\n" +
+              desktopRows(2) +
+              kKeyHelpRow);
+    EXPECT_EQ(shot.colours,
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
-              "..sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss.\n"
-              "................................................................................\n"
-              "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\n");
+              "..sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss.\n" +
+              plainRows(1) +
+              kKeyHelpColours);
 }
 
 TEST_F(ShortScreenTest, AboutBox) {
-    std::string text, colours;
-    m().step([&] {
-        text = wholeScreen();
-        colours = coloursFrom(17);
-    });
-    m().key(keys::kEsc);
-    showAbout();
-    EXPECT_EQ(text,
-              " MORVANTE Version 2.0                      │ 600k Free │ Ovr │ 13.12.26 │ 14:30 \n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+    const Snapshot shot = shownBy(17, [] { showAbout(); });
+    EXPECT_EQ(shot.text,
+              kTitleRow +
+              desktopRows(4) +
               "░░░░░░░░░░░░░░╔═════════════════════════════════════════════════╗░░░░░░░░░░░░░░░\n"
               "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
               "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
@@ -105,70 +130,31 @@ TEST_F(ShortScreenTest, AboutBox) {
               "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
               "░░░░░░░░░░░░░░║    Contact: MORVANTE project issue tracker      ║░░░░░░░░░░░░░░░\n"
               "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░╚═════════════════════════════════════════════════╝░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files\n");
-    EXPECT_EQ(colours,
+              "░░░░░░░░░░░░░░╚═════════════════════════════════════════════════╝░░░░░░░░░░░░░░░\n" +
+              desktopRows(5) +
+              kKeyHelpRow);
+    EXPECT_EQ(shot.colours,
               "..............tttttttttttttttttttttttttttttttttttttttttttttttttttss.............\n"
-              "................sssssssssssssssssssssssssssssssssssssssssssssssssss.............\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\n");
+              "................sssssssssssssssssssssssssssssssssssssssssssssssssss.............\n" +
+              plainRows(4) +
+              kKeyHelpColours);
 }
 
 TEST_F(ShortScreenTest, MessageBox) {
-    std::string text, colours;
-    m().step([&] {
-        text = wholeScreen();
-        colours = coloursFrom(9);
-    });
-    m().key(keys::kEsc);
-    showErrorBox(" No room for the file ");
-    EXPECT_EQ(text,
-              " MORVANTE Version 2.0                      │ 600k Free │ Ovr │ 13.12.26 │ 14:30 \n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+    const Snapshot shot = shownBy(9, [] { showErrorBox(" No room for the file "); });
+    EXPECT_EQ(shot.text,
+              kTitleRow +
+              desktopRows(8) +
               "░░░░░░░░░░░░░░░░░░░░░░░░╔═════════════════════════════╗░░░░░░░░░░░░░░░░░░░░░░░░░\n"
               "░░░░░░░░░░░░░░░░░░░░░░░░║ No room for the file        ║░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░╚═════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files\n");
-    EXPECT_EQ(colours,
+              "░░░░░░░░░░░░░░░░░░░░░░░░╚═════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░░░\n" +
+              desktopRows(11) +
+              kKeyHelpRow);
+    EXPECT_EQ(shot.colours,
               "........................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.........................\n"
               "........................kttttttttttttttttttttttkkkkkkkkss.......................\n"
               "........................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkss.......................\n"
-              "..........................sssssssssssssssssssssssssssssss.......................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "................................................................................\n"
-              "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\n");
+              "..........................sssssssssssssssssssssssssssssss.......................\n" +
+              plainRows(10) +
+              kKeyHelpColours);
 }
