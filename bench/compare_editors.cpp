@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -174,6 +175,19 @@ bool measure(const Program& p, const std::string& folder, const std::string& hom
     return child.alive();
 }
 
+// What a killed editor leaves behind: vim's swap file and nano's lock file (both
+// .T-MAIL.CTL.swp), mc's lock, any settings written under HOME. Left there, the next
+// run of vim or nano stops at a "swap file found" or "being edited" question instead
+// of opening the file, and its figures are those of the question.
+void removeLeftovers(const std::string& folder, const std::string& home) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, error))
+        if (e.path().filename() != "T-MAIL.CTL") fs::remove_all(e.path(), error);
+    for (const fs::directory_entry& e : fs::directory_iterator(home, error))
+        fs::remove_all(e.path(), error);
+}
+
 bool installed(const std::string& program) {
     if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
     const char* path = std::getenv("PATH");
@@ -220,7 +234,10 @@ int main(int argc, char** argv) {
         std::vector<double> start, bytes, latency, cpu, peak;
         for (int r = 0; r < runs; ++r) {
             Figures f;
-            if (!measure(p, folder, home, downs, idle, f)) {
+            removeLeftovers(folder, home);
+            const bool complete = measure(p, folder, home, downs, idle, f);
+            removeLeftovers(folder, home);
+            if (!complete) {
                 std::fprintf(stderr, "%s: run %d did not complete\n", p.name.c_str(), r + 1);
                 continue;
             }

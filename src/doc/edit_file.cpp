@@ -171,7 +171,12 @@ int EditFile::loadLines() {
         releaseLines();
         return 0;
     }
-    if (!outOfMemory) outOfMemory = !takeLines(reader);
+    // The file is read in pieces as the lines are taken: memory can run out there too.
+    try {
+        if (!outOfMemory) outOfMemory = !takeLines(reader);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
     closeWindow(window);
     if (outOfMemory) {
         // Memory ran out: the caller shows its own message.

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "platform/dos_drives.h"
 #include "platform/dos_file_handles.h"
@@ -14,7 +13,30 @@
 
 namespace platform {
 
+namespace {
+// What one read asks for: large enough that a file takes few reads, small beside
+// the lines the text becomes.
+constexpr size_t kPiece = 64 * 1024;
+
+ssize_t readSome(int fd, char* buffer, size_t size) {
+    ssize_t n;
+    do n = ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+}  // namespace
+
+TextReader::~TextReader() {
+    closeFile();
+}
+
+void TextReader::closeFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 void TextReader::reset() {
+    closeFile();
     data_.clear();
     pos_ = 0;
     eof_ = false;
@@ -35,12 +57,10 @@ bool TextReader::open(const std::string& dosName) {
         ::close(fd);
         return fail(error);
     }
-    std::string bytes;
-    const bool ok = readAll(fd, bytes);
-    const int error = errno;
-    ::close(fd);
-    if (!ok) return fail(error);
-    take(std::move(bytes));
+    fd_ = fd;
+    // The first piece now, so that a file that cannot be read fails to open.
+    readMore();
+    if (error_ != 0) return fail(error_);
     return true;
 }
 
@@ -57,39 +77,81 @@ bool TextReader::fail(int error) {
     return false;
 }
 
-void TextReader::take(std::string bytes) {
-    data_ = std::move(bytes);
-    const size_t z = data_.find('\x1A');
-    hiddenBytes_ = (z != std::string::npos && z + 1 < data_.size());
-    if (z != std::string::npos) data_.resize(z);
-    hiddenBytes_ = hiddenBytes_ || data_.find('\0') != std::string::npos;
+bool TextReader::readMore() {
+    if (fd_ < 0) return false;
+    // What the lines have taken goes; the rest of a line moves to the front.
+    if (pos_ > 0) {
+        data_.erase(0, pos_);
+        pos_ = 0;
+    }
+    const size_t old = data_.size();
+    data_.resize(old + kPiece);
+    const ssize_t n = readSome(fd_, data_.data() + old, kPiece);
+    if (n <= 0) {
+        data_.resize(old);
+        // A file that stops reading half-way must not be saved over as if whole.
+        if (n < 0) {
+            error_ = errno;
+            hiddenBytes_ = true;
+        }
+        closeFile();
+        return false;
+    }
+    data_.resize(old + static_cast<size_t>(n));
+    if (keepText(old, static_cast<size_t>(n))) closeFile();
+    return true;
+}
+
+bool TextReader::keepText(size_t from, size_t n) {
+    const char* piece = data_.data() + from;
+    const void* z = std::memchr(piece, '\x1A', n);
+    const size_t kept = z ? static_cast<size_t>(static_cast<const char*>(z) - piece) : n;
+    if (std::memchr(piece, '\0', kept)) hiddenBytes_ = true;
+    if (!z) return false;
+    if (kept + 1 < n) {
+        hiddenBytes_ = true;
+    } else if (fd_ >= 0) {
+        // The Ctrl-Z ended the piece: only a further byte tells whether it was the last.
+        char next;
+        if (readSome(fd_, &next, 1) != 0) hiddenBytes_ = true;
+    }
+    data_.resize(from + kept);
+    return true;
 }
 
 void TextReader::openBytes(std::string_view bytes) {
     reset();
-    take(std::string(bytes));
+    data_.assign(bytes);
+    keepText(0, data_.size());
 }
 
 bool TextReader::readPhysicalLine(std::string_view& line) {
-    const size_t end = data_.size();
-    if (pos_ >= end) {
-        eof_ = true;
-        line = {};
-        return false;
-    }
-    const char* start = data_.data() + pos_;
-    const void* lf = memchr(start, '\n', end - pos_);
-    if (lf == nullptr) {
-        line = std::string_view(start, end - pos_);
-        pos_ = end;
+    size_t searched = 0;  // bytes from pos_ on known to hold no LF
+    for (;;) {
+        const size_t end = data_.size();
+        const char* start = data_.data() + pos_;
+        const void* lf = pos_ + searched < end
+                             ? std::memchr(start + searched, '\n', end - pos_ - searched)
+                             : nullptr;
+        if (lf != nullptr) {
+            size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+            pos_ += length + 1;
+            if (length > 0 && start[length - 1] == '\r') --length;
+            line = std::string_view(start, length);
+            return true;
+        }
+        searched = end - pos_;
+        if (readMore()) continue;
+        if (pos_ >= data_.size()) {
+            eof_ = true;
+            line = {};
+            return false;
+        }
+        line = std::string_view(data_.data() + pos_, data_.size() - pos_);
+        pos_ = data_.size();
         eof_ = true;
         return true;
     }
-    size_t length = static_cast<const char*>(lf) - start;
-    pos_ += length + 1;
-    if (length > 0 && start[length - 1] == '\r') --length;
-    line = std::string_view(start, length);
-    return true;
 }
 
 std::string fileErrorText(int error) {

@@ -8,10 +8,16 @@
 
 namespace platform {
 
-// Reads a DOS text file: the whole file is taken in one go, Ctrl-Z ends it, a CR LF
-// pair reads as one LF, and a lone LF also ends a line. A lone CR is text.
+// Reads a DOS text file: Ctrl-Z ends it, a CR LF pair reads as one LF, and a lone LF
+// also ends a line. A lone CR is text. A file is read in pieces as its lines are
+// taken, so a large file is never held twice, once as bytes and once as lines.
 class TextReader {
   public:
+    TextReader() = default;
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
     // Only a regular file opens: a FIFO or a device would never end, or never start.
     // Memory running out while the file is read throws std::bad_alloc.
     bool open(const std::string& dosName);
@@ -21,7 +27,9 @@ class TextReader {
     void openBytes(std::string_view bytes);
 
     // A whole physical line of any length, without its line end. The view stays
-    // valid until the reader is reopened or destroyed. False at the end of the text.
+    // valid until the next read, or until the reader is reopened or destroyed. False
+    // at the end of the text. Memory running out for a long line throws
+    // std::bad_alloc.
     bool readPhysicalLine(std::string_view& line);
     // As a stdio stream's end-of-file flag: set once a read has reached the end of
     // the text, not before. A text that ends in LF therefore gives one more, empty,
@@ -31,17 +39,25 @@ class TextReader {
     int error() const { return error_; }
     // The text holds bytes its lines cannot: a NUL (a line is a C string), or bytes
     // after a Ctrl-Z that is not the file's last byte. Saving the lines would lose them.
+    // A file that failed to read to its end counts too: its lines are not all of it.
+    // Known for the whole file once eof() is set.
     bool hasHiddenBytes() const { return hiddenBytes_; }
 
   private:
-    std::string data_;  // file contents up to the first Ctrl-Z
+    std::string data_;  // text read but not yet taken as lines, from pos_ on
     size_t pos_ = 0;
+    int fd_ = -1;  // the file while more of it is to come
     bool eof_ = false;
     int error_ = 0;
     bool hiddenBytes_ = false;
     void reset();
+    void closeFile();
     bool fail(int error);
-    void take(std::string bytes);
+    // Appends the next piece of the file to data_; false once nothing more comes.
+    bool readMore();
+    // Keeps what precedes a Ctrl-Z in the n bytes just added and notes what the
+    // lines cannot hold; true when the text ended there.
+    bool keepText(size_t from, size_t n);
 };
 
 // TextReader::error for a name that leads to a FIFO, a device or a socket.

@@ -2,6 +2,7 @@
 
 #ifdef MORVANTE_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -41,6 +42,47 @@ uint64_t nowUs() {
 
 // ALSA reports a missing card on stderr, which is the user's screen.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library is opened with the first tone, not linked: most sessions play
+// none, and a linked library is loaded, relocated and partly paged in at every start.
+struct Alsa {
+    decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
+    decltype(&snd_pcm_open) open = nullptr;
+    decltype(&snd_pcm_nonblock) nonblock = nullptr;
+    decltype(&snd_pcm_set_params) setParams = nullptr;
+    decltype(&snd_pcm_prepare) prepare = nullptr;
+    decltype(&snd_pcm_writei) writei = nullptr;
+    decltype(&snd_pcm_recover) recover = nullptr;
+    decltype(&snd_pcm_drain) drain = nullptr;
+    decltype(&snd_pcm_close) close = nullptr;
+
+    // Null when the library or one of its functions is missing: tones are dropped.
+    static const Alsa* load() {
+        static const Alsa* const loaded = [] () -> const Alsa* {
+            // Kept open for the rest of the program: the thread may still run at exit.
+            void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+            if (!library) return nullptr;
+            static Alsa alsa;
+            const bool found = find(library, "snd_lib_error_set_handler", alsa.setErrorHandler) &&
+                               find(library, "snd_pcm_open", alsa.open) &&
+                               find(library, "snd_pcm_nonblock", alsa.nonblock) &&
+                               find(library, "snd_pcm_set_params", alsa.setParams) &&
+                               find(library, "snd_pcm_prepare", alsa.prepare) &&
+                               find(library, "snd_pcm_writei", alsa.writei) &&
+                               find(library, "snd_pcm_recover", alsa.recover) &&
+                               find(library, "snd_pcm_drain", alsa.drain) &&
+                               find(library, "snd_pcm_close", alsa.close);
+            return found ? &alsa : nullptr;
+        }();
+        return loaded;
+    }
+
+    template <typename Function>
+    static bool find(void* library, const char* name, Function& function) {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+        return function != nullptr;
+    }
+};
 
 struct Switch {
     uint64_t atUs;
@@ -82,28 +124,30 @@ struct PcSpeaker::Player {
         changed.notify_all();
     }
 
-    static snd_pcm_t* openDevice() {
-        snd_lib_error_set_handler(quietAlsa);
+    static snd_pcm_t* openDevice(const Alsa& alsa) {
+        alsa.setErrorHandler(quietAlsa);
         snd_pcm_t* pcm = nullptr;
-        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
             return nullptr;
-        snd_pcm_nonblock(pcm, 0);
-        if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                               kBufferUs) < 0) {
-            snd_pcm_close(pcm);
+        alsa.nonblock(pcm, 0);
+        if (alsa.setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                           kBufferUs) < 0) {
+            alsa.close(pcm);
             return nullptr;
         }
         return pcm;
     }
 
     void run() {
-        snd_pcm_t* pcm = openDevice();
+        const Alsa* const library = Alsa::load();
+        snd_pcm_t* pcm = library ? openDevice(*library) : nullptr;
         if (!pcm) {
             std::lock_guard lock(mutex);
             dead = true;
             switches.clear();
             return;
         }
+        const Alsa& alsa = *library;
         ToneStream stream(kRate, kLeadUs);
         std::vector<int16_t> frames;
         bool playing = false;
@@ -124,34 +168,34 @@ struct PcSpeaker::Player {
             }
             if (!playing && taken.empty()) break;  // quitting while at rest
             if (!playing) {
-                snd_pcm_prepare(pcm);
+                alsa.prepare(pcm);
                 stream.start(taken.front().atUs);
                 playing = true;
             }
             for (const Switch& s : taken) stream.set(s.atUs, s.divisor);
             frames.clear();
             stream.renderUntil(now, frames);
-            write(pcm, frames);
+            write(alsa, pcm, frames);
             if (quitting || stream.quietFor(now, kIdleAfterUs)) {
-                snd_pcm_drain(pcm);  // what is in the device is the end of the tune
+                alsa.drain(pcm);  // what is in the device is the end of the tune
                 playing = false;
                 if (quitting) break;
             }
         }
-        snd_pcm_close(pcm);
+        alsa.close(pcm);
     }
 
     // After an underrun (the thread was held up longer than the lead) the device
     // has a gap, and the frames since come at once: the buffer refills itself and
     // no tone loses or gains a frame.
-    static void write(snd_pcm_t* pcm, const std::vector<int16_t>& frames) {
+    static void write(const Alsa& alsa, snd_pcm_t* pcm, const std::vector<int16_t>& frames) {
         size_t done = 0;
         while (done < frames.size()) {
             const snd_pcm_sframes_t n =
-                snd_pcm_writei(pcm, frames.data() + done, frames.size() - done);
+                alsa.writei(pcm, frames.data() + done, frames.size() - done);
             if (n >= 0)
                 done += static_cast<size_t>(n);
-            else if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0)
+            else if (alsa.recover(pcm, static_cast<int>(n), 1) < 0)
                 return;
         }
     }

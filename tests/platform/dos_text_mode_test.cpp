@@ -56,6 +56,40 @@ TEST_F(DosFilesTest, TextFilesReadWithCrLf) {
     EXPECT_FALSE(r.open("."));  // a directory is no text file
 }
 
+// A file is read in pieces: lines that cross a piece's end, one longer than a piece,
+// and a Ctrl-Z as the last byte of a piece come out as from memory.
+TEST_F(DosFilesTest, LargeFilesReadAsFromMemory) {
+    fs::current_path(root);
+    constexpr size_t kPiece = 64 * 1024;
+    std::string many;
+    for (int n = 0; many.size() < 3 * kPiece; ++n) many += "line " + std::to_string(n) + "\r\n";
+    const std::string endsAtPiece = std::string(kPiece - 1, 'a') + "\x1A";
+    const TestCase<std::string, bool> cases[] = {
+        {many + std::string(200000, 'L') + "\r\nend", false},
+        {endsAtPiece, false},
+        {endsAtPiece + "after", true},
+        {endsAtPiece + "\x1A", true},
+        {many + std::string("\0", 1), true},
+    };
+    for (const auto& c : cases) {
+        writeBytes(root / "big.txt", c.in);
+        TextReader fromFile, fromMemory;
+        ASSERT_TRUE(fromFile.open("BIG.TXT"));
+        fromMemory.openBytes(c.in);
+        size_t lines = 0;
+        while (!fromMemory.eof()) {
+            std::string_view expected, got;
+            const bool more = fromMemory.readPhysicalLine(expected);
+            ASSERT_EQ(fromFile.readPhysicalLine(got), more) << "line " << lines;
+            ASSERT_EQ(got, expected) << "line " << lines;
+            ASSERT_EQ(fromFile.eof(), fromMemory.eof()) << "line " << lines;
+            ++lines;
+        }
+        EXPECT_EQ(fromFile.hasHiddenBytes(), c.out) << lines << " lines";
+        EXPECT_EQ(fromMemory.hasHiddenBytes(), c.out);
+    }
+}
+
 // Bytes that the lines cannot carry back to the file: a NUL, or anything after a
 // Ctrl-Z that is not the last byte.
 TEST(TextReader, TellsOfBytesTheLinesCannotHold) {
