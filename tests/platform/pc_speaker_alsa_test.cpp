@@ -69,7 +69,10 @@ TEST(PcSpeakerAlsa, EachToneLastsAsLongAsItSounded) {
     const std::vector<int16_t> frames = readFrames(raw);
     if (frames.empty()) GTEST_SKIP() << "ALSA's file device is not available here";
     const std::map<int, double> heard = toneLengthsMs(frames, {500, 1000, 2000});
-    for (const auto& [hz, ms] : sounded) EXPECT_NEAR(heard.at(hz), ms, 2.0) << hz << " Hz";
+    // The clock is read beside the speaker's own stamps, not at them: on a busy
+    // machine the two can lie a few milliseconds apart. The fault this guards
+    // against (a tone lengthened or cut by the device's buffer) is 40 ms.
+    for (const auto& [hz, ms] : sounded) EXPECT_NEAR(heard.at(hz), ms, 10.0) << hz << " Hz";
 #endif
 }
 
