@@ -174,6 +174,12 @@ void TerminalBackend::startCurses() {
         start_color();
         use_default_colors();  // blanks outside the 80 columns keep the user's colours
     }
+    // Until its screen has once been suspended and resumed, ncurses flushes its
+    // output after every cursor move (it takes itself for a low-level terminfo
+    // user), so a bar move went out in four writes instead of one. Suspended here,
+    // before anything is shown, it is in the state it has after a shell round trip:
+    // the first refresh resumes it, and every frame after goes out in one write.
+    endwin();
     // Glyphs the terminal shows as one cell in UTF-8; the rest take the fallback.
     glyphs_.assign(256, 0);
     if (utf8_) {
