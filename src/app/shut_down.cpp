@@ -1,69 +1,29 @@
 #include "app/shut_down.h"
 
-#include <cstring>
 #include <string>
 
 #include "app/dos_screen_state.h"
 #include "app/program_end.h"
 #include "app/settings_file.h"
 #include "doc/doc_globals.h"
+#include "doc/file_question.h"
 #include "doc/file_table.h"
 #include "platform/backend.h"
-#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
-#include "screen/key_reader.h"
-#include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
-#include "widgets/help_context.h"
 
 uint8_t shuttingDown = 0;
 uint8_t fileLeftUnwritten = 0;
 
 namespace {
 
-// The name as a one-row window can show it: a long path keeps its end.
-std::string fitted(const char* name, size_t textAround) {
-    const size_t room = static_cast<size_t>(screenColumns) - 4 - textAround;
-    const size_t length = std::strlen(name);
-    if (length <= room) return name;
-    return "..." + std::string(name + length - (room - 3));
-}
-
-// The letters on the Y and N keys of a Russian layout, in code page 866: the
-// answer is the key, whichever layout is on.
-constexpr uint8_t kCapitalEn = 141, kSmallEn = 173;  // on the Y key
-constexpr uint8_t kCapitalTe = 146, kSmallTe = 226;  // on the N key
-
-// 1 for Yes, 0 for No; every other key is ignored, as the save question does.
-int readYesOrNo() {
-    for (;;) {
-        helpContext = kHelpLineEdit;  // its help page covers the questions at the end
-        const KeyCode key = readKey();
-        if (key == keys::kCharExtended) {
-            readKey();  // an extended key answers nothing
-            continue;
-        }
-        if (key == 'Y' || key == 'y' || key == kCapitalEn || key == kSmallEn) return 1;
-        if (key == 'N' || key == 'n' || key == kCapitalTe || key == kSmallTe) return 0;
-    }
-}
-
-SavedWindow openQuestionWindow(const std::string& text) {
-    const auto half = static_cast<int16_t>(text.size() / 2);
-    SavedWindow window = openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12,
-                                    slotForeground(kSlotEditSaveWindow),
-                                    slotBackground(kSlotEditSaveWindow), doubleFrame, 1);
-    putTextAtCursor(text.c_str());
-    return window;
-}
-
 int askTryAgain(const EditFile& file) {
     const std::string text =
-        " " + fitted(file.fileName, std::strlen("  was not written. Try again? (Y or N) ")) +
-        " was not written. Try again? (Y or N) ";
-    SavedWindow window = openQuestionWindow(text);
-    const int yes = readYesOrNo();
+        windowText(" ", file.fileName, " was not written. Try again? (Y or N) ");
+    SavedWindow window = openTextWindow(text.c_str(), kSlotEditSaveWindow);
+    putTextAtCursor(text.c_str());
+    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);
     return yes;
 }
@@ -79,9 +39,7 @@ void keepEmergencyCopy(EditFile& file) {
     } else {
         note = std::string(file.fileName) + " was not written, and no copy could be made";
     }
-    const std::string shown = " " + fitted(note.c_str(), 2) + " ";
-    const auto half = static_cast<int16_t>(shown.size() / 2);
-    showMessageBox(shown.c_str(), halfColumns - half - 1, halfColumns + half + 1);
+    showWideErrorBox(windowText(" ", note.c_str(), " ").c_str());
     if (dosScreenState) dosScreenState->closingNotes.push_back(" " + note);
 }
 

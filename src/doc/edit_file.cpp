@@ -10,6 +10,7 @@
 
 #include "doc/backup_name.h"
 #include "doc/doc_globals.h"
+#include "doc/file_question.h"
 #include "doc/line_text.h"
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
@@ -18,35 +19,13 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
-#include "widgets/help_context.h"
 
 namespace {
 
 constexpr int32_t kCapacityStep = 500;
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
 constexpr int kRowWidth = 78;
-constexpr size_t kMinNameRoom = 16;  // columns a window text keeps for a file name
-constexpr size_t kMaxReason = 36;    // characters of an error's reason in a box
-
-// The progress window and the save question: rows 10-12, just wide enough for the
-// text, centred.
-SavedWindow openTextWindow(const char* text, int slot) {
-    const auto half = static_cast<int16_t>(std::strlen(text) / 2);
-    return openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12, slotForeground(slot),
-                      slotBackground(slot), doubleFrame, 1);
-}
-
-// before + the file name + after, as a window shows it: a name too long for the
-// screen keeps its end (the file's own name) behind "...", so the window always fits.
-std::string windowText(std::string_view before, const char* name, std::string_view after) {
-    const size_t around = before.size() + after.size() + 4;
-    const auto width = static_cast<size_t>(screenColumns);
-    const size_t room = around + kMinNameRoom < width ? width - around : kMinNameRoom;
-    const size_t length = std::strlen(name);
-    std::string shown =
-        length <= room ? std::string(name) : "..." + std::string(name + length - (room - 3));
-    return std::string(before) + shown + std::string(after);
-}
+constexpr size_t kMaxReason = 36;  // characters of an error's reason in a box
 
 // ": reason " after a name in an error box, the reason cut so that the name keeps
 // room on the narrowest screen.
@@ -54,36 +33,6 @@ std::string reasonText(int error) {
     std::string reason = platform::fileErrorText(error);
     if (reason.size() > kMaxReason) reason.resize(kMaxReason);
     return ": " + reason + " ";
-}
-
-// The error box's look for a text of any length.
-void showWideErrorBox(const char* text) {
-    const auto half = static_cast<int16_t>(std::strlen(text) / 2);
-    showMessageBox(text, halfColumns - half - 1, halfColumns + half + 1);
-}
-
-// 1 for Yes, 0 for No. Every other key is ignored; an extended key counts by its
-// scan code, so Ctrl-Up (141) and Ctrl-Ins (146) answer too.
-int askYesOrNo() {
-    for (;;) {
-        helpContext = kHelpLineEdit;  // its help page covers the save question
-        KeyCode key = readKey();
-        if (key == 0) key = readKey();
-        switch (key) {
-            case 'Y':
-            case 'y':
-            case 141:  // code page 866 capital en, on the Y key of a Russian layout
-            case 173:  // small en
-                return 1;
-            case 'N':
-            case 'n':
-            case 146:  // capital te, on the N key
-            case 226:  // small te
-                return 0;
-            default:
-                break;
-        }
-    }
 }
 
 }  // namespace
@@ -223,7 +172,7 @@ int EditFile::saveAndRelease() {
         const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
         SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
         putTextAtCursor(question.c_str());
-        const int yes = askYesOrNo();
+        const int yes = askYesOrNo(ExtendedKeys::kAnswerByScanCode);
         closeWindow(window);
 
         if (yes && !saveLines()) return 0;
