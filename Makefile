@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test run bench asan fuzz tidy clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build test run install deb bench asan fuzz tidy clean
 
 all: build
 
@@ -29,6 +31,17 @@ run: deps
 	rm -rf $(BUILD)/demo && cp -r examples/demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../morvante
 
+# The program, its manual page, the README and the demo under PREFIX; DESTDIR, when
+# given, is put in front of every path (for staging and packaging).
+install: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target morvante
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+# The same files as a Debian package, $(BUILD)/morvante_VERSION_ARCH.deb.
+deb: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target morvante
+	cd $(BUILD) && cpack -G DEB
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -43,7 +56,7 @@ tidy: $(BUILD)/CMakeCache.txt
 asan:
 	cmake -S . -B build-asan -DMORVANTE_SANITIZE=ON -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^terminal\.'
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^(terminal|package)\.'
 
 # Each fuzz target for FUZZ_SECONDS (clang and libFuzzer).
 FUZZ_SECONDS ?= 60

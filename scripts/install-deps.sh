@@ -3,12 +3,13 @@
 # machine lacks, saying which: as root directly, otherwise through sudo. Does
 # nothing when everything is there. `ci` adds what the sanitizer and fuzz runs need.
 #
-#   scripts/install-deps.sh        build, tests, benchmarks, the terminal tests
+#   scripts/install-deps.sh        build, tests, benchmarks, the terminal tests, the
+#                                  manual page (groff) and the package (dpkg-dev, file)
 #   scripts/install-deps.sh ci     the same, plus clang and its fuzzing runtime
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev
-          libasound2-dev tmux locales)
+          libasound2-dev tmux locales groff-base dpkg-dev file)
 if [ "${1:-}" = ci ]; then
     packages+=(clang libclang-rt-14-dev clang-tidy)
 fi
