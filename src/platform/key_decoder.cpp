@@ -22,7 +22,12 @@ enum class Status : uint8_t {
 struct Examined {
     Status status = Status::kIncomplete;
     std::optional<DecodedInput> input;
+    int repeat = 1;  // how many times the input counts (a wheel notch is three keys)
 };
+
+// A notch of the mouse wheel moves the bar this many lines: three Up or Down keys, as
+// terminals send for the wheel on the alternate screen when no mouse report is asked.
+constexpr int kWheelLines = 3;
 
 DecodedInput keyInput(KeyStroke key) {
     return {DecodedInput::Kind::kKey, key, {}};
@@ -171,6 +176,15 @@ std::optional<DecodedInput> tildeKey(int n, uint8_t mods) {
     }
 }
 
+// The key of a wheel notch: button 64 up, 65 down, with any of Shift (4), Alt (8) and
+// Ctrl (16); 66 and 67 (sideways) and motion (32) are none.
+std::optional<DecodedInput> wheelKey(int b) {
+    if ((b & (32 | 64 | 128)) != 64) return std::nullopt;
+    if ((b & 3) == 0) return named(NamedKey::kUp, 0);
+    if ((b & 3) == 1) return named(NamedKey::kDown, 0);
+    return std::nullopt;
+}
+
 // ESC[<b;x;yM (press) or ...m (release), 1-based cells.
 std::optional<DecodedInput> sgrMouse(const Params& p, char final) {
     const int b = p.at(0, -1), x = p.at(1, -1), y = p.at(2, -1);
@@ -280,7 +294,14 @@ Examined examineCsi(std::string_view seq, uint8_t extra) {
     // A mouse report without SGR mode: three raw bytes follow ESC[M.
     if (seq[2] == 'M') {
         if (seq.size() < 6) return {};
+        if (auto wheel = wheelKey(static_cast<uint8_t>(seq[3]) - 32))
+            return {Status::kDone, wheel, kWheelLines};
         return {Status::kDone, x10Mouse(seq)};
+    }
+    // The wheel in SGR form, ESC[<64;x;yM: turning it has no release.
+    if (seq[2] == '<' && last == 'M') {
+        if (auto wheel = wheelKey(parseParams(seq.substr(2, seq.size() - 3)).at(0, -1)))
+            return {Status::kDone, wheel, kWheelLines};
     }
     if (last >= 0x40 && last <= 0x7E) return {Status::kDone, interpretCsi(seq, extra)};
     if (last == '$') {
@@ -394,7 +415,7 @@ void KeyDecoder::continueSequence(uint8_t byte, std::vector<DecodedInput>& out) 
             return;
         case Status::kDone:
             clearSequence();
-            if (e.input) out.push_back(*e.input);
+            if (e.input) out.insert(out.end(), e.repeat, *e.input);
             return;
         case Status::kRejected:
             // Whatever came before is swallowed; the byte (often a new ESC) stands alone.

@@ -1,5 +1,6 @@
 // Terminal input bytes to BIOS key words and mouse reports. A pure unit: the caller
-// reads the bytes and tells the time, so the Esc-versus-Alt delay is testable.
+// reads the bytes and tells the time, so the Esc-versus-Alt delay is testable. A
+// notch of the mouse wheel comes out as three Up or Down keys, never as a click.
 #pragma once
 
 #include <cstdint>

@@ -389,13 +389,35 @@ TEST(KeyDecoder, MouseReports) {
         {"\x1b[<1;80;25M", {mouse(true, 1, 79, 24)}},
         {"\x1b[<2;1;1M", {mouse(true, 2, 0, 0)}},
         {"\x1b[<16;4;4M", {mouse(true, 0, 3, 3)}},  // with Ctrl held
-        {"\x1b[<64;3;3M", {}},                      // wheel
         {"\x1b[<35;3;3M", {}},
         {"\x1b[<128;3;3M", {}},                 // button 8 (back) is no left click
         {"\x1b[<129;3;3M", {}},                 // nor is button 9 a middle one
         {"\x1b[<130;3;3m", {}},                 // motion
         {"\x1b[M !!", {mouse(true, 0, 0, 0)}},  // without SGR mode
         {"\x1b[M#*%", {mouse(false, 3, 9, 4)}},
+    });
+}
+
+// A notch of the wheel is three Up or Down keys, whatever the modifiers, and never a
+// click: the bar moves three lines in every list and in the editor.
+TEST(KeyDecoder, WheelNotchIsThreeArrowKeys) {
+    const Inputs up(3, key(kUp));
+    const Inputs down(3, key(kDown));
+    expectTable({
+        {"\x1b[<64;3;3M", up},
+        {"\x1b[<65;40;12M", down},
+        {"\x1b[<68;3;3M", up},    // with Shift
+        {"\x1b[<73;3;3M", down},  // with Alt
+        {"\x1b[<80;3;3M", up},    // with Ctrl
+        {"\x1b[<64;3;3m", {}},    // a release, which no terminal sends for the wheel
+        {"\x1b[<66;3;3M", {}},    // sideways
+        {"\x1b[<67;3;3M", {}},
+        {"\x1b[<96;3;3M", {}},  // motion
+        {"\x1b[M`!!", up},      // without SGR mode: 64 + 32
+        {"\x1b[Ma!!", down},
+        {"\x1b[Mb!!", {}},
+        {"\x1b[<65;3;3M\x1b[<64;3;3Mx",
+         {key(kDown), key(kDown), key(kDown), key(kUp), key(kUp), key(kUp), key(typed(U'x'))}},
     });
 }
 
