@@ -256,6 +256,7 @@ void TerminalBackend::drawCell(int row, int column, uint8_t ch, uint8_t attribut
 
 void TerminalBackend::present(const uint8_t* cells) {
     rememberVideo(cells);
+    if (tooSmall_) return;  // drawn whole when the window is large enough again
     const size_t size = shown_.size();
     if (!screen_) {
         std::copy(cells, cells + size, shown_.begin());
@@ -276,7 +277,7 @@ void TerminalBackend::setCursor(int type, int column, int row) {
     cursorType_ = type;
     cursorColumn_ = std::clamp(column, 0, kColumns - 1);
     cursorRow_ = std::clamp(row, 0, rows_ - 1);
-    if (screen_ && taken_) {
+    if (screen_ && taken_ && !tooSmall_) {
         placeCursor();
         doupdate();
     }
@@ -319,7 +320,11 @@ void TerminalBackend::takeTerminal() {
     repaintAll_ = true;
     taken_ = true;
     mouse.buttons = 0;  // a release made while away never came
-    if (video()) {
+    // The window may have shrunk while the terminal was away.
+    tooSmall_ = windowTooSmall();
+    if (tooSmall_) {
+        showSizeNotice();
+    } else if (video()) {
         present(video());
     } else {
         std::vector<uint8_t> cells = shown_;
@@ -366,6 +371,7 @@ int TerminalBackend::runChild(const std::string& program,
 // ---- input ----------------------------------------------------------------------
 
 bool TerminalBackend::deliver(const std::vector<DecodedInput>& inputs) {
+    if (tooSmall_) return false;  // the user cannot see what a key would act on
     for (const DecodedInput& in : inputs) {
         if (in.kind == DecodedInput::Kind::kKey) {
             acceptKey(in.key);
@@ -422,10 +428,69 @@ void TerminalBackend::readInput(int timeoutMs) {
 
 void TerminalBackend::serveSignals() {
     if (const int sig = pendingTermination()) terminate(sig);
-    if (takeResize() && taken_) {
-        // The geometry stays as at start; the terminal only needs everything again.
-        clearok(curscr, TRUE);
+    if (takeResize() && taken_) fitWindow();
+}
+
+// ---- a window made too small ------------------------------------------------------
+// The geometry stays as at start. A window that cannot hold the screen would show it
+// wrapped into garbage: it shows only a notice, no key acts meanwhile, and the whole
+// screen comes back once the window is large enough. A larger window keeps the
+// screen in its top-left corner.
+
+bool TerminalBackend::windowTooSmall() const {
+    const Size size = terminalSize(outFd_);
+    if (size.columns == 0 && size.rows == 0) return false;  // no size known: as at start
+    return size.columns < kColumns || size.rows < rows_;
+}
+
+void TerminalBackend::showSizeNotice() {
+    const Size size = terminalSize(outFd_);
+    const std::string needs = "MORVANTE needs at least 80 x " + std::to_string(rows_) + ":";
+    const std::string enlarge = "enlarge the window";
+    // One line where it fits, else two; each cut to the width.
+    std::vector<std::string> lines = {needs + " " + enlarge};
+    if (static_cast<int>(lines[0].size()) > size.columns && size.rows > 1) lines = {needs, enlarge};
+    werase(stdscr);  // stdscr no longer holds shown_: the screen is drawn whole later
+    const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int width = std::min(static_cast<int>(lines[i].size()), size.columns);
+        const int left = std::max(0, (size.columns - width) / 2);
+        mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), width);
+    }
+    leaveok(stdscr, TRUE);
+    if (cursorShown_) curs_set(0);
+    cursorShown_ = false;
+    clearok(curscr, TRUE);  // what the terminal kept of the old screen is not known
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalBackend::fitWindow() {
+    if (windowTooSmall()) {
+        tooSmall_ = true;
+        mouse.buttons = 0;  // a button let go while the notice shows is never reported
+        showSizeNotice();
+        return;
+    }
+    // ncurses takes the window's size when it resumes after a shell: one made small
+    // meanwhile has shrunk stdscr, which must hold the whole screen again.
+    if (getmaxy(stdscr) < rows_ || getmaxx(stdscr) < kColumns) {
+        const Size size = terminalSize(outFd_);
+        resizeterm(size.rows, size.columns);
+    }
+    clearok(curscr, TRUE);  // the terminal needs everything again
+    if (!tooSmall_) {
         wrefresh(curscr);
+        return;
+    }
+    tooSmall_ = false;
+    repaintAll_ = true;
+    if (video()) {
+        present(video());
+    } else {
+        std::vector<uint8_t> cells = shown_;  // nothing presented since the notice
+        present(cells.data());
+        rememberVideo(nullptr);
     }
 }
 

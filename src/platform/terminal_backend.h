@@ -62,6 +62,9 @@ class TerminalBackend : public Backend {
     void placeCursor();
     bool deliver(const std::vector<DecodedInput>& inputs);
     void serveSignals();
+    bool windowTooSmall() const;
+    void showSizeNotice();
+    void fitWindow();
     [[noreturn]] void terminate(int sig);
     void writeOut(const std::string& bytes);
 
@@ -84,6 +87,7 @@ class TerminalBackend : public Backend {
 
     std::vector<uint8_t> shown_;  // cells as last presented
     bool repaintAll_ = true;      // stdscr does not hold shown_ yet
+    bool tooSmall_ = false;       // the window cannot hold the screen: only a notice shows
     short pairs_[16][8] = {};     // colour pair of each foreground and background
     int nextPair_ = 1;
     std::vector<wchar_t> glyphs_;  // per code-page-437 byte; 0 where the fallback is used

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The real morvante in tmux while its window changes: made smaller than the screen
+# (in width, in height, or both; also while the F10 shell runs) it shows only a
+# centred notice and takes no key; made large enough again it shows the whole screen
+# as it was and keys act; a larger window keeps the screen in its top-left corner.
+# And the mouse wheel, as the terminal reports it, moves the bar three lines in the
+# pick list and the editor.
+# Usage: window_tmux_test.sh MORVANTE DEMO-FOLDER [TERM]
+# Every wait is bounded, so the test cannot hang.
+set -u
+
+program=$1
+demo=$2
+term=${3:-xterm-256color}
+
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
+require_tmux
+[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
+[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+
+start_tmux_server "morvante-window-$$" morvante-window
+
+# Starts the program on a fresh copy of the demo in session $1, a window of $2 x $3;
+# its exit status is printed after it as PROGRAM-EXIT=n.
+start() {
+    session=$1
+    rm -rf "${work:?}/$session" && cp -r "$demo" "$work/$session"
+    tm new-session -d -s "$session" -x "$2" -y "$3" \
+        "cd '$work/$session' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
+         '$program'; echo PROGRAM-EXIT=\$?; sleep 300" ||
+        { echo "FAIL: tmux could not start a session"; exit 1; }
+    expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
+}
+
+resize() {
+    tm resize-window -t "$session" -x "$1" -y "$2"
+    sleep 0.3
+}
+
+# The screen with its colours, rows 1 to $1 (the top row's clock may move on).
+screen_below_top() { tm capture-pane -p -e -t "$session" | sed -n "2,$1p"; }
+
+# The whole pane must be blank but for the notice, centred in a window of $1 x $2
+# rows, as one line or as the lines after $3.
+expect_notice() {
+    local width=$1 height=$2 what=$3
+    shift 3
+    local lines=("$@") expected="" r top
+    top=$(((height - ${#lines[@]}) / 2))
+    for ((r = 0; r < height; r++)); do
+        local line=""
+        if ((r >= top && r < top + ${#lines[@]})); then
+            line=${lines[r - top]}
+            line="$(printf '%*s' $(((width - ${#line}) / 2)) '')$line"
+        fi
+        expected+="$line"$'\n'
+    done
+    expected=$(printf '%s' "$expected")  # as $(screen_text), without the blank rows at the end
+    local waited=0
+    while [ "$waited" -lt 100 ]; do
+        [ "$(screen_text)" = "$expected" ] && return 0
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    fail "$what: the window does not show the notice alone"
+    diff <(echo "$expected") <(echo "$(screen_text)") | head -12
+}
+
+notice="MORVANTE needs at least 80 x 25: enlarge the window"
+
+# ---- made too small, then large enough again ----------------------------------------
+start small 80 25
+before=$(screen_below_top 25)
+before_text=$(screen_text | sed -n '2,25p')
+resize 60 20
+expect_notice 60 20 "60 x 20" "$notice"
+# Keys while the notice shows act on nothing: the bar, the file list, Alt-X.
+key Down
+key Enter
+key M-x
+key Escape
+expect_notice 60 20 "keys while too small" "$notice"
+resize 79 25
+expect_notice 79 25 "one column too few" "$notice"
+resize 80 24
+expect_notice 80 24 "one row too few" "$notice"
+resize 40 10
+expect_notice 40 10 "a window narrower than the notice" \
+    "MORVANTE needs at least 80 x 25:" "enlarge the window"
+resize 80 25
+sleep 0.3
+after=$(screen_below_top 25)
+[ "$after" = "$before" ] || {
+    fail "the screen did not come back whole, colours and all, as it was"
+    diff <(echo "$before") <(echo "$after") | head -10
+}
+screen_text | grep -q PROGRAM-EXIT && fail "a key pressed while the window was too small ended the program"
+
+# A larger window: the screen in its top-left corner, the rest blank (capture-pane
+# drops the blanks at the end of a row), and keys act.
+resize 100 30
+sleep 0.3
+[ "$(screen_text | sed -n '2,25p')" = "$before_text" ] ||
+    fail "a larger window does not show the screen alone in its top-left corner"
+[ -z "$(screen_text | sed -n '26,30p' | tr -d ' ')" ] || fail "rows below the screen are not blank"
+key Enter  # T-MAIL.CTL, still under the bar: its section menu
+expect_screen ' Begin of File ' "a key acts again once the window is large enough"
+key Escape
+key M-x
+expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
+
+# ---- a screen of 30 rows needs a window of 30 rows ----------------------------------
+start tall 80 30
+resize 80 25
+expect_notice 80 25 "30 rows made 25" "MORVANTE needs at least 80 x 30: enlarge the window"
+resize 80 30
+expect_screen 'F3 - New File' "the pick list comes back at 30 rows"
+key M-x
+expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
+
+# ---- made too small while the shell runs --------------------------------------------
+start shell 80 25
+before=$(screen_below_top 25)
+key F10
+sleep 0.3
+resize 60 20
+type_text 'exit'
+key Enter
+expect_notice 60 20 "back from the shell in a window too small" "$notice"
+resize 80 25
+sleep 0.3
+after=$(screen_below_top 25)
+[ "$after" = "$before" ] || {
+    fail "the screen did not come back whole after the shell in a small window"
+    diff <(echo "$before") <(echo "$after") | head -10
+}
+key M-x
+expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
+
+# ---- the mouse wheel, as the terminal reports it -----------------------------------
+# xterm's SGR report of a wheel notch down (button 65) or up (64), at column 40, row 10.
+wheel_down() { tm send-keys -t "$session" -l $'\e[<65;40;10M'; sleep 0.2; }
+wheel_up() { tm send-keys -t "$session" -l $'\e[<64;40;10M'; sleep 0.2; }
+start wheel 80 25
+wheel_down  # T-MAIL.CTL, EVENTS.CTL, TNC.CTL, ANALOG.CTL
+key Enter
+expect_screen '╔═══ ANALOG\.CTL ' "a wheel notch moves the pick list's bar three files down"
+expect_screen ' Line - +1/ +6 ' "ANALOG.CTL opens on its first line"
+wheel_down
+expect_screen ' Line - +4/ +6 ' "a notch moves the editor's bar three lines down"
+wheel_up
+expect_screen ' Line - +1/ +6 ' "a notch moves the editor's bar three lines up"
+screen_text | grep -q '\[\*\]' && fail "the wheel changed the file"
+key Escape
+key M-x
+expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
+
+finish
+echo "PASS [$term]"
