@@ -112,7 +112,11 @@ Attribute EditorView::lineColour(int32_t index) const {
 }
 
 void EditorView::followBlock() {
-    blockEnd = current;
+    // The bar's line as the list will show it: a command may leave current outside
+    // the document for the loop to bring back (a line number of 0 or below, a section
+    // search past the first line), and a mark outside it would be read as a line.
+    const int32_t last = count > 0 ? count - 1 : 0;
+    blockEnd = current < 0 ? 0 : current > last ? last : current;
     if (blockStart > blockEnd) std::swap(blockStart, blockEnd);
 }
 

@@ -28,7 +28,8 @@ class EditorView : public EditFile {
     // As run, from the kept position and without the section menu.
     int32_t resume() override;
 
-    // While marking, the block runs from the highest line the bar reached to the bar.
+    // While marking, the block runs from the highest line the bar reached to the bar,
+    // taken as a line of the document even before the loop has normalised it.
     void followBlock();
     // The normal colour of a line (commented or not, in the block or not).
     Attribute lineColour(int32_t index) const;
