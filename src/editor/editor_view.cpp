@@ -96,6 +96,8 @@ int32_t EditorView::run(int32_t start) {
 
 int32_t EditorView::resume() {
     if (!ensureLoaded()) return 0;
+    // The pick list or an error box may have had the keyboard since the last run.
+    helpContext = kHelpEditor;
     EditFile::run(0);
     return editorResult;
 }
