@@ -178,12 +178,13 @@ bool editFromPick(int16_t k) {
 
 }  // namespace
 
-int16_t editFiles() {
+int16_t editFiles(int16_t picked) {
     activePane = 0;
     paneFile[0] = paneFile[1] = nullptr;
     twoPaneMode = 0;
     for (;;) {
-        const int16_t k = pickFile();
+        const int16_t k = picked ? picked : pickFile();
+        picked = 0;
         if (k == 0) return 0;
         const bool loaded = !FileTable[k - 1]->notLoaded;
         editFromPick(k);

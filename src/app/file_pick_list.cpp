@@ -45,6 +45,16 @@ const void* FilePickList::itemAt(int32_t index) {
     return text;
 }
 
+void FilePickList::putBarOn(int32_t index) {
+    current = topItem = index;
+    barRow = 1;
+}
+
+void FilePickList::keepPositionInList() {
+    computePageRows();
+    normalise();
+}
+
 int16_t pickFile() {
     int width = kShortestWidth;
     for (int i = 0; i < fileCount; ++i) {
@@ -66,6 +76,7 @@ int16_t pickFile() {
 
     filePickList.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), pickNames,
                        static_cast<uint16_t>(width + 1), fileCount);
+    filePickList.keepPositionInList();
     filePickList.barAttr = ColourScheme[kSlotMenuSelected];
     filePickList.normalAttr = ColourScheme[kSlotMenuNormal];
     helpContext = kHelpFileList;
@@ -84,6 +95,11 @@ int16_t pickFile() {
 }
 
 void addNewFile() {
+    if (keyBindingDepth() > 1) return;
+    if (fileTableFull()) {
+        showFileTableFull();
+        return;
+    }
     helpContext = kHelpFileChooser;
     const char* chosen =
         chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
@@ -92,7 +108,12 @@ void addNewFile() {
     if (chosen) {
         char name[sizeof chooserResult];
         std::snprintf(name, sizeof name, "%s", chosen);
-        addFile(name);
+        const int listed = findEntry(name);
+        if (listed >= 0) {
+            filePickList.putBarOn(listed);
+        } else {
+            addFile(name);
+        }
     }
     pushInput(kQueuedEnter, sizeof kQueuedEnter);
 }

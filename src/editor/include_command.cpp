@@ -1,6 +1,5 @@
 #include "editor/include_command.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "editor/editor_view.h"
 #include "editor/other_pane.h"
 #include "platform/ascii_case.h"
+#include "platform/dos_file_handles.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -29,13 +29,6 @@ bool beginsWithWord(const char* line, std::string_view word) {
         if (platform::asciiUpper(line[i]) != platform::asciiUpper(word[i])) return false;
     // "ModemAnswer Auto" sets a modem option; it names no file.
     return line[word.size()] == ' ' || line[word.size()] == '\0';
-}
-
-// The FileTable entry with that name, or null.
-EditFile* entryNamed(const char* name) {
-    for (int i = 0; i < fileCount; ++i)
-        if (std::strcmp(FileTable[i]->fileName, name) == 0) return FileTable[i];
-    return nullptr;
 }
 
 // The title on the window's top frame; a name too long for the frame keeps its end,
@@ -93,10 +86,19 @@ int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
     char name[sizeof valueBuffer];
     if (!lineValue(view.lines[view.current], name, sizeof name)) return key;
     for (char* c = name; *c; ++c) *c = platform::asciiUpper(*c);
-    addFile(name);  // not added when listed already, or when there is no such file
-    EditFile* file = entryNamed(name);
+    int entry = findEntry(name);
+    if (entry < 0) {
+        if (fileTableFull()) {
+            // A file that exists would be added: say why it is not.
+            if (platform::isRegularFile(name)) showFileTableFull();
+            return key;
+        }
+        if (!addFile(name)) return key;  // no such file
+        entry = fileCount - 1;
+    }
+    EditFile* file = FileTable[entry];
     // A line naming T-MAIL.CTL itself: it is open already, under the bar.
-    if (!file || file == &view) return key;
+    if (file == &view) return key;
     editOverPanes(*file);
     return key;
 }

@@ -42,6 +42,7 @@ QueuedInput* queueTop = nullptr;
 std::list<KeyBinding> bindings;
 void (*idleHook)() = nullptr;
 uint8_t idleHookOn = 0;
+int bindingDepth = 0;
 
 uint8_t takeQueuedByte() {
     QueuedInput* node = queueTop;
@@ -57,6 +58,12 @@ void matchBindings() {
     for (KeyBinding& binding : bindings) {
         if (binding.enabled && binding.character == lastChar && binding.scanCode == lastScan) {
             pending = 0;
+            // Counted down however the handler ends: the end of the program leaves by
+            // an exception in the tests.
+            struct Depth {
+                Depth() { ++bindingDepth; }
+                ~Depth() { --bindingDepth; }
+            } depth;
             binding.handler();
             return;
         }
@@ -220,6 +227,10 @@ int disableKeyBinding(uint8_t character, uint8_t scanCode) {
     return 1;
 }
 
+int keyBindingDepth() {
+    return bindingDepth;
+}
+
 uint8_t& keyboardFlags() {
     return platform::backend().keyboardFlags;
 }
@@ -240,6 +251,7 @@ void resetKeyReader() {
     bindings.clear();
     idleHook = nullptr;
     idleHookOn = 0;
+    bindingDepth = 0;
     lastChar = lastScan = pending = 0;
     leftButton = middleButton = extraButton = keyWaiting = 0;
     mouseX = mouseY = mouseColumn = mouseRow = 0;

@@ -181,6 +181,144 @@ TEST_F(Scenario, AFirstFileThatCannotBeLoadedBringsThePickListBack) {
     EXPECT_EQ(run(), 0);
 }
 
+// ---- one file, one entry -------------------------------------------------------------
+
+// The chooser gives a full path; the file is listed already under its short name.
+TEST_F(Scenario, F3OnAListedFilePutsTheBarOnItsEntryAndOpensIt) {
+    key(kF3);
+    type("modem");
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(fileCount, 4);
+        EXPECT_EQ(text(1, 4, 11), " MODEM.CTL");
+        EXPECT_EQ(filePickList.current, 1);
+    });
+    key(kF3);  // the pick list again: the bar is on MODEM.CTL
+    check([] { EXPECT_EQ(attrAt(32, 10), ColourScheme[kSlotMenuSelected]); });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, NewFileOnAListedFileOpensItsEntry) {
+    keys({kEsc, kDown, kEnter});  // the main menu's " New File "
+    check([] { EXPECT_EQ(helpContext, kHelpFileChooser); });
+    type("route");
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(fileCount, 4);
+        EXPECT_EQ(text(1, 4, 11), " ROUTE.CTL");
+        EXPECT_EQ(helpContext, kHelpEditor);
+    });
+    key(kEsc);  // back to the main menu, its bar still on " New File "
+    check([] { EXPECT_EQ(mainMenu.current, 1); });
+    keys({kUp, kEnter});  // " Edit Files ": the pick list's bar is on ROUTE.CTL
+    check([] { EXPECT_EQ(filePickList.current, 3); });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- F3 belongs to the pick list alone -----------------------------------------------
+
+TEST_F(Scenario, F3InsideTheChooserOpensNoSecondChooser) {
+    keys({kF3, kF3});
+    check([] { EXPECT_EQ(helpContext, kHelpFileChooser); });
+    key(kEsc);  // one Esc leaves the one chooser; the file under the bar opens
+    check([] { EXPECT_EQ(text(1, 4, 12), " T-MAIL.CTL"); });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, F3OverTheHelpOfThePickListDoesNothing) {
+    keys({kF1, kF3});
+    check([] {
+        EXPECT_TRUE(onScreen("Edit New File"));  // the help page stays
+        EXPECT_EQ(helpContext, kHelpFileList);
+    });
+    key(kEsc);
+    check([] {
+        EXPECT_FALSE(onScreen("Edit New File"));
+        EXPECT_TRUE(onScreen(" F3 - New File "));
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- the editor's key help whenever the editor reads keys ----------------------------
+
+void expectEditorHelp() {
+    EXPECT_EQ(helpContext, kHelpEditor);
+    EXPECT_EQ(Scenario::row(24), keyHelpLines[kHelpEditor]);
+}
+
+TEST_F(Scenario, BackInTheEditorAfterF3ThenEscTheEditorsHelpIsShown) {
+    keys({kEnter, kF3});
+    check([] { EXPECT_EQ(helpContext, kHelpFileList); });
+    key(kEsc);  // the pick list left: no second file
+    check(expectEditorHelp);
+    key(kF1);
+    check([] { EXPECT_TRUE(onScreen("Mark Block")); });
+    keys({kEsc, kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, BackInTheEditorAfterASecondFileFailedTheEditorsHelpIsShown) {
+    chmod((dir() / "MODEM.CTL").c_str(), 0444);
+    keys({kEnter, kF3, kDown, kEnter, kEnter, kEnter});  // two error boxes
+    check(expectEditorHelp);
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- a full file table says so -------------------------------------------------------
+
+class FullTable : public PickList {
+  protected:
+    // 50 files listed; the last line names a 51st that exists.
+    FullTable() {
+        addIncludes(46);
+        writeLines("EXTRA.CTL", {"; one too many"});
+        writeFile("T-MAIL.CTL", readFile("T-MAIL.CTL") + "\r\ninclude EXTRA.CTL");
+    }
+    static void expectNoRoomBox() {
+        EXPECT_EQ(fileCount, kFileTableSize);
+        EXPECT_TRUE(onScreen(" No room for more files (50) "));
+    }
+};
+
+TEST_F(FullTable, F3InThePickListFromTheEditorSaysThereIsNoRoom) {
+    keys({kEnter, kF3, kF3});  // the editor, the pick list, its F3
+    check(expectNoRoomBox);
+    key(kEnter);  // the box closes; the pick list stays, without a chooser
+    check([] {
+        EXPECT_FALSE(onScreen(" No room for more files"));
+        EXPECT_TRUE(onScreen(" F3 - New File "));
+        EXPECT_EQ(helpContext, kHelpFileList);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(FullTable, CtrlEnterOnTheFiftyFirstFileSaysThereIsNoRoom) {
+    keys({kEnter, kCtrlEnd, kCtrlEnter});
+    check(expectNoRoomBox);
+    key(kEnter);
+    check([] {
+        EXPECT_FALSE(onScreen(" No room for more files"));
+        EXPECT_EQ(text(1, 4, 12), " T-MAIL.CTL");
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(FullTable, NewFileSaysThereIsNoRoom) {
+    keys({kEsc, kDown, kEnter});
+    check(expectNoRoomBox);
+    key(kEnter);
+    check([] { EXPECT_EQ(row(5, 15, 18), " New File         "); });
+    key(kEsc);
+    EXPECT_EQ(run(), 0);
+}
+
 // ---- 24 rows: every screen follows from screenRows --------------------------------
 
 TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
