@@ -12,6 +12,7 @@
 #include "editor/pane_state.h"
 #include "editor/section_list.h"
 #include "editor/sections.h"
+#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -179,5 +180,12 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
 }
 
 int16_t EditorView::translateKey(int16_t key) {
-    return dispatchCommand(*this, key);
+    const int16_t command = dispatchCommand(*this, key);
+    // Enter ends the loop here (F3): nothing is left to redraw.
+    if (command != keys::kCharEnter && blockState == 2) {
+        followBlock();
+        // Forces the loop to redraw every row, so that the block's colours follow the bar.
+        lastTopItem = -1;
+    }
+    return command;
 }
