@@ -129,8 +129,7 @@ std::string TerminalBackend::startProblem(int inFd, int outFd) {
         return "MORVANTE does not know the terminal type \"" + terminalName() + "\".";
     // Without it (TERM=dumb) nothing could be drawn where it belongs.
     if (!abilities.addressing)
-        return "MORVANTE needs a terminal that can place the cursor; the terminal type \"" +
-               terminalName() + "\" cannot.";
+        return "MORVANTE cannot place the cursor on the terminal type \"" + terminalName() + "\".";
     const Size size = terminalSize(outFd);
     if (size.columns < kColumns || size.rows < kMinRows)
         return "MORVANTE needs a terminal of at least 80 x 24; this one is " +

@@ -464,10 +464,9 @@ TEST(TerminalSize, ATerminalThatCannotPlaceTheCursorIsRefused) {
         const char* term;
         const char* problem;
     };
-    for (const Case c : {Case{"dumb",
-                              "MORVANTE needs a terminal that can place the cursor; the "
-                              "terminal type \"dumb\" cannot."},
-                         Case{"xterm-256color", ""}, Case{"vt100", ""}}) {
+    for (const Case c :
+         {Case{"dumb", "MORVANTE cannot place the cursor on the terminal type \"dumb\"."},
+          Case{"xterm-256color", ""}, Case{"vt100", ""}}) {
         struct winsize size = {};
         size.ws_row = 24;
         size.ws_col = 80;
