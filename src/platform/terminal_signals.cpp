@@ -36,8 +36,9 @@ volatile sig_atomic_t noticeFd = 2;  // where a crash says which copies it wrote
 // The stack a crash is served on: the one it happened on may be used up.
 alignas(16) char alternateStack[1 << 16];
 
-// Every signal whose default action ends the process without a core, SIGPIPE and
-// SIGXFSZ apart (ignored below).
+// Signals from outside whose default action would end the editor with every edit
+// in memory: each ends it in order instead. SIGPIPE and SIGXFSZ, which a failed write
+// raises, are ignored (below); the faults of the program itself are the fatal ones.
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1,
                                   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
