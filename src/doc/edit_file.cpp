@@ -12,6 +12,7 @@
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
 #include "doc/line_text.h"
+#include "platform/crash_copies.h"
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
@@ -83,6 +84,9 @@ int32_t EditFile::resume() {
 // ---- the line store ------------------------------------------------------------------
 
 void EditFile::releaseLines() {
+    // A crash from here on finds no lines to copy, not lines half freed.
+    platform::removeCrashCopySource(crashCopySlot);
+    crashCopySlot = -1;
     if (lines) {
         for (int32_t i = 0; i < count; ++i) freeLineText(lines[i]);
         std::free(lines);
@@ -134,6 +138,8 @@ int EditFile::loadLines() {
     }
     hiddenBytes = reader.hasHiddenBytes() ? 1 : 0;
     notLoaded = 0;
+    // Read at the moment of a crash, these stay true whatever the editing does.
+    crashCopySlot = platform::addCrashCopySource({&lines, &count, &capacity, &modified}, fileName);
     return 1;
 }
 

@@ -79,6 +79,10 @@ class EditFile : public MenuList {
     uint8_t hiddenBytes = 0;
 
   private:
+    // The slot the crash handler reads this file's lines through while they are
+    // loaded (platform/crash_copies.h), or -1.
+    int crashCopySlot = -1;
+
     void releaseLines();
     // Reads every line into the table; false when memory ran out.
     bool takeLines(platform::TextReader& reader);
