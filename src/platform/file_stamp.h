@@ -17,10 +17,13 @@ class ContentHash {
     uint64_t value() const;
 
   private:
-    void mix(uint64_t word);
-    uint64_t state_ = 0x6A09E667F3BCC908ull;
-    uint64_t pending_ = 0;  // bytes of an unfinished word, the first in the low byte
-    unsigned pendingBytes_ = 0;
+    static constexpr size_t kLanes = 4;
+    static constexpr size_t kBlock = 8 * kLanes;  // bytes taken at a time, a word a lane
+    void mixBlock(const char* block);
+    uint64_t lanes_[kLanes] = {0x6A09E667F3BCC908ull, 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
+                               0xA54FF53A5F1D36F1ull};
+    char pending_[kBlock] = {};  // the start of an unfinished block
+    size_t pendingBytes_ = 0;
     uint64_t length_ = 0;
 };
 
