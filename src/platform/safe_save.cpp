@@ -156,7 +156,6 @@ bool makeBackup(const std::string& target, const struct stat& old, const std::st
     if (stat(backup.c_str(), &b) == 0 && b.st_dev == old.st_dev && b.st_ino == old.st_ino)
         return false;
     const auto [dir, base] = splitPath(backup);
-    removeLeftovers(dir, base);
     if (oldBytes) return replaceWithBytes(backup, *oldBytes, old.st_mode);
     std::string temp = tempPattern(dir, base);
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -290,6 +289,20 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
     return result;
 }
 
+// removeLeftovers for the file and its backup. A backup's temporary file may be a
+// hard link to the file itself, so the file's link count is read again after.
+void clearLeftovers(Target& t, const std::string& backupDosName) {
+    removeLeftovers(t.dir, t.base);
+    if (!backupDosName.empty()) {
+        const std::string backup = hostPath(backupDosName);
+        if (!backup.empty()) {
+            const auto [dir, base] = splitPath(backup);
+            removeLeftovers(dir, base);
+        }
+    }
+    if (t.existed) t.existed = stat(t.path.c_str(), &t.old) == 0;
+}
+
 // The temporary file takes the old file's owner and group, or says it cannot:
 // only root may give a file away, and a group only to one of its members.
 bool tookOwner(int fd, const struct stat& old) {
@@ -304,7 +317,7 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     SaveResult result;
     Target t;
     if (const int error = findTarget(dosName, rule, t)) return failure(result, error);
-    removeLeftovers(t.dir, t.base);
+    clearLeftovers(t, backupDosName);
     // A rename would part the other hard links from the new text.
     if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
 

@@ -329,8 +329,16 @@ TEST_F(DosFilesTest, ASaveRemovesOnlyItsOwnOldLeftovers) {
         }
         if (c.backdated) backdate(p);
     }
+    // A backup's temporary file is a second name of the file until it is renamed: a
+    // stop in between leaves the file with two links.
+    const fs::path linked = root / "fido/TNC.~TL.morvante-Hh22Jj";
+    fs::create_hard_link(root / "fido/TNC.CTL", linked);
+    backdate(root / "fido/TNC.CTL");
     fs::current_path(root / "fido");
-    ASSERT_TRUE(saveTextFile("TNC.CTL", std::vector<std::string>{"new"}, "TNC.~TL"));
+    const SaveResult r = saveTextFile("TNC.CTL", std::vector<std::string>{"new"}, "TNC.~TL");
+    ASSERT_TRUE(r.saved);
+    EXPECT_FALSE(fs::exists(linked));
+    EXPECT_FALSE(r.inPlace) << "the leftover link is no other name of the file";
     for (const Leftover& c : cases)
         EXPECT_EQ(fs::exists(fs::symlink_status(root / "fido" / c.name)), !c.removed) << c.name;
     EXPECT_EQ(readBytes(root / "elsewhere"), "kept");
