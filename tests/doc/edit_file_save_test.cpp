@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "doc_test_support.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "test_case.h"
 #include "widgets/help_context.h"
@@ -462,6 +465,46 @@ TEST_F(SaveTest, ABackupNameTakenByAFolderIsSaidInABox) {
         EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
         EXPECT_TRUE(fs::is_empty(dir / "TNC.~TL"));
     }
+}
+
+// ---- a write in place that could not be undone -----------------------------------------
+
+// The write in place fails and the old bytes cannot be put back (the file size
+// limit, set once their copy is made, stops both): the file is damaged, and the
+// user learns where the old text is.
+TEST_F(SaveTest, AWriteInPlaceThatCannotBeUndoneSaysWhereTheOldTextIs) {
+    std::string old;
+    for (int i = 0; i < 30; ++i) old += std::string(98, 'o') + "\r\n";
+    writeBytes(dir / "TNC.CTL", old);
+    fs::create_hard_link(dir / "TNC.CTL", dir / "OTHER");
+    auto file = entryFor("TNC.CTL");
+    ASSERT_EQ(file->loadLines(), 1);
+    for (int i = 0; i < 30; ++i) replaceLine(*file, i, std::string(100, 'n'));
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    platform::setInPlaceHook([&](const std::string&) {
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    std::string copyShown;
+    m().text("y");
+    m().step([] {
+        EXPECT_NE(row(10).find(" Error Write File TNC.CTL: File too large "), std::string::npos);
+    });
+    m().key(0x1C0D);
+    m().step([&] { copyShown = row(10); });
+    m().key(0x1C0D);
+    const int result = file->saveAndRelease();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    platform::setInPlaceHook(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(m().scriptEmpty());
+    EXPECT_NE(copyShown.find(" The old text is in "), std::string::npos) << copyShown;
+    EXPECT_NE(copyShown.find("TNC.CTL.old-"), std::string::npos) << copyShown;
+    EXPECT_EQ(file->modified, 1);
 }
 
 // ---- bytes the lines cannot hold, said at the load --------------------------------------

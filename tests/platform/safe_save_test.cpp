@@ -418,6 +418,34 @@ TEST_F(DosFilesTest, AKillDuringAnInPlaceWriteLeavesTheOldTextInTheStateFolder) 
     EXPECT_EQ(readBytes(stateFolderOf(root) / copies[0]), old);
 }
 
+// The write in place fails, and so does putting the old bytes back (both larger
+// than the file size limit set once the copy is made): the copy stays, and the
+// caller learns where it is.
+TEST_F(DosFilesTest, WhenTheOldBytesCannotBePutBackTheirCopyStays) {
+    const std::string old(3000, 'o');
+    fs::path p = file("fido/TNC.CTL", old);
+    fs::create_hard_link(p, root / "other.ctl");
+    fs::current_path(root / "fido");
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setInPlaceHook([&](const std::string&) {
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    SaveResult r = saveTextFile("TNC.CTL", std::vector<std::string>(100, std::string(60, 'n')));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    setInPlaceHook(nullptr);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.error, EFBIG);
+    const std::vector<std::string> copies = filesIn(stateFolderOf(root));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(r.oldTextCopy, (stateFolderOf(root) / copies[0]).string());
+    EXPECT_EQ(readBytes(r.oldTextCopy), old);
+}
+
 // With no state folder to be had, the backup is made before the write and holds
 // the old text meanwhile; without a backup either, the file is still written.
 TEST_F(DosFilesTest, WithoutAStateFolderTheBackupHoldsTheOldTextDuringTheWrite) {
