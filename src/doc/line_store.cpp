@@ -97,9 +97,9 @@ LoadResult LineStore::load(const std::string& dosName, int32_t firstCapacity) {
     platform::TextReader reader;
     try {
         if (!reader.openReadWrite(dosName))
-            return {LoadResult::Status::kCannotOpen, reader.error(), false};
+            return {LoadResult::Status::kCannotOpen, reader.error()};
     } catch (const std::bad_alloc&) {
-        return {LoadResult::Status::kOutOfMemory, 0, false};
+        return {LoadResult::Status::kOutOfMemory};
     }
     return read(reader, firstCapacity);
 }
@@ -117,9 +117,9 @@ LoadResult LineStore::read(platform::TextReader& reader, int32_t firstCapacity) 
     }
     if (!taken) {
         clear();
-        return {LoadResult::Status::kOutOfMemory, 0, false};
+        return {LoadResult::Status::kOutOfMemory};
     }
-    return {LoadResult::Status::kLoaded, 0, reader.hasHiddenBytes()};
+    return {LoadResult::Status::kLoaded, 0, reader.hasHiddenBytes(), reader.stamp()};
 }
 
 bool LineStore::takeLines(platform::TextReader& reader) {

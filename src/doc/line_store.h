@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crash_copies.h"
+#include "platform/file_stamp.h"
 #include "platform/safe_save.h"
 
 namespace platform {
@@ -52,6 +54,8 @@ struct LoadResult {
     int error = 0;  // kCannotOpen: an errno value or platform::kNotRegularFile
     // The file holds bytes the lines cannot (see TextReader::hasHiddenBytes).
     bool hiddenBytes = false;
+    // kLoaded from a file: what was read, for the check before a save.
+    platform::FileStamp stamp = {};
     explicit operator bool() const { return status == Status::kLoaded; }
 };
 
@@ -114,6 +118,12 @@ class LineStore {
     platform::SaveResult saveNew(const std::string& dosName, std::string& writtenDosName) const;
     // Frees every line and the array.
     void clear();
+
+    // Where the array and its counts live, for the crash handler to read at the
+    // moment of a crash (platform/crash_copies.h); they stay put while the store does.
+    platform::CrashCopySource crashCopySource(const uint8_t* modified) const {
+        return {&lines_, &count_, &capacity_, modified};
+    }
 
   private:
     char** lines_ = nullptr;  // capacity_ slots, count_ in use; texts owned
