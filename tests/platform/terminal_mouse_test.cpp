@@ -65,7 +65,7 @@ TEST(TerminalMouse, PressAndReleaseInOnePieceAreOneClickAtThePress) {
         {"a press alone", "\x1b[<0;11;4M", "keys 0, buttons 1, clicks [1 at 10,3 after 0]"},
         {"the old form, no SGR", "\x1b[M +%\x1b[M#+%",
          "keys 0, buttons 0, clicks [1 at 10,4 after 0]"},
-        {"the wheel", "\x1b[<64;11;4M", "keys 0, buttons 0, clicks"},
+        {"the wheel: three Ups, no click", "\x1b[<64;11;4M", "keys 3, buttons 0, clicks"},
     };
     for (const Case& c : cases) EXPECT_EQ(afterOneRead(c.input), c.holds) << c.name;
 }
