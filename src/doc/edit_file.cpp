@@ -78,9 +78,26 @@ int32_t EditFile::resume() {
 
 // ---- loading and saving --------------------------------------------------------------
 
-void EditFile::linesChanged(const LineChange&) {
+void EditFile::linesChanged(const LineChange& change) {
     count = lines.count();
     modified = 1;
+    history.record(lines, change);
+}
+
+int32_t EditFile::undo() {
+    const int32_t line = history.undo(lines);
+    if (line >= 0 && history.atMarkedText()) modified = 0;
+    return line;
+}
+
+int32_t EditFile::redo() {
+    const int32_t line = history.redo(lines);
+    if (line >= 0 && history.atMarkedText()) modified = 0;
+    return line;
+}
+
+void EditFile::commandDone() {
+    history.closeStep();
 }
 
 void EditFile::releaseLines() {
@@ -88,6 +105,7 @@ void EditFile::releaseLines() {
     platform::removeCrashCopySource(crashCopySlot);
     crashCopySlot = -1;
     lines.clear();
+    history.clear();
     count = 0;
     hiddenBytes = 0;
     readStamp = platform::FileStamp{};

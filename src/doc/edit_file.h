@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doc/line_store.h"
+#include "doc/undo_history.h"
 #include "platform/file_stamp.h"
 #include "widgets/menu_list.h"
 
@@ -67,6 +68,15 @@ class EditFile : public MenuList, private LineObserver {
     // written. copyName, when given, receives the DOS name written, or "" for none.
     int writeEmergencyCopy(std::string* copyName = nullptr);
 
+    // ---- undo ---------------------------------------------------------------------------
+    // Takes back the last command's change to the lines, or makes the last one taken
+    // back again. The line that changed, or -1 when there was nothing to take back
+    // (or make again). Back at the text as loaded, the file is no longer modified.
+    int32_t undo();
+    int32_t redo();
+    // Called once a command is done: its changes make one step of undo.
+    void commandDone();
+
     // ---- fields, after those of MenuList --------------------------------------------
     // Counts and line indices are 32-bit like MenuList's positions: a document of
     // any length is held whole, so an index need not fit in 16 bits.
@@ -78,6 +88,8 @@ class EditFile : public MenuList, private LineObserver {
     // The document. MenuList's count follows its count, and every change through
     // its operations sets modified.
     LineStore lines;
+    // Every change to lines since they were loaded, for undo.
+    UndoHistory history;
     uint8_t notLoaded = 1;
     uint8_t modified = 0;
     char fileName[256];  // upper case, relative to the current directory or absolute

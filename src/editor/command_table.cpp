@@ -1,5 +1,6 @@
 #include "editor/command_table.h"
 
+#include "doc/edit_file.h"
 #include "editor/block_commands.h"
 #include "editor/goto_line_command.h"
 #include "editor/include_command.h"
@@ -11,6 +12,7 @@
 #include "editor/scan_code_viewer.h"
 #include "editor/search_commands.h"
 #include "editor/sync_commands.h"
+#include "editor/undo_commands.h"
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
@@ -34,6 +36,9 @@ constexpr Command kCommands[] = {
     {keys::kCharCtrlEnter, openIncludeFileCommand},
     {keys::kCharEnter, editCurrentLine},
     {keys::kCharSpace, switchComment},
+    {keys::kCharCtrlY, redoChange},
+    {keys::kCharCtrlZ, undoChange},
+    {scanOf(keys::kAltBackspace), undoChange},
     {keys::kCharKeypadDown, moveDown},
     {keys::kCharKeypadUp, moveUp},
     {scanOf(keys::kF1), ignoreKey},  // the character ";": F1 itself is a global key
@@ -74,6 +79,8 @@ int16_t dispatchCommand(EditFile& view, int16_t key) {
     editorResult = 1;
     const CommandHandler handler = commandFor(key);
     const int16_t command = handler ? handler(view, key) : key;
+    // Whatever the command changed is one step to take back.
+    view.commandDone();
     // Queued once the command is done: a window the command opens (a field, a
     // message, the scan-code viewer, an include file) would take the F8 as its key.
     queueAutoSync(key);

@@ -21,6 +21,7 @@ constexpr uint8_t kCharBackspace = 0x08;
 constexpr uint8_t kCharTab = 0x09;
 constexpr uint8_t kCharCtrlEnter = 0x0A;  // Ctrl-Enter and Ctrl-J
 constexpr uint8_t kCharEnter = 0x0D;
+constexpr uint8_t kCharCtrlY = 0x19;
 constexpr uint8_t kCharCtrlZ = 0x1A;
 constexpr uint8_t kCharEsc = 0x1B;
 constexpr uint8_t kCharSpace = 0x20;

@@ -142,6 +142,11 @@ const char* const editorLines[] = {
     "End            Bottom Screen     "
     "\xB3"
     "   Esc            End of editing",
+    "Ctrl-Z         Undo Change       "
+    "\xB3"
+    "   Ctrl-Y         Redo Change",
+    "Alt-BkSp       Undo Change       "
+    "\xB3",
 };
 
 const char* const sectionLines[] = {

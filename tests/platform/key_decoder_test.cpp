@@ -73,6 +73,7 @@ TEST(KeyDecoder, TypedBytesBecomeBiosWords) {
         {"\x03", {key(ctrl('c'), C)}},  // Ctrl-C is a key, not a signal
         {"\x18", {key(ctrl('x'), C)}},
         {"\x1a", {key(ctrl('z'), C)}},
+        {"\x19", {key(ctrl('y'), C)}},
         {"ab", {key(typed('a')), key(typed('b'))}},
     });
 }
@@ -91,6 +92,9 @@ TEST(KeyDecoder, CharacterKeysReportedWithModifiers) {
         {"\x1b[32;5u", {key(kSpace, C)}},            // Ctrl-Space is a plain space to the BIOS
         {"\x1b[50;5u", {key(kCtrl2, C)}},            // Ctrl-2 gives NUL
         {"\x1b[33;4u", {key(altDigit(1), A | S)}},   // Alt-Shift-1: Alt decides, as for Alt-1
+        {"\x1b[122;5u", {key(ctrl('z'), C)}},        // undo and redo under kitty's protocol
+        {"\x1b[121;5u", {key(ctrl('y'), C)}},
+        {"\x1b[127;3u", {key(kAltBackspace, A)}},
     });
 }
 

@@ -46,10 +46,10 @@ TEST_F(HelpWindowTest, EditorPageAsText) {
     uint8_t lineAttr = 0, frameAttr = 0, shadowAttr = 0;
     m().key(keys::kF1);
     m().step([&] {
-        shown = screenText(0, 2, 78, 20);
+        shown = screenText(0, 1, 78, 21);
         lineAttr = attrAt(5, 10);
         frameAttr = attrAt(0, 2);
-        shadowAttr = attrAt(10, 21);
+        shadowAttr = attrAt(10, 22);
     });
     m().key(keys::kF1);  // F1 inside help closes it
     std::string afterClose;
@@ -75,6 +75,8 @@ TEST_F(HelpWindowTest, EditorPageAsText) {
               "║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║\n"
               "║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║\n"
               "║ End            Bottom Screen     │   Esc            End of editing          ║\n"
+              "║ Ctrl-Z         Undo Change       │   Ctrl-Y         Redo Change             ║\n"
+              "║ Alt-BkSp       Undo Change       │                                          ║\n"
               "╚═════════════════════════════════════════════════════════════════════════════╝\n");
     EXPECT_EQ(lineAttr, 0x2E);
     EXPECT_EQ(frameAttr, 0x2E);
@@ -125,7 +127,7 @@ TEST_F(HelpWindowTest, ClickThatClosesHelpDoesNotReachTheListBelow) {
 TEST_F(HelpWindowTest, EveryPageHasItsSizeAndFitsItsWindow) {
     const TestCase<int, std::pair<int, int>> sizes[] = {
         {0, {8, 72}}, {1, {9, 26}},  {2, {10, 26}}, {3, {4, 26}}, {4, {9, 26}},  {5, {9, 26}},
-        {6, {9, 26}}, {7, {17, 72}}, {8, {9, 26}},  {9, {9, 26}}, {10, {9, 26}}, {11, {9, 26}},
+        {6, {9, 26}}, {7, {19, 72}}, {8, {9, 26}},  {9, {9, 26}}, {10, {9, 26}}, {11, {9, 26}},
     };
     for (const auto& c : sizes) {
         const HelpPage& page = helpPages[c.in];
