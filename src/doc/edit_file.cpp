@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <new>
 #include <string>
 
 #include "doc/backup_name.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
+#include "doc/journal_format.h"
 #include "platform/crash_copies.h"
+#include "platform/dos_drives.h"
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
@@ -82,6 +86,7 @@ void EditFile::linesChanged(const LineChange& change) {
     count = lines.count();
     modified = 1;
     history.record(lines, change);
+    journalChange(change);
 }
 
 int32_t EditFile::undo() {
@@ -98,12 +103,198 @@ int32_t EditFile::redo() {
 
 void EditFile::commandDone() {
     history.closeStep();
+    // Undone back to the text on disk: nothing is left to restore.
+    if (!modified && journal.isOpen()) journal.remove();
+    if (journal.failed()) {
+        journal.remove();
+        stopJournal(windowText(" The journal of ", fileName, " cannot be written: none is kept "));
+    }
+    if (!journalNote.empty()) {
+        const std::string note = std::move(journalNote);
+        journalNote.clear();
+        showNote(note);
+    }
+}
+
+// ---- the journal -----------------------------------------------------------------------
+
+namespace {
+
+// Said once a run: a file without a journal is worth one word, not one per file.
+bool noJournalSaid = false;
+
+}  // namespace
+
+void EditFile::showNote(const std::string& note) const {
+    showWideErrorBox(note.c_str());
+}
+
+void EditFile::stopJournal(const std::string& why) {
+    journalStopped = true;
+    if (noJournalSaid) return;
+    noJournalSaid = true;
+    journalNote = why;
+}
+
+void EditFile::journalChange(const LineChange& change) {
+    if (journalPaused || journalStopped || notLoaded) return;
+    try {
+        if (!journal.isOpen() && !startJournal(change)) return;
+        std::string record;
+        appendJournalRecord(record, lines, change);
+        journal.append(record);
+    } catch (const std::bad_alloc&) {
+        journal.remove();
+        stopJournal(" Out of memory: no journal of changes is kept ");
+    }
+}
+
+bool EditFile::startJournal(const LineChange& change) {
+    if (journalPath_.empty()) {
+        stopJournal(" The state folder cannot be written: no journal of changes is kept ");
+        return false;
+    }
+    if (!journal.create(journalPath_)) {
+        if (errno == EEXIST) {
+            moveOldJournalAside();
+            if (journalStopped) return false;
+        }
+        if (!journal.isOpen() && !journal.create(journalPath_)) {
+            stopJournal(" The state folder cannot be written: no journal of changes is kept ");
+            return false;
+        }
+    }
+    JournalHeader header{platform::hostPath(fileName), readStamp,
+                         static_cast<int64_t>(std::time(nullptr))};
+    journal.append(journalHeaderText(header, linesBefore(lines, change)));
+    return true;
+}
+
+void EditFile::moveOldJournalAside() {
+    std::string bytes;
+    bool locked = false;
+    int64_t when = 0;
+    if (!platform::readJournal(journalPath_, bytes, locked, when)) return;
+    if (locked) {
+        // Another run is at work on this file and keeps its journal there.
+        journalStopped = true;
+        journalNote =
+            windowText(" ", fileName, " is open in another MORVANTE: no journal is kept here ");
+        return;
+    }
+    const ParsedJournal parsed = parseJournal(bytes);
+    if (parsed.status == ParsedJournal::Status::kUnreadable) {
+        platform::setJournalAside(journalPath_);
+        journalNote = windowText(" An old journal of ", fileName,
+                                 " could not be read: it is set aside (.bad) ");
+        return;
+    }
+    if (!parsed.records.empty()) {
+        const std::string written = writeRecoveredCopy(parsed);
+        if (written.empty()) {
+            journalStopped = true;
+            journalNote = windowText(" Earlier unsaved changes of ", fileName,
+                                     " could not be written out: no journal is kept ");
+            return;
+        }
+        journalNote = windowText(" Earlier unsaved changes of ", fileName,
+                                 (" are in " + written + " ").c_str());
+    }
+    platform::removeJournal(journalPath_);
+}
+
+std::string EditFile::writeRecoveredCopy(const ParsedJournal& parsed) const {
+    LineStore text;
+    if (!parsed.text.empty() && !text.insert(0, parsed.text)) return "";
+    for (const JournalRecord& record : parsed.records)
+        if (!replayJournalRecord(text, record)) return "";
+    std::string written;
+    if (!text.saveNew(std::string(fileName) + ".recovered", written)) return "";
+    return written;
+}
+
+void EditFile::offerRecovery() {
+    if (journalPath_.empty()) return;
+    std::string bytes;
+    bool locked = false;
+    int64_t when = 0;
+    if (!platform::readJournal(journalPath_, bytes, locked, when) || locked) return;
+    const ParsedJournal parsed = parseJournal(bytes);
+    if (parsed.status == ParsedJournal::Status::kUnreadable) {
+        platform::setJournalAside(journalPath_);
+        showNote(windowText(" The journal of ", fileName,
+                            " could not be read: it is set aside (.bad) "));
+        return;
+    }
+    if (parsed.records.empty()) {
+        // Begun, but no change reached the disk: nothing to restore.
+        platform::removeJournal(journalPath_);
+        return;
+    }
+    const platform::FileStamp& was = parsed.header.stamp;
+    if (was.size != readStamp.size || was.hash != readStamp.hash) {
+        // The file changed since: its changes cannot go over it, they go beside it.
+        const std::string written = writeRecoveredCopy(parsed);
+        if (written.empty()) {
+            showNote(windowText(" ", fileName,
+                                " changed on disk; its unsaved changes could not be written out "));
+            return;
+        }
+        platform::removeJournal(journalPath_);
+        showNote(
+            windowText(" ", fileName,
+                       (" changed on disk; its unsaved changes are in " + written + " ").c_str()));
+        return;
+    }
+
+    char stamp[32] = "";
+    const std::time_t seconds = static_cast<std::time_t>(when);
+    if (const std::tm* local = std::localtime(&seconds))
+        std::strftime(stamp, sizeof stamp, "%d.%m.%y %H:%M", local);
+    const std::string question = windowText(
+        " ", fileName,
+        (std::string(" has unsaved changes from ") + stamp + ". Restore them? (Y or N) ").c_str());
+    SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
+    putTextAtCursor(question.c_str());
+    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    closeWindow(window);
+    // No: the journal stays for a later start.
+    if (!yes) return;
+
+    journalPaused = true;
+    int32_t line = 0;
+    bool replayed = true;
+    for (const JournalRecord& record : parsed.records) {
+        if (!replayJournalRecord(lines, record)) {
+            replayed = false;
+            break;
+        }
+        history.closeStep();
+        line = journalRecordLine(record, lines.count());
+    }
+    journalPaused = false;
+    if (!replayed) {
+        while (history.canUndo() && history.undo(lines) >= 0) {
+        }
+        history.clear();
+        modified = 0;
+        platform::setJournalAside(journalPath_);
+        showNote(windowText(" The journal of ", fileName,
+                            " does not fit the file: it is set aside (.bad) "));
+        return;
+    }
+    // Its changes go on from where they stopped, in the same journal.
+    if (!journal.adopt(journalPath_, parsed.wholeLength)) journalStopped = true;
+    current = topItem = line;
+    barRow = 1;
 }
 
 void EditFile::releaseLines() {
     // A crash from here on finds no lines to copy, not lines half freed.
     platform::removeCrashCopySource(crashCopySlot);
     crashCopySlot = -1;
+    journal.close();
+    journalStopped = false;
     lines.clear();
     history.clear();
     count = 0;
@@ -133,6 +324,8 @@ int EditFile::loadLines() {
     if (hiddenBytes)
         showOpenBox(windowText(" ", fileName,
                                " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
+    journalPath_ = platform::journalPathFor(platform::hostPath(fileName));
+    offerRecovery();
     return 1;
 }
 
@@ -159,6 +352,8 @@ int EditFile::saveAndRelease() {
 
         if (yes && !saveLines()) return 0;
     }
+    // Saved, or its changes dropped: nothing is left to restore.
+    journal.remove();
     releaseLines();
     notLoaded = 1;
     return 1;
@@ -193,6 +388,7 @@ bool EditFile::saveLines() {
     }
     modified = 0;
     anyFileSaved = 1;
+    journal.remove();
     return true;
 }
 
@@ -213,5 +409,7 @@ int EditFile::writeEmergencyCopy(std::string* copyName) {
     std::string written;
     const bool saved = lines.saveNew(std::string(fileName) + ".save", written).saved;
     if (copyName) *copyName = written;
+    // The copy holds the changes now.
+    if (saved) journal.remove();
     return saved ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "doc/line_store.h"
 #include "doc/undo_history.h"
 #include "platform/file_stamp.h"
+#include "platform/journal_file.h"
 #include "widgets/menu_list.h"
 
 // The section menu's record; the editor defines it.
@@ -74,8 +75,20 @@ class EditFile : public MenuList, private LineObserver {
     // (or make again). Back at the text as loaded, the file is no longer modified.
     int32_t undo();
     int32_t redo();
-    // Called once a command is done: its changes make one step of undo.
+    // Called once a command is done: its changes make one step of undo. A file back
+    // at its text as loaded loses its journal; a note about the journal that came up
+    // during the command is shown now.
     void commandDone();
+
+    // ---- the journal ------------------------------------------------------------------
+    // Every change is also appended to the file's journal in the state folder, begun
+    // with the first change (platform/journal_file.h, doc/journal_format.h). The
+    // journal goes when the file is saved, when its changes are dropped at the end, and
+    // once an emergency copy holds them; a kill leaves it for the next start, where
+    // loadLines offers it back.
+    // Writes what is queued for the journal now and waits for the disk (tests).
+    void syncJournal() { journal.sync(); }
+    const std::string& journalPath() const { return journalPath_; }
 
     // ---- fields, after those of MenuList --------------------------------------------
     // Counts and line indices are 32-bit like MenuList's positions: a document of
@@ -105,6 +118,26 @@ class EditFile : public MenuList, private LineObserver {
     // The slot the crash handler reads this file's lines through while they are
     // loaded (platform/crash_copies.h), or -1.
     int crashCopySlot = -1;
+
+    platform::JournalFile journal;
+    std::string journalPath_;     // where this file's journal belongs; "" for none
+    bool journalPaused = false;   // replaying a journal: its changes are in it already
+    bool journalStopped = false;  // no journal for this file in this run
+    std::string journalNote;      // told to the user once the command is done
+
+    // The journal begins with the change just made: the text before it, then it.
+    bool startJournal(const LineChange& change);
+    void journalChange(const LineChange& change);
+    // No journal from now on for this file, and (once per run) the user is told why.
+    void stopJournal(const std::string& why);
+    // A journal of an earlier run stands at journalPath_ where this run's must go:
+    // its changes go to NAME.recovered and it goes.
+    void moveOldJournalAside();
+    // At load: a journal of this file left by an earlier run is offered back.
+    void offerRecovery();
+    // The journal's text to a new file beside the file; the name written, or "".
+    std::string writeRecoveredCopy(const struct ParsedJournal& parsed) const;
+    void showNote(const std::string& note) const;
 
     void releaseLines();
     // The one place a change to the lines is seen: the list shows as many lines as

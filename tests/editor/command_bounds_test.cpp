@@ -258,6 +258,7 @@ class CommandBoundsTest : public EditorTest {
     void runCase(const Document& doc, const std::vector<Input>& setup, const Variant& command,
                  const std::string& name) {
         releaseFileTable();
+        dropJournals();
         resetEditorState();
         ASSERT_EQ(createFileTable(makeWatchedView), 1);
         writeBytes(dir / "T-MAIL.CTL", doc.bytes);

@@ -15,6 +15,7 @@
 #include "editor/pane_state.h"
 #include "platform/backend.h"
 #include "platform/key_words.h"
+#include "scoped_env.h"
 #include "screen/colour_scheme.h"
 #include "screen/windows.h"
 
@@ -55,6 +56,7 @@ class EditorTest : public HeadlessTest {
         for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
         writeBytes(dir / name, bytes);
         view = std::make_unique<EditorView>();
+        dropJournals();
         std::snprintf(view->fileName, sizeof view->fileName, "%s", name.c_str());
         paneFile[0] = view.get();
         paneWindow[0] =
@@ -100,11 +102,19 @@ class EditorTest : public HeadlessTest {
         view->y2 = static_cast<int16_t>(screenRows - halfRows - 2);
     }
 
+    // A view replaced goes with its changes, as no run of the program drops a changed
+    // file: their journals go too, or the next view of the name would be asked to
+    // restore them.
+    void dropJournals() { fs::remove_all(stateHome.path() / "morvante"); }
+
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }
     void keys(std::initializer_list<uint16_t> words) { m().keys(words); }
     void check(std::function<void()> action) { m().step(std::move(action)); }
 
     ScratchDirectory scratch{"morvante-editor"};
+    // The state folder's parent: the journals of the files changed.
+    ScratchDirectory stateHome{"morvante-editor-state"};
+    ScopedEnv stateVariable{"XDG_STATE_HOME", stateHome.path().string()};
     fs::path dir;
     std::unique_ptr<EditorView> view;
 };

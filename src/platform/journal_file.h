@@ -1,0 +1,68 @@
+// The files that hold the journals of changed documents, in the state folder. A
+// journal is appended to from the program's own thread without waiting for the disk:
+// the bytes are queued, and a writer thread writes and syncs them in batches, within
+// a second of their being queued. A file in use is locked, so that a second program
+// at work on the same document can tell that the journal is alive.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The journal's name for the document at hostPath (absolute): in the state folder,
+// its name and a hash of the whole path. "" with errno set when there is no state
+// folder to be had.
+std::string journalPathFor(const std::string& hostPath);
+
+// Reads a whole journal. False with errno when it cannot be read; lockedElsewhere is
+// set when another program holds its lock (the journal is in use, not left behind).
+// modifiedSeconds receives the time of its last write.
+bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewhere,
+                 int64_t& modifiedSeconds);
+// Renames a journal that cannot be read to path + ".bad" (".bad.1", ... when taken),
+// never replacing a file. The new path, or "" when it could not be moved.
+std::string setJournalAside(const std::string& path);
+// Deletes a journal. False with errno when it is there and could not be deleted.
+bool removeJournal(const std::string& path);
+
+class JournalFile {
+  public:
+    JournalFile() = default;
+    ~JournalFile();  // close()
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Creates the journal new at path (never through a link, mode 0600) and locks it.
+    // False with errno: EEXIST when a file is there already.
+    bool create(const std::string& path);
+    // Goes on with the existing journal at path: locked, cut to length (a record cut
+    // short is dropped), appended to from there. False with errno.
+    bool adopt(const std::string& path, uint64_t length);
+    bool isOpen() const;
+    const std::string& path() const;
+
+    // Queues bytes; they are written and synced within a second.
+    void append(std::string_view bytes);
+    // Writes and syncs what is queued, now, and waits for it.
+    void sync();
+    // True once a write or a sync of this journal has failed; the bytes queued since
+    // are dropped, the journal is no longer to be trusted.
+    bool failed() const;
+    // What is queued is written, the file closed and kept.
+    void close();
+    // The file closed and deleted; what is queued is dropped.
+    void remove();
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+// How long the writer gathers changes before it writes them, in milliseconds.
+constexpr int kJournalBatchMilliseconds = 200;
+
+}  // namespace platform
