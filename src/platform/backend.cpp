@@ -1,5 +1,7 @@
 #include "platform/backend.h"
 
+#include <algorithm>
+
 #include "platform/key_words.h"
 
 namespace platform {
@@ -14,23 +16,40 @@ bool isInsKey(uint16_t word) {
     return (scan == kScanIns || scan == kScanCtrlIns || scan == keys::scanOf(keys::kAltIns)) &&
            keys::charOf(word) != '0';
 }
+
+// The flags with their shift bits (Shift, Ctrl, Alt) those of the key; Insert stays.
+uint8_t withShiftBitsOf(uint8_t flags, KeyStroke key) {
+    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
+    return static_cast<uint8_t>((flags & ~kShiftBits) | (key.modifiers & kShiftBits));
+}
+
 }  // namespace
 
 void Backend::acceptKey(KeyStroke key) {
-    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
-    keyboardFlags =
-        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
-    if (isInsKey(key.word)) keyboardFlags ^= kInsertActive;
-    keyBuffer.push_back(key);
+    keyboardFlags_ = withShiftBitsOf(keyboardFlags_, key);
+    if (isInsKey(key.word)) keyboardFlags_ ^= kInsertActive;
+    keyBuffer_.push_back(key);
 }
 
 KeyStroke Backend::takeKey() {
-    const KeyStroke key = keyBuffer.front();
-    keyBuffer.pop_front();
-    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
-    keyboardFlags =
-        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
+    const KeyStroke key = keyBuffer_.front();
+    keyBuffer_.pop_front();
+    keyboardFlags_ = withShiftBitsOf(keyboardFlags_, key);
+    insToggleUndoable_ = isInsKey(key.word);
     return key;
+}
+
+bool Backend::withdrawKey(uint16_t word) {
+    const auto found = std::find_if(keyBuffer_.begin(), keyBuffer_.end(),
+                                    [word](const KeyStroke& k) { return k.word == word; });
+    if (found == keyBuffer_.end()) return false;
+    keyBuffer_.erase(found);
+    return true;
+}
+
+void Backend::undoInsertToggle() {
+    if (insToggleUndoable_) keyboardFlags_ ^= kInsertActive;
+    insToggleUndoable_ = false;
 }
 
 Backend& backend() {

@@ -67,7 +67,8 @@ class Backend {
     // ---- keyboard and mouse --------------------------------------------------
     // Takes what the user has sent. With timeoutMs 0 it only reads what is already
     // there; otherwise it blocks until input arrives or timeoutMs has passed.
-    // Decoded keys are appended to keyBuffer, mouse reports update mouse.
+    // Decoded keys go into the keyboard buffer (acceptKey), mouse reports update
+    // the driver state.
     virtual void readInput(int timeoutMs) = 0;
 
     // ---- clock and memory ----------------------------------------------------
@@ -93,25 +94,49 @@ class Backend {
     virtual int runChild(const std::string& program, const std::vector<std::string>& arguments) = 0;
 
     // ---- BIOS data shared by both backends -------------------------------------
+    // The keyboard buffer, the shift-state byte and the mouse driver's state are
+    // the backend's: the program reads them and takes keys through these
+    // operations, and never changes them otherwise.
+
     // Puts a key into the BIOS buffer as the keyboard interrupt would: the shift
     // bits follow the key's modifiers, and every Ins key flips the Insert bit.
     void acceptKey(KeyStroke key);
     // Takes the oldest key from the buffer. The shift bits become that key's own, so
     // keys decoded in one read (a paste, a held Shift-Down) are not seen with the
-    // modifiers of the last one; the Insert bit stays. Pre: keyBuffer is not empty.
+    // modifiers of the last one; the Insert bit stays. Pre: keyWaiting().
     KeyStroke takeKey();
-
-    std::deque<KeyStroke> keyBuffer;  // the BIOS keyboard buffer
-    uint8_t keyboardFlags = 0;        // the shift-state byte
-    MouseDriver mouse;
+    bool keyWaiting() const { return !keyBuffer_.empty(); }
+    // The keys in the buffer, oldest first.
+    const std::deque<KeyStroke>& waitingKeys() const { return keyBuffer_; }
+    // Empties the buffer, as flushing the keyboard does.
+    void clearKeys() { keyBuffer_.clear(); }
+    // Takes the oldest key with this word out of the buffer and leaves the others in
+    // their order; false when none waits. The shift bits stay: the key is not read.
+    bool withdrawKey(uint16_t word);
+    // The shift-state byte: bits 0-1 Shift, 2 Ctrl, 3 Alt, 7 Insert.
+    uint8_t keyboardFlags() const { return keyboardFlags_; }
+    // For an Ins key that did something else than switch between inserting and
+    // overwriting: the Insert bit goes back to what it was before that key. Only the
+    // last key taken counts, and only once; after any other key nothing changes.
+    void undoInsertToggle();
+    // The mouse driver as INT 33h function 3 reports it.
+    const MouseDriver& mouseDriver() const { return mouse; }
 
   protected:
     // The video buffer as the program last presented it, for presenting on its own.
     void rememberVideo(const uint8_t* cells) { video_ = cells; }
     const uint8_t* video() const { return video_; }
+    // For a machine that starts in a known state (the headless one in tests).
+    void setKeyboardFlags(uint8_t flags) { keyboardFlags_ = flags; }
+
+    // Kept by the backend from what the terminal (or the test script) reports.
+    MouseDriver mouse;
 
   private:
     const uint8_t* video_ = nullptr;
+    std::deque<KeyStroke> keyBuffer_;  // the BIOS keyboard buffer
+    uint8_t keyboardFlags_ = 0;        // the shift-state byte
+    bool insToggleUndoable_ = false;   // the last key taken was an Ins that flipped the bit
 };
 
 // The backend the program runs on. Not owned; set before anything draws or reads.

@@ -86,15 +86,17 @@ void HeadlessBackend::text(const std::string& cp437) {
 }
 
 void HeadlessBackend::click(int column, int row, uint16_t buttons) {
-    script_.emplace_back([this, column, row, buttons] {
-        mouse.buttons = buttons;
-        mouse.x = column * 8;
-        mouse.y = row * 8;
-    });
+    script_.emplace_back([this, column, row, buttons] { pressNow(column, row, buttons); });
 }
 
 void HeadlessBackend::release() {
-    script_.emplace_back([this] { mouse.buttons = 0; });
+    script_.emplace_back([this] { releaseNow(); });
+}
+
+void HeadlessBackend::pressNow(int column, int row, uint16_t buttons) {
+    mouse.buttons = buttons;
+    mouse.x = column * 8;
+    mouse.y = row * 8;
 }
 
 void HeadlessBackend::step(std::function<void()> action) {

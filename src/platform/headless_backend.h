@@ -61,6 +61,12 @@ class HeadlessBackend : public Backend {
 
     // A key in the BIOS buffer right now, as if typed before the program looked.
     void typeAhead(uint16_t word, uint8_t modifiers = 0) { acceptKey({word, modifiers}); }
+    // A button held down at a cell right now, and let go: what click and release do
+    // when their step comes.
+    void pressNow(int column, int row, uint16_t buttons = 1);
+    void releaseNow() { mouse.buttons = 0; }
+    // The shift-state byte as a test starts from it.
+    using Backend::setKeyboardFlags;
     void advanceClock(uint64_t ms) { clock_ += ms; }
 
     // ---- what the program did ------------------------------------------------------

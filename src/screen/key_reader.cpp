@@ -154,7 +154,7 @@ void waitForAnyKey() {
 void flushInput() {
     platform::Backend& b = platform::backend();
     for (;;) {
-        b.keyBuffer.clear();
+        b.clearKeys();
         if (pollMouse() == 0) return;
         // A button is still down (or a key came in meanwhile): wait for the release
         // instead of spinning.
@@ -165,9 +165,9 @@ void flushInput() {
 int pollMouse() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
-    keyWaiting = b.keyBuffer.empty() ? 0 : 1;
+    keyWaiting = b.keyWaiting() ? 1 : 0;
     if (mousePresent) {
-        const platform::MouseDriver& m = b.mouse;
+        const platform::MouseDriver& m = b.mouseDriver();
         leftButton = m.buttons & 1;
         middleButton = (m.buttons >> 2) & 1;
         extraButton = (m.buttons >> 3) & 1;
@@ -188,7 +188,7 @@ int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 }
 
 void mouseReset() {
-    mousePresent = platform::backend().mouse.present ? 0xFFFF : 0;
+    mousePresent = platform::backend().mouseDriver().present ? 0xFFFF : 0;
     if (!mousePresent) {
         leftButton = middleButton = extraButton = 0;
         mouseX = mouseY = mouseColumn = mouseRow = 0;
@@ -231,14 +231,24 @@ int keyBindingDepth() {
     return bindingDepth;
 }
 
-uint8_t& keyboardFlags() {
-    return platform::backend().keyboardFlags;
+uint8_t keyboardFlags() {
+    return platform::backend().keyboardFlags();
+}
+
+void undoInsertToggle() {
+    platform::backend().undoInsertToggle();
+}
+
+bool withdrawTypedKey(uint16_t word) {
+    platform::Backend& b = platform::backend();
+    b.readInput(0);
+    return b.withdrawKey(word);
 }
 
 uint16_t readBiosKeyWord() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
-    while (b.keyBuffer.empty()) waitForInput();
+    while (!b.keyWaiting()) waitForInput();
     return b.takeKey().word;
 }
 

@@ -216,9 +216,7 @@ class CommandBoundsTest : public EditorTest {
         int row = top - 1;                            // the frame above it
         if (in.click == Click::kOnBar) row = top + f.barRow - 1;
         if (in.click == Click::kBelowLastLine) row = top + (f.count - f.topItem);
-        m().mouse.buttons = 1;
-        m().mouse.x = 10 * 8;
-        m().mouse.y = row * 8;
+        m().pressNow(10, row);
     }
 
     // One wait of the program: the editor gets its next input (Esc once there is
@@ -230,8 +228,8 @@ class CommandBoundsTest : public EditorTest {
             return;
         }
         const EditFile& main = *FileTable[0];
-        if (m().mouse.buttons) {
-            m().mouse.buttons = 0;
+        if (m().mouseDriver().buttons) {
+            m().releaseNow();
         } else if (barShownBy == &main) {
             expectWithinDocument(main, name_ + ", while the editor waits");
             Input next = stroke(keys::kEsc);

@@ -134,7 +134,7 @@ TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {
          {"line 1", "line 2", "line 3", "line 4", "", "line 5"}},
     };
     for (const Insert& insert : kInserts) {
-        keyboardFlags() = 0;
+        m().setKeyboardFlags(0);
         EditorView& v = runOn(numbered(5), {{keys::kCtrlEnd}, insert.stroke});
         EXPECT_EQ(lines(), insert.after) << insert.name;
         EXPECT_EQ(v.current, 4) << insert.name;
@@ -147,7 +147,7 @@ TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {
 }
 
 TEST_F(EditorCommandsTest, TypedCapitalRInsertsAndLeavesTheInsertStateAlone) {
-    keyboardFlags() = 0;
+    m().setKeyboardFlags(0);
     EditorView& v = open(numbered(2));
     m().text("R");
     key(keys::kEsc);

@@ -62,12 +62,12 @@ int main() {
     std::string history;
     uint16_t previous = 0;
     int count = 0;
-    platform::MouseDriver lastMouse = terminal.mouse;
+    platform::MouseDriver lastMouse = terminal.mouseDriver();
     bool done = false;
     while (!done) {
         presentScreen();
         terminal.readInput(1000);
-        const platform::MouseDriver& m = terminal.mouse;
+        const platform::MouseDriver& m = terminal.mouseDriver();
         if (m.buttons != lastMouse.buttons || m.x != lastMouse.x || m.y != lastMouse.y) {
             char line[48];
             std::snprintf(line, sizeof line, "MOUSE %04X X %03d Y %03d", m.buttons, m.x, m.y);
@@ -75,10 +75,10 @@ int main() {
             lastMouse = m;
         }
         // Straight from the BIOS buffer, as the scan-code viewer reads it.
-        while (!done && !terminal.keyBuffer.empty()) {
+        while (!done && terminal.keyWaiting()) {
             // As the key reader takes it: the shift bits are the key's own.
             const uint16_t word = terminal.takeKey().word;
-            const uint8_t flags = terminal.keyboardFlags;
+            const uint8_t flags = terminal.keyboardFlags();
             ++count;
             char entry[40];
             std::snprintf(entry, sizeof entry, "#%03d %04X %02X    ", count, word, flags);

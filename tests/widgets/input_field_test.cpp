@@ -82,7 +82,7 @@ TEST_F(InputFieldTest, EditsOfAStringField) {
         {"Esc leaves the variable", "abcdef", K("xyz", kEsc), "abcdef"},
     };
     for (const Edit& c : edits) {
-        platform::backend().keyboardFlags = 0;
+        m().setKeyboardFlags(0);
         char value[11];
         std::strcpy(value, c.before);
         InputField field;
