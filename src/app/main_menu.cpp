@@ -143,8 +143,12 @@ void openMainMenu() {
 
 void setUpMinSectionField() {
     minSectionField.clearFields();
-    minSectionField.addIntField(15, 4, 2, slotForeground(kSlotBottomString),
-                                slotBackground(kSlotBottomString), &minSection, 12, -32767, 32767);
+    minSectionField.addField({.x = 15,
+                              .y = 4,
+                              .width = 2,
+                              .fg = slotForeground(kSlotBottomString),
+                              .bg = slotBackground(kSlotBottomString)},
+                             numberValue(&minSection, -32767, 32767));
 }
 
 void writeMainMenuValues() {

@@ -44,8 +44,13 @@ void tidyGoldEdPath() {
 
 void goldEdPathDialog() {
     InputField field;
-    field.addStringField(2, 1, 131, 74, slotForeground(kSlotToolsText),
-                         slotBackground(kSlotToolsText), goldEdPath, 12);
+    field.addField({.x = 2,
+                    .y = 1,
+                    .width = 131,
+                    .visible = 74,
+                    .fg = slotForeground(kSlotToolsText),
+                    .bg = slotBackground(kSlotToolsText)},
+                   textValue(goldEdPath));
     SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
     drawWindowTitle(window, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
                     slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));

@@ -18,7 +18,8 @@ constexpr int16_t kLowest = -32767, kHighest = 32767;
 InputField& gotoLineField() {
     static InputField field;
     if (!field.firstField)
-        field.addIntField(1, 1, kFieldWidth, 0, 0, &gotoLineNumber, 0, kLowest, kHighest);
+        field.addField({.x = 1, .y = 1, .width = kFieldWidth},
+                       numberValue(&gotoLineNumber, kLowest, kHighest));
     return field;
 }
 

@@ -28,7 +28,8 @@ constexpr int16_t kShownColumns = 78;
 InputField& lineEditField() {
     static InputField field;
     if (!field.firstField)
-        field.addStringField(1, 1, kLineEditWidth, kShownColumns, 0, 0, lineEditBuffer, 0);
+        field.addField({.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
+                       textValue(lineEditBuffer));
     return field;
 }
 

@@ -39,7 +39,8 @@ bool holds(const char* line, const char* text, size_t length) {
 InputField& searchField() {
     static InputField field;
     if (!field.firstField)
-        field.addStringField(2, 2, kFieldWidth, kShownColumns, 0, 0, searchText, 0);
+        field.addField({.x = 2, .y = 2, .width = kFieldWidth, .visible = kShownColumns},
+                       textValue(searchText));
     return field;
 }
 
