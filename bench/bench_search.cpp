@@ -38,7 +38,10 @@ int main() {
     EditFile file;
     file.capacity = kLines + 1;
     file.lines = static_cast<char**>(std::malloc(sizeof(char*) * file.capacity));
-    for (int i = 0; i < kLines; ++i) file.lines[file.count++] = newLineText(lineText(i));
+    for (int i = 0; i < kLines; ++i) {
+        file.lines[i] = newLineText(lineText(i));
+        file.setCount(i + 1);
+    }
     file.notLoaded = 0;
 
     std::vector<double> ms;

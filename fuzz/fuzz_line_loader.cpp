@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::strcpy(entry.fileName, "FUZZ.CTL");
     if (entry.loadLines() != 1) std::abort();
     std::string joined;
-    for (int32_t i = 0; i < entry.count; ++i) {
+    for (int32_t i = 0; i < entry.count(); ++i) {
         const char* line = entry.lines[i];
         if (std::strchr(line, '\n') || std::strchr(line, '\t')) std::abort();
         if (i > 0) joined += "\r\n";

@@ -71,8 +71,7 @@ void colourDialog() {
     for (int slot = 0; slot < kColourSlots; ++slot) std::strcpy(names[slot], colourSlotNames[slot]);
     std::strcpy(names[kColourSlots], "Set Colors As Default");
     RecordList elements(1, 1, 32, 18, names, sizeof names[0], kColourSlots + 1);
-    elements.barAttr = ColourScheme[kSlotMenuSelected];
-    elements.normalAttr = ColourScheme[kSlotMenuNormal];
+    elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     ColourSampleList colours;
 
     SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
@@ -104,7 +103,6 @@ void colourDialog() {
                 window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
             }
         }
-        elements.barAttr = ColourScheme[kSlotMenuSelected];
-        elements.normalAttr = ColourScheme[kSlotMenuNormal];
+        elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     }
 }

@@ -88,11 +88,11 @@ void EditFile::releaseLines() {
     platform::removeCrashCopySource(crashCopySlot);
     crashCopySlot = -1;
     if (lines) {
-        for (int32_t i = 0; i < count; ++i) freeLineText(lines[i]);
+        for (int32_t i = 0; i < count(); ++i) freeLineText(lines[i]);
         std::free(lines);
     }
     lines = nullptr;
-    count = 0;
+    setCount(0);
     capacity = 0;
     hiddenBytes = 0;
 }
@@ -139,7 +139,8 @@ int EditFile::loadLines() {
     hiddenBytes = reader.hasHiddenBytes() ? 1 : 0;
     notLoaded = 0;
     // Read at the moment of a crash, these stay true whatever the editing does.
-    crashCopySlot = platform::addCrashCopySource({&lines, &count, &capacity, &modified}, fileName);
+    crashCopySlot =
+        platform::addCrashCopySource({&lines, &countStorage(), &capacity, &modified}, fileName);
     return 1;
 }
 
@@ -160,8 +161,9 @@ bool EditFile::takeLines(platform::TextReader& reader) {
         reader.readPhysicalLine(physical);
         char* line = newLineTextFromFile(physical);
         if (!line) return false;
-        lines[count++] = line;
-        if (count == capacity) {
+        lines[count()] = line;
+        setCount(count() + 1);
+        if (count() == capacity) {
             auto* grown = static_cast<char**>(
                 std::realloc(lines, sizeof(char*) * (capacity + kCapacityStep)));
             if (!grown) return false;
@@ -196,7 +198,7 @@ bool EditFile::saveLines() {
         return false;
     }
     const std::string backup = noBackups ? std::string() : backupName(fileName);
-    const std::span<const char* const> text(lines, static_cast<size_t>(count));
+    const std::span<const char* const> text(lines, static_cast<size_t>(count()));
     const platform::SaveResult result = platform::saveTextFile(fileName, text, backup);
     if (!result) {
         // Nothing was replaced: keep everything so that no edit is lost.
@@ -214,7 +216,7 @@ bool EditFile::saveLines() {
 int EditFile::writeEmergencyCopy(std::string* copyName) {
     if (copyName) copyName->clear();
     if (notLoaded || !modified) return 1;
-    const std::span<const char* const> text(lines, static_cast<size_t>(count));
+    const std::span<const char* const> text(lines, static_cast<size_t>(count()));
     std::string written;
     const bool saved =
         platform::saveNewTextFile(std::string(fileName) + ".save", text, written).saved;

@@ -17,7 +17,7 @@ namespace {
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
 void endMarking(EditorView& view) {
-    view.blockEnd = view.current;
+    view.blockEnd = view.current();
     if (view.blockStart > view.blockEnd) std::swap(view.blockStart, view.blockEnd);
     view.blockState = 1;
 }
@@ -42,7 +42,7 @@ int16_t markBlock(EditorView& view, int16_t) {
         endMarking(view);
     } else {
         // A block marked before is dropped: marking starts afresh at the bar.
-        view.blockStart = view.blockEnd = view.current;
+        view.blockStart = view.blockEnd = view.current();
         view.blockState = 2;
     }
     return kListMoved;
@@ -59,7 +59,7 @@ int16_t copyBlock(EditorView& view, int16_t key) {
     // Lines deleted since the block was marked leave its marks behind: only lines
     // that still exist are copied.
     const int32_t first = view.blockStart > 0 ? view.blockStart : 0;
-    const int32_t last = view.blockEnd < view.count ? view.blockEnd : view.count - 1;
+    const int32_t last = view.blockEnd < view.count() ? view.blockEnd : view.count() - 1;
     int16_t copied = 0;
     for (int32_t i = first; i <= last; ++i) {
         char* line = copyOf(view.lines[i]);
@@ -89,10 +89,10 @@ int16_t pasteBlock(EditorView& view, int16_t key) {
             return key;
         }
     }
-    std::memmove(view.lines + view.current + n, view.lines + view.current,
-                 sizeof(char*) * (view.count - view.current));
-    std::memcpy(view.lines + view.current, copies, sizeof(char*) * n);
-    view.count += n;
+    std::memmove(view.lines + view.current() + n, view.lines + view.current(),
+                 sizeof(char*) * (view.count() - view.current()));
+    std::memcpy(view.lines + view.current(), copies, sizeof(char*) * n);
+    view.setCount(view.count() + n);
     view.modified = 1;
     view.blockState = 0;
     view.blockStart = view.blockEnd = -1;

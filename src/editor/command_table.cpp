@@ -83,7 +83,7 @@ int16_t dispatchCommand(EditorView& view, int16_t key) {
     if (view.blockState == 2) {
         view.followBlock();
         // Forces the loop to redraw every row, so that the block's colours follow the bar.
-        view.lastTopItem = -1;
+        view.redrawAllRows();
     }
     return command;
 }

@@ -28,8 +28,6 @@ int16_t goToLine(EditorView& view, int16_t key) {
         editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
-    view.current = gotoLineNumber - 1;
-    view.topItem = view.current;
-    view.barRow = 1;
+    view.showAtTop(gotoLineNumber - 1);
     return kListMoved;
 }

@@ -17,8 +17,8 @@ constexpr int32_t kGrowthStep = 500;
 }  // namespace
 
 int makeRoomForLines(EditFile& file, int32_t more) {
-    if (file.count + more < file.capacity) return 1;
-    const int32_t capacity = file.count + more + kGrowthStep;
+    if (file.count() + more < file.capacity) return 1;
+    const int32_t capacity = file.count() + more + kGrowthStep;
     auto* grown = static_cast<char**>(std::realloc(file.lines, sizeof(char*) * capacity));
     if (!grown) return 0;
     file.lines = grown;
@@ -27,7 +27,7 @@ int makeRoomForLines(EditFile& file, int32_t more) {
 }
 
 int16_t switchComment(EditorView& view, int16_t) {
-    char* line = view.lines[view.current];
+    char* line = view.lines[view.current()];
     const size_t length = std::strlen(line);
     view.modified = 1;
     if (line[0] == ';') {
@@ -48,24 +48,24 @@ int16_t insertLine(EditorView& view, int16_t key) {
     if (lastChar == keys::kCharExtended) undoInsertToggle();
     if (!makeRoomForLines(view, 1)) return key;
     const bool empty = (keyboardFlags() & platform::kCtrlDown) != 0;
-    const char* source = view.lines[view.current];
+    const char* source = view.lines[view.current()];
     char* line = empty ? newLineText("", 0) : newLineText(source, std::strlen(source));
     if (!line) return key;
-    std::memmove(view.lines + view.current + 1, view.lines + view.current,
-                 sizeof(char*) * (view.count - view.current));
-    view.lines[view.current] = line;
-    ++view.count;
+    std::memmove(view.lines + view.current() + 1, view.lines + view.current(),
+                 sizeof(char*) * (view.count() - view.current()));
+    view.lines[view.current()] = line;
+    view.setCount(view.count() + 1);
     view.modified = 1;
     view.drawAll();
     return kListMoved;
 }
 
 int16_t deleteLine(EditorView& view, int16_t key) {
-    if (view.count <= 1) return key;
-    freeLineText(view.lines[view.current]);
-    std::memmove(view.lines + view.current, view.lines + view.current + 1,
-                 sizeof(char*) * (view.count - view.current - 1));
-    --view.count;
+    if (view.count() <= 1) return key;
+    freeLineText(view.lines[view.current()]);
+    std::memmove(view.lines + view.current(), view.lines + view.current() + 1,
+                 sizeof(char*) * (view.count() - view.current() - 1));
+    view.setCount(view.count() - 1);
     view.modified = 1;
     view.drawAll();
     return kListMoved;

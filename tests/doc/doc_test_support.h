@@ -62,7 +62,7 @@ class DocTest : public HeadlessTest {
     }
 
     static std::vector<std::string> linesOf(const EditFile& file) {
-        return std::vector<std::string>(file.lines, file.lines + file.count);
+        return std::vector<std::string>(file.lines, file.lines + file.count());
     }
 
     ScratchDirectory scratch{"morvante-doc"};

@@ -97,7 +97,7 @@ TEST_F(LoadTest, CapacityStartsAndGrowsInSteps) {
         writeBytes(dir / (name == "SUB\\T-MAIL.CTL" ? "SUB/T-MAIL.CTL" : name), text);
         auto file = entryFor(name);
         ASSERT_EQ(file->loadLines(), 1);
-        EXPECT_EQ(file->count, c.out.count);
+        EXPECT_EQ(file->count(), c.out.count);
         EXPECT_EQ(file->capacity, c.out.capacity);
         EXPECT_STREQ(file->lines[size.lines - 1], ("Line " + std::to_string(size.lines)).c_str());
     }
@@ -146,7 +146,7 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
         EXPECT_TRUE(m().scriptEmpty()) << "the error waits for one key";
         EXPECT_EQ(file->notLoaded, 1);
         EXPECT_EQ(file->lines, nullptr);
-        EXPECT_EQ(file->count, 0);
+        EXPECT_EQ(file->count(), 0);
         EXPECT_EQ(snapshot(), before);
         // Releasing an entry that never loaded asks nothing and writes nothing.
         EXPECT_EQ(file->saveAndRelease(), 1);
@@ -160,7 +160,7 @@ TEST_F(LoadTest, LinesHaveRoomForAnInPlaceComment) {
     // The comment switch puts ";" in front of a line inside its own storage;
     // under the sanitizers a missing spare byte shows here.
     auto file = loaded("TNC.CTL", "Port COM1\r\n\tx\r\n" + kLong300);
-    for (int32_t i = 0; i < file->count; ++i) {
+    for (int32_t i = 0; i < file->count(); ++i) {
         char* line = file->lines[i];
         const size_t length = std::strlen(line);
         std::memmove(line + 1, line, length + 1);
@@ -171,18 +171,18 @@ TEST_F(LoadTest, LinesHaveRoomForAnInPlaceComment) {
 
 TEST_F(LoadTest, ConstructorSetsThePaneAndNoBlock) {
     EditFile file;
-    EXPECT_EQ(file.x1, 1);
-    EXPECT_EQ(file.y1, 1);
-    EXPECT_EQ(file.x2, screenColumns - 2);
-    EXPECT_EQ(file.y2, screenRows - 4);
-    EXPECT_EQ(file.count, 0);
+    EXPECT_EQ(file.x1(), 1);
+    EXPECT_EQ(file.y1(), 1);
+    EXPECT_EQ(file.x2(), screenColumns - 2);
+    EXPECT_EQ(file.y2(), screenRows - 4);
+    EXPECT_EQ(file.count(), 0);
     EXPECT_EQ(file.notLoaded, 1);
     EXPECT_EQ(file.modified, 0);
     EXPECT_EQ(file.blockStart, -1);
     EXPECT_EQ(file.blockEnd, -1);
     EXPECT_EQ(file.blockState, 0);
-    EXPECT_EQ(file.barAttr, 0x4E);
-    EXPECT_EQ(file.normalAttr, 0x1E);
+    EXPECT_EQ(file.barAttr(), 0x4E);
+    EXPECT_EQ(file.normalAttr(), 0x1E);
 }
 
 TEST_F(LoadTest, RowTextIsTheLineIn78Columns) {

@@ -23,7 +23,7 @@ class SaveTest : public DocTest {
         return file;
     }
     static bool released(const EditFile& file) {
-        return file.lines == nullptr && file.count == 0 && file.notLoaded == 1;
+        return file.lines == nullptr && file.count() == 0 && file.notLoaded == 1;
     }
 };
 

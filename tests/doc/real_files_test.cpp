@@ -71,7 +71,7 @@ TEST_F(RealFilesTest, EveryFileLoadsAndSavesAsTheRulesPredict) {
         EXPECT_EQ(linesOf(*file), lines);
 
         // The comment switch twice on a middle line: modified, but the same text.
-        char* line = file->lines[file->count / 2];
+        char* line = file->lines[file->count() / 2];
         const size_t length = std::strlen(line);
         std::memmove(line + 1, line, length + 1);
         line[0] = ';';

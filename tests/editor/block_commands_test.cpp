@@ -118,7 +118,7 @@ TEST_F(BlockCommandsTest, FiveHundredLinesAreCopiedFiveHundredAndOneAreTooMany) 
     key(keys::kEsc);
     v.resume();
     EXPECT_EQ(clipboardCount, -1);
-    EXPECT_EQ(v.count, 600);
+    EXPECT_EQ(v.count(), 600);
     EXPECT_EQ(v.modified, 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(BlockCommandsTest, PasteGoesBeforeTheBarOfAnotherFileAndClearsItsMarks) {
     keys({keys::kShiftF4, keys::kEsc});
     second.run(0);
     EXPECT_EQ(lines(), (Lines{"a", "line 2", "line 3", "line 2", "line 3", "b", "c"}));
-    EXPECT_EQ(second.current, 1);
+    EXPECT_EQ(second.current(), 1);
     EXPECT_EQ(second.blockState, 0);
     EXPECT_EQ(second.blockStart, -1);
     EXPECT_EQ(second.modified, 1);

@@ -74,7 +74,7 @@ TEST_F(LineEditTest, AClickOnALineEditsThatLine) {
     m().click(10, 4);
     m().release();
     check([&] {
-        EXPECT_EQ(v.current, 2);
+        EXPECT_EQ(v.current(), 2);
         EXPECT_EQ(helpContext, kHelpLineEdit);
     });
     m().text("3");
@@ -103,7 +103,7 @@ TEST_F(LineEditTest, AClickBelowTheLastLineEditsNothing) {
     m().release();
     key(keys::kEsc);
     v.run(0);
-    EXPECT_EQ(v.current, 0);
+    EXPECT_EQ(v.current(), 0);
     EXPECT_EQ(v.modified, 0);
 }
 
