@@ -64,8 +64,10 @@ const char kHelpText[] =
 
 namespace {
 
+// "/N" or "/n" alone. Anything longer is a path: a shell program may well live
+// under /nix or /net.
 bool isNoBackupSwitch(const char* argument) {
-    return argument[0] == '/' && platform::asciiUpper(argument[1]) == 'N';
+    return argument[0] == '/' && platform::asciiUpper(argument[1]) == 'N' && argument[2] == '\0';
 }
 
 void useShellProgram(const char* argument) {

@@ -95,6 +95,7 @@ void EditFile::releaseLines() {
     setCount(0);
     capacity = 0;
     hiddenBytes = 0;
+    readStamp = platform::FileStamp{};
 }
 
 int EditFile::loadLines() {
@@ -137,15 +138,23 @@ int EditFile::loadLines() {
         return 0;
     }
     hiddenBytes = reader.hasHiddenBytes() ? 1 : 0;
+    readStamp = reader.stamp();
     notLoaded = 0;
     // Read at the moment of a crash, these stay true whatever the editing does.
     crashCopySlot =
         platform::addCrashCopySource({&lines, &countStorage(), &capacity, &modified}, fileName);
+    // Said now, before any editing: the save would be refused.
+    if (hiddenBytes)
+        showOpenBox(windowText(" ", fileName,
+                               " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
     return 1;
 }
 
 void EditFile::showOpenError(int error) const {
-    const std::string message = windowText(" Error Open ", fileName, reasonText(error));
+    showOpenBox(windowText(" Error Open ", fileName, reasonText(error)));
+}
+
+void EditFile::showOpenBox(const std::string& message) const {
     SavedWindow window = openTextWindow(message.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(message.c_str());
     waitForAnyKey();
@@ -175,6 +184,7 @@ bool EditFile::takeLines(platform::TextReader& reader) {
 }
 
 int EditFile::saveAndRelease() {
+    overwriteDeclined = 0;
     if (notLoaded) return 1;
     if (modified) {
         const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
@@ -197,6 +207,10 @@ bool EditFile::saveLines() {
             windowText(" Not saved: ", fileName, " holds NUL bytes or text after Ctrl-Z ").c_str());
         return false;
     }
+    if (platform::changedOnDisk(fileName, readStamp) && !overwriteChangedFile()) {
+        overwriteDeclined = 1;
+        return false;
+    }
     const std::string backup = noBackups ? std::string() : backupName(fileName);
     const std::span<const char* const> text(lines, static_cast<size_t>(count()));
     const platform::SaveResult result = platform::saveTextFile(fileName, text, backup);
@@ -204,13 +218,30 @@ bool EditFile::saveLines() {
         // Nothing was replaced: keep everything so that no edit is lost.
         showWideErrorBox(
             windowText(" Error Write File ", fileName, reasonText(result.error)).c_str());
+        if (!result.oldTextCopy.empty())
+            showWideErrorBox(
+                windowText(" The old text is in ", result.oldTextCopy.c_str(), " ").c_str());
         return false;
     }
-    if (result.inPlace && !backup.empty() && !result.backupMade)
-        showWideErrorBox(windowText(" ", fileName, " written in place: no backup made ").c_str());
+    if (result.backupFailed) {
+        const char* what =
+            result.inPlace ? " written in place: no backup made " : " saved: no backup made ";
+        showWideErrorBox(windowText(" ", fileName, what).c_str());
+    }
     modified = 0;
     anyFileSaved = 1;
     return true;
+}
+
+bool EditFile::overwriteChangedFile() const {
+    const std::string question =
+        windowText(" ", fileName, " changed on disk since it was read. Overwrite? (Y or N) ");
+    SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
+    putTextAtCursor(question.c_str());
+    // Only the letters: an extended key pressed by chance must not overwrite.
+    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    closeWindow(window);
+    return yes != 0;
 }
 
 int EditFile::writeEmergencyCopy(std::string* copyName) {

@@ -35,9 +35,7 @@ bool beginsWithWord(const char* line, std::string_view word) {
 // the file's own name.
 void writeTitle(const char* fileName) {
     const auto room = static_cast<size_t>(screenColumns - 2 * kTitleColumn);
-    std::string name = fileName;
-    if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-    const std::string title = " " + name + " ";
+    const std::string title = " " + nameInRoom(fileName, room) + " ";
     putText(kTitleColumn, kTitleRow, title.c_str(), slotForeground(kSlotEditInfo),
             slotBackground(kSlotEditInfo));
 }

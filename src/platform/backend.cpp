@@ -1,6 +1,6 @@
 #include "platform/backend.h"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "platform/key_words.h"
 
@@ -8,6 +8,9 @@ namespace platform {
 
 namespace {
 Backend* current = nullptr;
+
+constexpr int kPixelsPerCell = 8;  // as a DOS mouse driver counts in text modes
+constexpr size_t kMaxClicks = 64;
 
 bool isInsKey(uint16_t word) {
     // Ins, Ctrl-Ins and Alt-Ins; Shift-Ins reports the plain scan code. Keypad 0 with
@@ -34,22 +37,51 @@ void Backend::acceptKey(KeyStroke key) {
 KeyStroke Backend::takeKey() {
     const KeyStroke key = keyBuffer_.front();
     keyBuffer_.pop_front();
+    while (clickFirst()) clicks_.pop_front();
+    for (MouseClick& click : clicks_) --click.keysAhead;
     keyboardFlags_ = withShiftBitsOf(keyboardFlags_, key);
     insToggleUndoable_ = isInsKey(key.word);
     return key;
 }
 
-bool Backend::withdrawKey(uint16_t word) {
-    const auto found = std::find_if(keyBuffer_.begin(), keyBuffer_.end(),
-                                    [word](const KeyStroke& k) { return k.word == word; });
-    if (found == keyBuffer_.end()) return false;
-    keyBuffer_.erase(found);
-    return true;
+bool Backend::removeKey(uint16_t word) {
+    for (size_t i = 0; i < keyBuffer_.size(); ++i) {
+        if (keyBuffer_[i].word != word) continue;
+        keyBuffer_.erase(keyBuffer_.begin() + static_cast<std::ptrdiff_t>(i));
+        for (MouseClick& click : clicks_)
+            if (click.keysAhead > i) --click.keysAhead;
+        return true;
+    }
+    return false;
 }
 
 void Backend::undoInsertToggle() {
     if (insToggleUndoable_) keyboardFlags_ ^= kInsertActive;
     insToggleUndoable_ = false;
+}
+
+void Backend::acceptButton(uint16_t bits, bool pressed, int column, int row) {
+    if (pressed)
+        mouse.buttons |= bits;
+    else
+        mouse.buttons &= static_cast<uint16_t>(~bits);
+    mouse.x = column * kPixelsPerCell;
+    mouse.y = row * kPixelsPerCell;
+    // Nobody reads clicks where there is no driver; and however long nobody reads
+    // them, they take no more than a few bytes.
+    if (pressed && mouse.present && clicks_.size() < kMaxClicks)
+        clicks_.push_back({mouse.buttons, mouse.x, mouse.y, keyBuffer_.size()});
+}
+
+MouseClick Backend::takeClick() {
+    const MouseClick click = clicks_.front();
+    clicks_.pop_front();
+    return click;
+}
+
+void Backend::dropInput() {
+    keyBuffer_.clear();
+    clicks_.clear();
 }
 
 Backend& backend() {

@@ -36,6 +36,14 @@ struct MouseDriver {
     int y = 0;
 };
 
+// A button press waiting for the key reader, in its order with the keys.
+struct MouseClick {
+    uint16_t buttons = 0;  // the buttons down once it was pressed, as MouseDriver
+    int x = 0;             // where it was pressed, in driver pixels
+    int y = 0;
+    size_t keysAhead = 0;  // keys in the buffer that came before it
+};
+
 struct LocalTime {
     int year = 0;  // full year, e.g. 2026
     int month = 0;
@@ -104,23 +112,38 @@ class Backend {
     // Takes the oldest key from the buffer. The shift bits become that key's own, so
     // keys decoded in one read (a paste, a held Shift-Down) are not seen with the
     // modifiers of the last one; the Insert bit stays. Pre: keyWaiting().
+    // A click queued before that key is passed over: whoever takes keys straight
+    // from the buffer (the scan-code viewer) does without the mouse.
     KeyStroke takeKey();
     bool keyWaiting() const { return !keyBuffer_.empty(); }
     // The keys in the buffer, oldest first.
     const std::deque<KeyStroke>& waitingKeys() const { return keyBuffer_; }
-    // Empties the buffer, as flushing the keyboard does.
-    void clearKeys() { keyBuffer_.clear(); }
-    // Takes the oldest key with this word out of the buffer and leaves the others in
-    // their order; false when none waits. The shift bits stay: the key is not read.
-    bool withdrawKey(uint16_t word);
+    // Takes the first key with that word out of the buffer, wherever it waits; false
+    // when there is none. The clicks keep their places among the other keys, and the
+    // shift bits stay: the key is not read.
+    bool removeKey(uint16_t word);
     // The shift-state byte: bits 0-1 Shift, 2 Ctrl, 3 Alt, 7 Insert.
     uint8_t keyboardFlags() const { return keyboardFlags_; }
     // For an Ins key that did something else than switch between inserting and
     // overwriting: the Insert bit goes back to what it was before that key. Only the
     // last key taken counts, and only once; after any other key nothing changes.
     void undoInsertToggle();
+
+    // A button goes down or up at a 0-based cell, as the mouse reports it. The driver
+    // state follows, and a press is also queued as a click: a press and its release
+    // that arrive together (a quick click, a touchpad tap) are still one click, at
+    // the press's cell, and keys and clicks are read in the order they came.
+    void acceptButton(uint16_t bits, bool pressed, int column, int row);
     // The mouse driver as INT 33h function 3 reports it.
     const MouseDriver& mouseDriver() const { return mouse; }
+    // A click waits, and it came before every key in the buffer.
+    bool clickFirst() const { return !clicks_.empty() && clicks_.front().keysAhead == 0; }
+    // The presses not yet read, oldest first.
+    const std::deque<MouseClick>& waitingClicks() const { return clicks_; }
+    // Pre: waitingClicks() is not empty.
+    MouseClick takeClick();
+    // Empties the keyboard buffer and the queued clicks.
+    void dropInput();
 
   protected:
     // The video buffer as the program last presented it, for presenting on its own.
@@ -135,6 +158,7 @@ class Backend {
   private:
     const uint8_t* video_ = nullptr;
     std::deque<KeyStroke> keyBuffer_;  // the BIOS keyboard buffer
+    std::deque<MouseClick> clicks_;    // presses not yet read, oldest first
     uint8_t keyboardFlags_ = 0;        // the shift-state byte
     bool insToggleUndoable_ = false;   // the last key taken was an Ins that flipped the bit
 };

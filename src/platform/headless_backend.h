@@ -56,15 +56,17 @@ class HeadlessBackend : public Backend {
     void text(const std::string& cp437);  // printable characters with their scan codes
     void click(int column, int row, uint16_t buttons = 1);  // press at a cell...
     void release();                                         // ...and let go
-    void step(std::function<void()> action);                // a check or a change between keys
+    // Press and release in one piece, as a quick click or a tap arrives.
+    void quickClick(int column, int row, uint16_t buttons = 1);
+    void step(std::function<void()> action);  // a check or a change between keys
     bool scriptEmpty() const { return script_.empty(); }
 
     // A key in the BIOS buffer right now, as if typed before the program looked.
     void typeAhead(uint16_t word, uint8_t modifiers = 0) { acceptKey({word, modifiers}); }
-    // A button held down at a cell right now, and let go: what click and release do
-    // when their step comes.
+    // A button held down at a cell right now, as the driver reports it; no press is
+    // queued, so it reads as a held button. And every button let go right now.
     void pressNow(int column, int row, uint16_t buttons = 1);
-    void releaseNow() { mouse.buttons = 0; }
+    void releaseNow();
     // The shift-state byte as a test starts from it.
     using Backend::setKeyboardFlags;
     void advanceClock(uint64_t ms) { clock_ += ms; }

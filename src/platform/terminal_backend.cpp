@@ -401,13 +401,7 @@ bool TerminalBackend::deliver(const std::vector<DecodedInput>& inputs) {
         }
         // Driver bits: 0 left, 1 right, 2 middle; 3 in a report means all buttons.
         static constexpr uint16_t kBits[4] = {0x01, 0x04, 0x02, 0x07};
-        const uint16_t bit = kBits[in.mouse.button & 3];
-        if (in.mouse.pressed)
-            mouse.buttons |= bit;
-        else
-            mouse.buttons &= static_cast<uint16_t>(~bit);
-        mouse.x = in.mouse.column * 8;
-        mouse.y = in.mouse.row * 8;
+        acceptButton(kBits[in.mouse.button & 3], in.mouse.pressed, in.mouse.column, in.mouse.row);
     }
     return !inputs.empty();
 }

@@ -37,6 +37,10 @@ struct KeyBinding {
 };
 
 QueuedInput* queueTop = nullptr;
+// The last pollMouse reported a queued click, which came before every waiting key.
+bool clickReported = false;
+// The buttons that make an event: left, middle and the extra one, never the right.
+constexpr uint16_t kClickButtons = 0x01 | 0x04 | 0x08;
 // Ring order is list order. A handler may add or remove bindings: list iterators
 // of other entries stay valid, and the walk ends once a handler has run.
 std::list<KeyBinding> bindings;
@@ -110,6 +114,11 @@ KeyCode readKey() {
             if (idleHookOn && idleHook) idleHook();
             waitForInput();
             continue;
+        } else if (clickReported) {
+            // Taken as it came, before the keys that came after it.
+            platform::backend().takeClick();
+            lastChar = 255;
+            pending = 1;
         } else if (keyWaiting) {
             const uint16_t word = platform::backend().takeKey().word;
             lastChar = static_cast<uint8_t>(word & 0xFF);
@@ -154,7 +163,7 @@ void waitForAnyKey() {
 void flushInput() {
     platform::Backend& b = platform::backend();
     for (;;) {
-        b.clearKeys();
+        b.dropInput();
         if (pollMouse() == 0) return;
         // A button is still down (or a key came in meanwhile): wait for the release
         // instead of spinning.
@@ -166,15 +175,26 @@ int pollMouse() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
     keyWaiting = b.keyWaiting() ? 1 : 0;
+    clickReported = false;
     if (mousePresent) {
-        const platform::MouseDriver& m = b.mouseDriver();
-        leftButton = m.buttons & 1;
-        middleButton = (m.buttons >> 2) & 1;
-        extraButton = (m.buttons >> 3) & 1;
-        mouseX = static_cast<int16_t>(m.x);
-        mouseY = static_cast<int16_t>(m.y);
-        mouseColumn = static_cast<int16_t>(m.x >> 3);
-        mouseRow = static_cast<int16_t>(m.y >> 3);
+        // A press of the right button alone is no event.
+        while (b.clickFirst() && !(b.waitingClicks().front().buttons & kClickButtons))
+            b.takeClick();
+        // A queued click is reported as the driver stood at its press, even when the
+        // button has been let go since; otherwise the driver as it stands now.
+        const platform::MouseDriver& driver = b.mouseDriver();
+        platform::MouseClick state{driver.buttons, driver.x, driver.y, 0};
+        if (b.clickFirst()) {
+            state = b.waitingClicks().front();
+            clickReported = true;
+        }
+        leftButton = state.buttons & 1;
+        middleButton = (state.buttons >> 2) & 1;
+        extraButton = (state.buttons >> 3) & 1;
+        mouseX = static_cast<int16_t>(state.x);
+        mouseY = static_cast<int16_t>(state.y);
+        mouseColumn = static_cast<int16_t>(state.x >> 3);
+        mouseRow = static_cast<int16_t>(state.y >> 3);
     } else {
         leftButton = middleButton = extraButton = 0;
     }
@@ -242,7 +262,7 @@ void undoInsertToggle() {
 bool withdrawTypedKey(uint16_t word) {
     platform::Backend& b = platform::backend();
     b.readInput(0);
-    return b.withdrawKey(word);
+    return b.removeKey(word);
 }
 
 uint16_t readBiosKeyWord() {
@@ -263,6 +283,7 @@ void resetKeyReader() {
     idleHookOn = 0;
     bindingDepth = 0;
     lastChar = lastScan = pending = 0;
+    clickReported = false;
     leftButton = middleButton = extraButton = keyWaiting = 0;
     mouseX = mouseY = mouseColumn = mouseRow = 0;
     mousePresent = 0;

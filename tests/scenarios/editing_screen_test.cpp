@@ -351,6 +351,65 @@ TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
     EXPECT_EQ(run(), 0);
 }
 
+// An absolute include line of 120 characters: the pick list shows the name's end
+// behind "...", inside a window that stays on the 80 columns with its frame and
+// title, and Esc leaves the main menu on the desktop as it was.
+TEST_F(Scenario24, APickListWithANameOf120CharactersStaysOnTheScreen) {
+    const std::string folders = "A-FOLDER-WITH-A-RATHER-LONG-NAME\\ANOTHER-FOLDER-INSIDE-IT\\";
+    std::string deep = "C:\\FIDO\\" + folders;
+    const std::string tail = "THE-FILE.CTL";
+    deep += std::string(120 - deep.size() - tail.size() - 1, 'D') + "\\";
+    const std::string name = deep + tail;
+    ASSERT_EQ(name.size(), 120u);
+    std::string hostPath = name.substr(std::string("C:\\FIDO\\").size());
+    for (char& c : hostPath)
+        if (c == '\\') c = '/';
+    std::filesystem::create_directories((dir() / hostPath).parent_path());
+    writeLines(hostPath, {"; deep down"});
+    std::vector<std::string> lines = scenario::kMainLines;
+    lines.push_back("include " + name);
+    writeLines("T-MAIL.CTL", lines);
+
+    // 75 characters fit: the window reaches from column 1 to 79 (1-based).
+    const std::string shown = "..." + name.substr(name.size() - 72);
+    check([shown] {
+        ASSERT_EQ(fileCount, 5);
+        // Five rows from row 9 inside the frame of rows 8 and 14 (0-based).
+        EXPECT_EQ(charAt(0, 8), kTopLeft);
+        EXPECT_EQ(charAt(78, 8), kTopRight);
+        EXPECT_EQ(charAt(0, 14), 0xC8);
+        EXPECT_EQ(charAt(78, 14), 0xBC);
+        EXPECT_NE(row(8).find(" F3 - New File "), std::string::npos);
+        for (int r = 9; r <= 13; ++r) {
+            EXPECT_EQ(charAt(0, r), 0xBA) << "row " << r;
+            EXPECT_EQ(charAt(78, r), 0xBA) << "row " << r;
+        }
+        EXPECT_EQ(row(9, 1, 77), " T-MAIL.CTL" + std::string(66, ' '));
+        EXPECT_EQ(row(13, 1, 77), " " + shown + " ");
+        EXPECT_EQ(row(23), keyHelpLines[kHelpFileList]);
+    });
+    key(kEsc);
+    check([] {
+        // The main menu whole, and nothing of the pick list left on the desktop.
+        EXPECT_EQ(charAt(14, 3), kTopLeft);
+        EXPECT_EQ(row(4, 15, 18), " Edit Files       ");
+        EXPECT_EQ(row(5, 15, 18), " New File         ");
+        EXPECT_EQ(row(16, 15, 18), " Exit       Alt-X ");
+        EXPECT_EQ(charAt(14, 17), 0xC8);
+        std::string desktop;
+        for (int c = 0; c < 40; ++c) desktop += "░";
+        for (int r = 1; r <= 22; ++r) EXPECT_EQ(row(r, 40, 40), desktop) << "row " << r;
+    });
+    keys({kEnter, kEnd, kEnter});  // Edit Files, and the long name
+    check([name] {
+        EXPECT_EQ(text(2, 1, 20), "; deep down") << "the long name opens its own file";
+        EXPECT_EQ(row(1, 4, 74), " ..." + name.substr(name.size() - 69) + " ")
+            << "the pane's title is cut the same way";
+    });
+    keys({kEsc, kEsc});  // the pane, then the main menu
+    EXPECT_EQ(run(), 0);
+}
+
 TEST_F(Scenario24, TheSplitScreenShowsEveryRowAndKeepsTheKeyHelpLine) {
     keys({kEnter, kF3, kDown, kEnter});
     check([] {

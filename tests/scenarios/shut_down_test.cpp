@@ -192,4 +192,48 @@ TEST_F(Scenario, ACrashWritesTheCopiesOfBothModifiedFilesBeforeItEnds) {
     EXPECT_FALSE(exists("ROUTE.CTL.save"));
 }
 
+// Another program changed T-MAIL.CTL while it was being edited: the save asks
+// first. Yes writes over it (its text becomes the backup); No keeps it and puts the
+// edits in T-MAIL.CTL.save, as a save that failed does, with status 3.
+TEST_F(Scenario, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
+    const std::string theirs = "Address 2:5020/1\r\nwritten by another program";
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeLines("T-MAIL.CTL", scenario::kMainLines);
+        std::filesystem::remove(dir() / "T-MAIL.~TL");
+        check([this, theirs] {
+            changeEntry(0);
+            writeFile("T-MAIL.CTL", theirs);
+        });
+        key(kAltX);
+        type("Y");
+        check([] {
+            EXPECT_TRUE(
+                onScreen(" T-MAIL.CTL changed on disk since it was read. Overwrite? (Y or N) "));
+        });
+        type(yes ? "Y" : "N");
+        if (!yes) {
+            check([] {
+                EXPECT_FALSE(onScreen("Try again"));
+                EXPECT_TRUE(onScreen("its lines are in T-MAIL.CTL.save"));
+            });
+            key(kEnter);
+        }
+        EXPECT_EQ(run(), yes ? kExitFileWritten : kExitFileNotWritten);
+        EXPECT_TRUE(m().scriptEmpty());
+        if (yes) {
+            EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+            EXPECT_EQ(readFile("T-MAIL.~TL"), theirs);
+            EXPECT_FALSE(exists("T-MAIL.CTL.save"));
+        } else {
+            EXPECT_EQ(readFile("T-MAIL.CTL"), theirs);
+            EXPECT_FALSE(exists("T-MAIL.~TL"));
+            EXPECT_EQ(readFile("T-MAIL.CTL.save"), joined(withLowerFirst(scenario::kMainLines)));
+            EXPECT_NE(
+                m().userScreen.find("T-MAIL.CTL was not written; its lines are in T-MAIL.CTL.save"),
+                std::string::npos);
+        }
+    }
+}
+
 }  // namespace
