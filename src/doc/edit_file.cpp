@@ -95,13 +95,6 @@ void EditFile::releaseLines() {
 
 int EditFile::loadLines() {
     releaseLines();
-    capacity = std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : kCapacityStep;
-    lines = static_cast<char**>(std::malloc(sizeof(char*) * capacity));
-    if (!lines) {
-        capacity = 0;
-        return 0;
-    }
-
     const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(text.c_str());
@@ -117,18 +110,30 @@ int EditFile::loadLines() {
     if (!opened && !outOfMemory) {
         closeWindow(window);
         showOpenError(reader.error());
-        releaseLines();
+        return 0;
+    }
+    // Memory ran out: the caller shows its own message.
+    const int loaded = outOfMemory ? 0 : readLines(reader);
+    closeWindow(window);
+    return loaded;
+}
+
+int EditFile::readLines(platform::TextReader& reader) {
+    releaseLines();
+    capacity = std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : kCapacityStep;
+    lines = static_cast<char**>(std::malloc(sizeof(char*) * capacity));
+    if (!lines) {
+        capacity = 0;
         return 0;
     }
     // The file is read in pieces as the lines are taken: memory can run out there too.
+    bool outOfMemory = false;
     try {
-        if (!outOfMemory) outOfMemory = !takeLines(reader);
+        outOfMemory = !takeLines(reader);
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
-    closeWindow(window);
     if (outOfMemory) {
-        // Memory ran out: the caller shows its own message.
         releaseLines();
         return 0;
     }

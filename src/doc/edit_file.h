@@ -45,6 +45,10 @@ class EditFile : public MenuList {
     // with nothing held and notLoaded still 1. When memory runs out it returns 0
     // without a word: the caller says so.
     int loadLines();
+    // The half of loadLines after the file is open: every line the reader gives,
+    // without a window or a word (tests and fuzzing feed it bytes from memory).
+    // 1 on success; 0 when memory ran out, with nothing held.
+    int readLines(platform::TextReader& reader);
     // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
     // and on Yes saves (old file kept under backupName unless noBackups) and frees
     // the lines. Returns 0 only when the file could not be written: an error box has

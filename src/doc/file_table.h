@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "doc/edit_file.h"
 
@@ -26,6 +27,12 @@ extern char valueBuffer[256];
 int createFileTable(FileEntryMaker make = nullptr);
 // Frees the table and every line still held; fileCount becomes 0. Tests start here.
 void releaseFileTable();
+
+// What fillEntry asks of the disk: whether a DOS name is an existing regular file.
+// platform::isRegularFile unless replaced (null puts it back); the gathering is
+// fuzzed with a disk in memory.
+using RegularFileTest = bool (*)(const std::string& dosName);
+void setRegularFileTest(RegularFileTest test);
 
 // Upper-cases name in place (a-z only; the caller's text changes too), then stores
 // it in entry when no entry in use has that name and it names an existing regular
