@@ -23,8 +23,10 @@
 // (see program_sessions.txt) as an input into DIR and ends. MORVANTE_FUZZ_TWICE=1:
 // each input runs again after another one, and must give the same screens, status
 // and files, which shows state a reset misses. MORVANTE_FUZZ_SHOW=1: prints the keys
-// and the exit status of each run.
-#include <sanitizer/common_interface_defs.h>
+// as they are typed and the exit status of each run; MORVANTE_FUZZ_SCREENS=1 the
+// screen each time the program waits. A sanitizer's report and a
+// breach end with the keys of the run.
+#include <sanitizer/asan_interface.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -282,6 +284,16 @@ void printKeyLog() {
     std::fprintf(stderr, "\n==fuzz_program== keys: %s\n", keyLog.c_str());
 }
 
+void printKeyLogAfterReport(const char*) {
+    printKeyLog();
+}
+
+// MORVANTE_FUZZ_SHOW: each key as it is typed, so that a run that crashes shows the
+// keys that led there.
+const bool showKeys = std::getenv("MORVANTE_FUZZ_SHOW") != nullptr;
+// MORVANTE_FUZZ_SCREENS: the screen (code page 437) each time the program waits.
+const bool showScreens = std::getenv("MORVANTE_FUZZ_SCREENS") != nullptr;
+
 [[noreturn]] void breach(const std::string& what) {
     write_guard::disarm();
     std::fprintf(stderr, "\n==fuzz_program== %s\n", what.c_str());
@@ -319,16 +331,16 @@ class FuzzMachine : public platform::HeadlessBackend {
             for (int r = 0; r < screenRows; ++r)
                 std::fprintf(stderr, "|%s|\n", screenRow(r).c_str());
         }
+        if (pos_ >= size_ && endKeys_++ > kMaxEndKeys)
+            breach("the program did not end " + std::to_string(kMaxEndKeys) +
+                   " keys after the script ran out");
         if (answerQuestion()) return;
         if (pos_ < size_) {
             play(nextByte());
             return;
         }
         // The script has run out: Alt-X, then Esc and Alt-X by turns until it ends.
-        if (endKeys_++ > kMaxEndKeys)
-            breach("the program did not end " + std::to_string(kMaxEndKeys) +
-                   " keys after the script ran out");
-        press(endKeys_ % 2 ? keyTable()[indexOf("Alt-X")] : keyTable()[indexOf("Esc")]);
+        press(keyTable()[indexOf(++otherKeys_ % 2 ? "Alt-X" : "Esc")]);
     }
 
     // The texts the program held for each host path when a question about that file
@@ -347,6 +359,7 @@ class FuzzMachine : public platform::HeadlessBackend {
     int nextByte() { return pos_ < size_ ? script_[pos_++] : 0; }
 
     void note(const std::string& what) {
+        if (showKeys) std::fprintf(stderr, "%s ", what.c_str());
         keyLog += keyLog.empty() ? what : " " + what;
         trace = mix(trace, what);
     }
@@ -481,7 +494,8 @@ class FuzzMachine : public platform::HeadlessBackend {
     size_t pos_ = 0;
     uint8_t answers_;
     int answered_ = 0;
-    int endKeys_ = 0;
+    int endKeys_ = 0;       // waits since the script ran out
+    int otherKeys_ = 0;     // keys but answers since then
     int releaseIn_ = 0;     // polls until the button comes up; 0 for none
     uint8_t lastChar_ = 0;  // the character of the last key given
 };
@@ -714,7 +728,7 @@ extern "C" const char* __asan_default_options() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    __sanitizer_set_death_callback(printKeyLog);
+    __asan_set_error_report_callback(printKeyLogAfterReport);
     makeScratch();
     if (const char* sessions = std::getenv("MORVANTE_FUZZ_SESSIONS")) {
         const char* seeds = std::getenv("MORVANTE_FUZZ_SEEDS");
@@ -726,9 +740,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool twice = std::getenv("MORVANTE_FUZZ_TWICE") != nullptr;
-    static const bool show = std::getenv("MORVANTE_FUZZ_SHOW") != nullptr;
     const Outcome first = runOnce(data, size);
-    if (show) std::fprintf(stderr, "status %d: %s\n", first.status, keyLog.c_str());
+    if (showKeys) std::fprintf(stderr, "\nstatus %d: %s\n", first.status, keyLog.c_str());
     if (twice) {
         const std::string input(reinterpret_cast<const char*>(data), size);
         const std::string log = keyLog;
