@@ -16,7 +16,7 @@
 //
 // Input: byte 0 the command line and the screen (bit 0 "/N", bit 1 a shell program,
 // bits 2-3 the rows), byte 1 the answers at the end (bit i for the i-th question,
-// 1 for Y), then actions: one byte picks a key of kKeys or one of the actions after
+// 1 for Y), then actions: one byte picks a key of keyTable() or one of the actions after
 // them, which take their operands from the next bytes.
 //
 // MORVANTE_FUZZ_SESSIONS=FILE MORVANTE_FUZZ_SEEDS=DIR: writes each session of FILE
@@ -285,6 +285,7 @@ void printKeyLog() {
 }
 
 void printKeyLogAfterReport(const char*) {
+    write_guard::disarm();
     printKeyLog();
 }
 

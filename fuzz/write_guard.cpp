@@ -78,8 +78,19 @@ std::string resolved(const std::string& path) {
     return path;
 }
 
+// What libFuzzer writes when a run crashes, times out or runs out of memory while
+// the guard is armed: the input that did it, named crash-..., timeout-..., oom-...,
+// leak-... or slow-unit-... after any prefix. The program never makes such names.
+bool fuzzerArtifact(const char* path) {
+    const char* base = strrchr(path, '/');
+    base = base ? base + 1 : path;
+    for (const char* kind : {"crash-", "timeout-", "oom-", "leak-", "slow-unit-"})
+        if (strstr(base, kind)) return true;
+    return false;
+}
+
 void check(int dirfd, const char* path, const char* call) {
-    if (!armed || !path) return;
+    if (!armed || !path || fuzzerArtifact(path)) return;
     std::string full = path;
     if (full.empty() || full[0] != '/') full = directoryOf(dirfd) + "/" + full;
     full = resolved(normalised(full));
