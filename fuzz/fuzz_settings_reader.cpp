@@ -32,6 +32,13 @@ bool ended(const char* field, size_t size) {
 
 }  // namespace
 
+// A run frees little: a quarantine of 16 MB still holds the frees of many runs, and
+// spares the page faults of the default 256 MB of fresh memory, most of the time a
+// run would take.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     resetSettings();
     const std::string defaults = image();

@@ -77,6 +77,7 @@ int readSettings() {
     const size_t size = file.read(bytes, sizeof bytes);
     file.close();
     takeSettings(bytes, size);
+    shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
     return 1;
 }
 
@@ -89,7 +90,6 @@ void takeSettings(const uint8_t* bytes, size_t size) {
     takeImage(image);
     endField(shellProgram, sizeof shellProgram);
     endField(goldEdPath, sizeof goldEdPath);
-    shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
 }
 
 int writeSettings() {
