@@ -27,9 +27,11 @@
 // screen each time the program waits. A sanitizer's report and a
 // breach end with the keys of the run.
 #include <sanitizer/asan_interface.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -219,9 +221,24 @@ void removeScratch() {
     fs::remove_all(scratch.root, ignored);
 }
 
+// A run that crashes ends without atexit: the scratch folders of processes that are
+// gone (the process id is in the name) go when the next one starts.
+void removeStaleScratch(const fs::path& tmp) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(tmp, error)) {
+        const std::string name = entry.path().filename().string();
+        int pid = 0;
+        if (std::sscanf(name.c_str(), "morvante-program-%d-", &pid) != 1 || pid <= 0) continue;
+        if (kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
+    }
+}
+
 void makeScratch() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/morvante-program-XXXXXX";
+    const fs::path folder = tmp && *tmp ? tmp : "/tmp";
+    removeStaleScratch(folder);
+    std::string pattern =
+        (folder / ("morvante-program-" + std::to_string(getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) std::abort();
     scratch.outside = fs::current_path();
     scratch.root = fs::canonical(pattern);
