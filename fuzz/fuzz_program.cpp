@@ -21,14 +21,15 @@
 //
 // MORVANTE_FUZZ_SESSIONS=FILE MORVANTE_FUZZ_SEEDS=DIR: writes each session of FILE
 // (see program_sessions.txt) as an input into DIR and ends. MORVANTE_FUZZ_TWICE=1:
-// each input runs again after another one, and must give the same screens, status
-// and files, which shows state a reset misses. MORVANTE_FUZZ_SHOW=1: prints the keys
-// as they are typed and the exit status of each run; MORVANTE_FUZZ_SCREENS=1 the
-// screen each time the program waits. A sanitizer's report and a
-// breach end with the keys of the run.
+// each input runs again in a process forked before the first run, and must give the
+// same screens, status and files there: what differs is state a reset misses.
+// MORVANTE_FUZZ_SHOW=1: prints the keys as they are typed and the exit status of each run;
+// MORVANTE_FUZZ_SCREENS=1 the screen each time the program waits. A sanitizer's report and a breach
+// end with the keys of the run.
 #include <sanitizer/asan_interface.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -733,9 +734,60 @@ void writeSeeds(const char* sessions, const char* folder) {
     std::fprintf(stderr, "%d seeds written to %s\n", written, folder);
 }
 
-// ---- the determinism check ----------------------------------------------------------------
+// ---- a clean run to compare with ------------------------------------------------------------
 
-std::string previousInput;
+// MORVANTE_FUZZ_TWICE: a process forked before the first run, still in the state
+// the program starts in; for each input it forks once more and runs the input there.
+int zygoteRequests = -1;
+int zygoteAnswers = -1;
+
+bool readAll(int fd, void* buffer, size_t size) {
+    auto* p = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t n = read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void startZygote() {
+    int requests[2], answers[2];
+    if (pipe(requests) != 0 || pipe(answers) != 0) std::abort();
+    if (fork() == 0) {
+        close(requests[1]);
+        close(answers[0]);
+        for (;;) {
+            uint64_t size = 0;
+            if (!readAll(requests[0], &size, sizeof size)) _exit(0);
+            std::string input(size, '\0');
+            if (!readAll(requests[0], input.data(), size)) _exit(0);
+            const pid_t child = fork();
+            if (child == 0) {
+                const Outcome clean = runOnce(reinterpret_cast<const uint8_t*>(input.data()), size);
+                if (write(answers[1], &clean, sizeof clean) != sizeof clean) _exit(1);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+        }
+    }
+    close(requests[0]);
+    close(answers[1]);
+    zygoteRequests = requests[1];
+    zygoteAnswers = answers[0];
+}
+
+Outcome cleanRun(const uint8_t* data, size_t size) {
+    const uint64_t length = size;
+    if (write(zygoteRequests, &length, sizeof length) != sizeof length ||
+        write(zygoteRequests, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    Outcome clean{};
+    if (!readAll(zygoteAnswers, &clean, sizeof clean)) breach("the clean run did not end");
+    return clean;
+}
 
 }  // namespace
 
@@ -748,6 +800,7 @@ extern "C" const char* __asan_default_options() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     __asan_set_error_report_callback(printKeyLogAfterReport);
     makeScratch();
+    if (std::getenv("MORVANTE_FUZZ_TWICE")) startZygote();
     if (const char* sessions = std::getenv("MORVANTE_FUZZ_SESSIONS")) {
         const char* seeds = std::getenv("MORVANTE_FUZZ_SEEDS");
         writeSeeds(sessions, seeds ? seeds : ".");
@@ -761,16 +814,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Outcome first = runOnce(data, size);
     if (showKeys) std::fprintf(stderr, "\nstatus %d: %s\n", first.status, keyLog.c_str());
     if (twice) {
-        const std::string input(reinterpret_cast<const char*>(data), size);
-        const std::string log = keyLog;
-        if (!previousInput.empty())
-            runOnce(reinterpret_cast<const uint8_t*>(previousInput.data()), previousInput.size());
-        const Outcome second = runOnce(data, size);
-        if (second.trace != first.trace || second.status != first.status) {
-            keyLog = log;
-            breach("the same keys gave another run after other keys: state a reset misses");
-        }
-        previousInput = input;
+        const Outcome clean = cleanRun(data, size);
+        if (clean.trace != first.trace || clean.status != first.status)
+            breach(
+                "the keys gave another run here than in a process that ran nothing before: "
+                "state a reset misses");
     }
     return 0;
 }
