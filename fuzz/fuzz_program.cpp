@@ -14,18 +14,18 @@
 // starts from the same state: the program's (resetProgramState), the machine's and
 // the scratch folder's.
 //
-// Input: byte 0 the command line and the screen (bit 0 "/N", bit 1 a shell program,
-// bits 2-3 the rows), byte 1 the answers at the end (bit i for the i-th question,
-// 1 for Y), then actions: one byte picks a key of keyTable() or one of the actions after
-// them, which take their operands from the next bytes.
+// Input: byte 0 the command line and the screen (bit 0 "/N", bit 1 a shell
+// program, bits 2-3 the rows), byte 1 the answers at the end (bit i for the i-th
+// question, 1 for Y), then actions: one byte picks a key of keyTable() or one of
+// the actions after them, which take their operands from the next bytes.
 //
-// MORVANTE_FUZZ_SESSIONS=FILE MORVANTE_FUZZ_SEEDS=DIR: writes each session of FILE
-// (see program_sessions.txt) as an input into DIR and ends. MORVANTE_FUZZ_TWICE=1:
-// each input runs again in a process forked before the first run, and must give the
-// same screens, status and files there: what differs is state a reset misses.
-// MORVANTE_FUZZ_SHOW=1: prints the keys as they are typed and the exit status of each run;
-// MORVANTE_FUZZ_SCREENS=1 the screen each time the program waits. A sanitizer's report and a breach
-// end with the keys of the run.
+// Environment: MORVANTE_FUZZ_SESSIONS=FILE MORVANTE_FUZZ_SEEDS=DIR writes each
+// session of FILE (see program_sessions.txt) as an input into DIR and ends.
+// MORVANTE_FUZZ_TWICE=1 runs each input again in a process forked before the first
+// run: the screens, the status and the files must be the same there, or a reset
+// misses some state. MORVANTE_FUZZ_SHOW=1 prints the keys as they are typed and the
+// status of each run, MORVANTE_FUZZ_SCREENS=1 the screen each time the program
+// waits. A sanitizer's report and a breach end with the keys of the run.
 #include <sanitizer/asan_interface.h>
 #include <signal.h>
 #include <stdlib.h>
