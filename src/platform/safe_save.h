@@ -77,6 +77,11 @@ LinkLead whereLinkLeads(const std::string& dosName);
 // file: saving over it loses nothing. False when asRead is not known.
 bool changedOnDisk(const std::string& dosName, const FileStamp& asRead);
 
+// Removes the temporary files (and the copies of old texts no longer needed) that
+// a save could not remove when it was done with them; those still refused wait
+// for the next call. Called as the program ends.
+void removeLeftTemporaries();
+
 // For tests: called in a save in place with the file's host path, once the old
 // bytes are kept and just before the file is written over. Empty for none.
 using InPlaceHook = std::function<void(const std::string& hostPath)>;
