@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -516,6 +517,21 @@ inline void printCoverage(const std::string& what, const Coverage& c) {
               << " runs with faults\n";
     for (size_t i = 0; i < c.steps.size(); ++i)
         std::cout << "  " << i + 1 << ". " << c.steps[i].text() << "\n";
+}
+
+// A gtest name for a case from its words: "in place, no backup" is InPlaceNoBackup.
+inline std::string caseName(const char* words) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = words; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
 }
 
 }  // namespace faults

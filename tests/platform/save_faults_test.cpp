@@ -257,17 +257,7 @@ TEST_P(EverySaveStep, FailsInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, EverySaveStep, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<SaveKind>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
-                                     name += upper ? static_cast<char>(std::toupper(*c)) : *c;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
+                             return faults::caseName(info.param.what);
                          });
 
 // ---- what the faults found, each on its own ---------------------------------------------
