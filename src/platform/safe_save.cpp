@@ -168,31 +168,6 @@ bool replaceWithBytes(const std::string& name, const std::string& bytes, mode_t 
     return false;
 }
 
-// The old file under the backup name, replacing an older backup in one step: a
-// hard link made under a temporary name and renamed over it (a copy where the
-// file system has no links). oldBytes, when given, are the old text itself: the
-// file is about to be overwritten in place, so a link would see the new text.
-bool makeBackup(const std::string& target, const struct stat& old, const std::string& backupDosName,
-                const std::string* oldBytes = nullptr) {
-    const std::string backup = hostPath(backupDosName);
-    if (backup.empty()) return false;
-    struct stat b;
-    if (io().stat(backup.c_str(), &b) == 0 && b.st_dev == old.st_dev && b.st_ino == old.st_ino)
-        return false;
-    const auto [dir, base] = splitPath(backup);
-    if (oldBytes) return replaceWithBytes(backup, *oldBytes, old.st_mode);
-    std::string temp = tempPattern(dir, base);
-    const int fd = io().mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    io().close(fd);
-    io().unlink(temp.c_str());
-    const bool made =
-        io().link(target.c_str(), temp.c_str()) == 0 || copyFile(target, temp, old.st_mode);
-    if (made && io().rename(temp.c_str(), backup.c_str()) == 0) return true;
-    removeTemporary(temp);
-    return false;
-}
-
 // The file to save, its links followed, and what it was before.
 struct Target {
     std::string path;
@@ -203,12 +178,56 @@ struct Target {
     bool throughLink = false;  // the name is a symbolic link
 };
 
-// makeBackup, where running out of memory only costs the backup: the temporary
-// file already written must still be renamed or removed.
-bool backupOrNone(const Target& t, const std::string& backupDosName,
-                  const std::string* oldBytes = nullptr) {
+// The host path of the backup, or "" when there can be none: no such folder, or
+// the name is already another name of the file itself.
+std::string backupPath(const Target& t, const std::string& backupDosName) {
+    std::string backup = hostPath(backupDosName);
+    struct stat b;
+    if (!backup.empty() && io().stat(backup.c_str(), &b) == 0 && b.st_dev == t.old.st_dev &&
+        b.st_ino == t.old.st_ino)
+        backup.clear();
+    return backup;
+}
+
+// The old file under a temporary name beside the backup's: a hard link, or a copy
+// where the file system has no links. It replaces an older backup only once the
+// new text is in place (commitBackup): a failed save leaves the older backup as it
+// was, and the file no second name that would make the next save write in place.
+struct PendingBackup {
+    std::string temp;  // "" when none could be made
+    std::string path;  // the backup's own
+};
+
+PendingBackup prepareBackup(const Target& t, const std::string& backupDosName) {
+    PendingBackup b;
+    b.path = backupPath(t, backupDosName);
+    if (b.path.empty()) return b;
+    const auto [dir, base] = splitPath(b.path);
+    std::string temp = tempPattern(dir, base);
+    const int fd = io().mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return b;
+    io().close(fd);
+    io().unlink(temp.c_str());  // only the name was wanted: link makes it anew
+    if (io().link(t.path.c_str(), temp.c_str()) == 0 || copyFile(t.path, temp, t.old.st_mode))
+        b.temp = std::move(temp);
+    else
+        removeTemporary(temp);
+    return b;
+}
+
+bool commitBackup(const PendingBackup& b) {
+    if (io().rename(b.temp.c_str(), b.path.c_str()) == 0) return true;
+    removeTemporary(b.temp);
+    return false;
+}
+
+// The backup of a file written in place: its old bytes, read before the write (a
+// link would see the new text), in a new file renamed over an older backup. Running
+// out of memory only costs the backup.
+bool backupOfBytes(const Target& t, const std::string& backupDosName, const std::string& oldBytes) {
     try {
-        return makeBackup(t.path, t.old, backupDosName, oldBytes);
+        const std::string backup = backupPath(t, backupDosName);
+        return !backup.empty() && replaceWithBytes(backup, oldBytes, t.old.st_mode);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -301,7 +320,7 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
     // Without either the file is not written over: a write that fails, or a machine
     // that stops, half-way would leave the old text nowhere.
     if (error == 0 && copy.empty()) {
-        if (!backupDosName.empty()) result.backupMade = backupOrNone(t, backupDosName, &oldBytes);
+        if (!backupDosName.empty()) result.backupMade = backupOfBytes(t, backupDosName, oldBytes);
         if (!result.backupMade) error = copyError;
     }
     if (error == 0) {
@@ -320,7 +339,7 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
     if (!copy.empty()) removeTemporary(copy);
     if (error != 0) return failure(result, error);
     if (!backupDosName.empty() && !result.backupMade)
-        result.backupMade = backupOrNone(t, backupDosName, &oldBytes);
+        result.backupMade = backupOfBytes(t, backupDosName, oldBytes);
     result.backupFailed = !backupDosName.empty() && !result.backupMade;
     result.saved = true;
     return result;
@@ -378,18 +397,25 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
         removeTemporary(temp);
         return failure(result, error);
     }
-    // Only now, with the new text safely on disk, does the old file become the
-    // backup: a failed write leaves an older backup as it was.
+    // Only now, with the new text safely on disk, is the old file kept for the
+    // backup; it becomes the backup once the new text has its name.
+    PendingBackup backup;
     if (t.existed && !backupDosName.empty()) {
-        result.backupMade = backupOrNone(t, backupDosName);
-        result.backupFailed = !result.backupMade;
+        try {
+            backup = prepareBackup(t, backupDosName);
+        } catch (const std::bad_alloc&) {
+            // Running out of memory only costs the backup: the new text is written.
+        }
     }
     if (io().rename(temp.c_str(), t.path.c_str()) != 0) {
         error = errno;
         removeTemporary(temp);
+        if (!backup.temp.empty()) removeTemporary(backup.temp);
         return failure(result, error);
     }
     syncDirectory(t.dir);  // the rename itself must survive a crash too
+    if (!backup.temp.empty()) result.backupMade = commitBackup(backup);
+    result.backupFailed = t.existed && !backupDosName.empty() && !result.backupMade;
     result.saved = true;
     return result;
 }

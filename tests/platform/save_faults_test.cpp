@@ -218,17 +218,20 @@ class SaveFaultsTest : public DosFilesTest {
         return r;
     }
 
-    // The number of the nth call of service on a name ending in name, in a save
-    // with the faults given.
+    // The number of the nth call of service on a name ending in name (for a rename
+    // or a link, either name), in a save with the faults given.
     size_t stepOf(const SaveKind& k, faults::Service service, const std::string& name, int nth = 1,
                   const std::vector<Fault>& before = {}) {
         saveWith(k, before);
         removeLeftTemporaries();
+        const auto endsIn = [&](const std::string& p) {
+            return p.size() >= name.size() &&
+                   p.compare(p.size() - name.size(), name.size(), name) == 0;
+        };
         const std::vector<faults::Call>& calls = files.calls();
         for (size_t i = 0; i < calls.size(); ++i) {
-            const std::string& p = calls[i].path;
-            if (calls[i].service == service && p.size() >= name.size() &&
-                p.compare(p.size() - name.size(), name.size(), name) == 0 && --nth == 0)
+            const faults::Call& call = calls[i];
+            if (call.service == service && (endsIn(call.path) || endsIn(call.to)) && --nth == 0)
                 return i + 1;
         }
         ADD_FAILURE() << "no such call: " << faults::nameOf(service) << " " << name;
@@ -338,6 +341,28 @@ TEST_F(SaveFaultsTest, WhenTheOldBytesCannotBePutBackTheBackupMadeFirstIsNamed) 
     EXPECT_EQ(r.error, ENOSPC);
     EXPECT_NE(readBytes(root / "fido/TNC.CTL"), kOld) << "half written over";
     EXPECT_EQ(r.oldTextCopy, (root / "fido/TNC.~TL").string());
+    EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), kOld);
+}
+
+// The rename of the new text over the file fails after the old file was linked to
+// the backup's name: the file must not be left with the backup as a second name,
+// or the next save, seeing two names, writes in place over both and the old text
+// is nowhere. The older backup stays until the new text is in place.
+TEST_F(SaveFaultsTest, AFailedRenameLeavesTheBackupNoSecondNameOfTheFile) {
+    files.setRoot(root.string());
+    const SaveKind& k = kindNamed("renamed into place, with a backup");
+    const size_t step = stepOf(k, Service::kRename, "fido/TNC.CTL");
+    const SaveResult failed = saveWith(k, {{step, EXDEV}});
+    EXPECT_FALSE(failed.saved);
+    EXPECT_EQ(failed.error, EXDEV);
+    EXPECT_EQ(fs::hard_link_count(root / "fido/TNC.CTL"), 1u);
+    EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), kOlder);
+
+    // Tried again, with the disk mended.
+    const SaveResult r = saveTextFile("TNC.CTL", kLongLines, "TNC.~TL");
+    EXPECT_TRUE(r.saved);
+    EXPECT_FALSE(r.inPlace);
+    EXPECT_EQ(readBytes(root / "fido/TNC.CTL"), joined(kLongLines));
     EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), kOld);
 }
 
