@@ -18,7 +18,8 @@ const FileServices& io() {
 
 }  // namespace
 
-bool writeAll(int fd, const char* data, size_t size) {
+bool writeAll(int fd, const char* data, size_t size, size_t* written) {
+    if (written) *written = 0;
     while (size > 0) {
         const ssize_t n = io().write(fd, data, size);
         if (n < 0) {
@@ -27,6 +28,7 @@ bool writeAll(int fd, const char* data, size_t size) {
         }
         data += n;
         size -= static_cast<size_t>(n);
+        if (written) *written += static_cast<size_t>(n);
     }
     return true;
 }

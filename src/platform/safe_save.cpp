@@ -7,9 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 #include <utility>
 
@@ -256,13 +258,76 @@ int findTarget(const std::string& dosName, LinkRule rule, Target& t) {
     return 0;
 }
 
-// The file's bytes from its start, and nothing after them: 0 or the errno.
-int putBytes(int fd, const std::string& bytes) {
+// An open file written over: its length, and whether any of its bytes changed.
+struct Overwrite {
+    size_t length = 0;
+    bool touched = false;
+};
+
+// The file's bytes from its start, and nothing after them: 0 or the errno. A
+// length already right is not cut again.
+int putBytes(int fd, const std::string& bytes, Overwrite& file) {
     if (io().lseek(fd, 0, SEEK_SET) != 0) return errno;
-    if (!writeAll(fd, bytes.data(), bytes.size())) return errno;
-    if (io().ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    size_t written = 0;
+    const bool whole = writeAll(fd, bytes.data(), bytes.size(), &written);
+    const int error = errno;
+    if (written > 0) file.touched = true;
+    file.length = std::max(file.length, written);
+    if (!whole) return error;
+    if (file.length > bytes.size()) {
+        if (io().ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+        file.touched = true;
+        file.length = bytes.size();
+    }
     if (io().fsync(fd) != 0) return errno;
     return 0;
+}
+
+// Files that a write in place left damaged, their old bytes not put back: what
+// the file was then, and where its old text is (a copy in the state folder, or the
+// backup). Saved again while still so, the file's old text is taken from there, not
+// from the damaged file: for the backup, the copy and what is put back if this
+// write fails too.
+struct Damaged {
+    std::string oldTextAt;
+    struct stat left {};
+    bool leftKnown = false;
+};
+std::map<std::string, Damaged> damagedFiles;
+
+void noteDamaged(const std::string& path, int fd, const std::string& oldTextAt) {
+    try {
+        Damaged& d = damagedFiles[path];
+        d.oldTextAt = oldTextAt;
+        d.leftKnown = io().fstat(fd, &d.left) == 0;
+    } catch (const std::bad_alloc&) {
+        // The user is told where the old text is all the same.
+    }
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// True with oldBytes replaced by the old text kept for the file, when an earlier
+// write left it damaged and it is still as that write left it (not mended or
+// changed by hand since). A kept text that cannot be read leaves oldBytes as they
+// were.
+bool oldTextKept(const Target& t, std::string& oldBytes) {
+    const auto found = damagedFiles.find(t.path);
+    if (found == damagedFiles.end()) return false;
+    if (found->second.leftKnown && !sameFile(found->second.left, t.old)) {
+        damagedFiles.erase(found);
+        return false;
+    }
+    const int fd = io().open(found->second.oldTextAt.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    std::string kept;
+    const bool read = readAll(fd, kept);
+    io().close(fd);
+    if (read) oldBytes.swap(kept);
+    return read;
 }
 
 // The whole of the open file: 0 or the errno.
@@ -312,6 +377,8 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
     int copyError = 0;
     try {
         error = readOldBytes(fd, oldBytes);
+        // A file an earlier write left damaged: its old text is the one kept then.
+        if (error == 0) oldTextKept(t, oldBytes);
         if (error == 0) copyError = keepOldCopy(t.base, oldBytes, copy);
     } catch (const std::bad_alloc&) {
         error = ENOMEM;  // nothing written yet: the old bytes did not fit in memory
@@ -325,19 +392,22 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
     }
     if (error == 0) {
         if (inPlaceHook) inPlaceHook(t.path);
-        error = putBytes(fd, text);
+        Overwrite file{oldBytes.size()};
+        error = putBytes(fd, text, file);
         // When even putting the old bytes back fails, the copy (or the backup made
         // in its stead) is all that is left of them: it stays, and the caller
-        // learns where.
-        if (error != 0 && putBytes(fd, oldBytes) != 0) {
+        // learns where. A write that changed nothing needs nothing put back.
+        if (error != 0 && file.touched && putBytes(fd, oldBytes, file) != 0) {
             result.oldTextCopy = copy.empty() ? hostPath(backupDosName) : copy;
             copy.clear();
+            noteDamaged(t.path, fd, result.oldTextCopy);
         }
     }
     // The new bytes are synced: a close that reports an error cannot undo them.
     io().close(fd);
     if (!copy.empty()) removeTemporary(copy);
     if (error != 0) return failure(result, error);
+    damagedFiles.erase(t.path);
     if (!backupDosName.empty() && !result.backupMade)
         result.backupMade = backupOfBytes(t, backupDosName, oldBytes);
     result.backupFailed = !backupDosName.empty() && !result.backupMade;
@@ -379,6 +449,11 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     // A rename would part the other hard links from the new text.
     if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
 
+    // A file an earlier write in place left damaged: its backup is made of the old
+    // text kept then, not of the damaged file.
+    std::string kept;
+    const bool damaged = t.existed && !backupDosName.empty() && oldTextKept(t, kept);
+
     std::string temp = tempPattern(t.dir, t.base);
     const int fd = io().mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
@@ -400,7 +475,7 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     // Only now, with the new text safely on disk, is the old file kept for the
     // backup; it becomes the backup once the new text has its name.
     PendingBackup backup;
-    if (t.existed && !backupDosName.empty()) {
+    if (t.existed && !backupDosName.empty() && !damaged) {
         try {
             backup = prepareBackup(t, backupDosName);
         } catch (const std::bad_alloc&) {
@@ -414,7 +489,9 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
         return failure(result, error);
     }
     syncDirectory(t.dir);  // the rename itself must survive a crash too
+    damagedFiles.erase(t.path);
     if (!backup.temp.empty()) result.backupMade = commitBackup(backup);
+    if (damaged) result.backupMade = backupOfBytes(t, backupDosName, kept);
     result.backupFailed = t.existed && !backupDosName.empty() && !result.backupMade;
     result.saved = true;
     return result;
@@ -499,6 +576,10 @@ void removeLeftTemporaries() {
 
 void setInPlaceHook(InPlaceHook hook) {
     inPlaceHook = std::move(hook);
+}
+
+void forgetDamagedFiles() {
+    damagedFiles.clear();
 }
 
 SaveResult saveNewTextFile(const std::string& dosName, std::span<const char* const> lines,

@@ -48,7 +48,10 @@ struct SaveResult {
 // where neither can be had, the file is not written over (the copy's errno). When
 // the old bytes cannot be put back, oldTextCopy names the copy, or the backup, that
 // holds them. The backup is a copy of those bytes, made only where the backup's
-// folder takes a new file.
+// folder takes a new file. A write that changed none of the file's bytes needs
+// none put back. A file left so is remembered while the program runs: saved again
+// while it is still as the failure left it, its old text is the one in that copy
+// (for the backup, the new copy and what is put back), never the damaged bytes.
 SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
                         const std::string& backupDosName = {});
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
@@ -90,6 +93,10 @@ void removeLeftTemporaries();
 // bytes are kept and just before the file is written over. Empty for none.
 using InPlaceHook = std::function<void(const std::string& hostPath)>;
 void setInPlaceHook(InPlaceHook hook);
+
+// For tests: forgets the files that writes in place left damaged, as a new run of
+// the program would.
+void forgetDamagedFiles();
 
 // The highest number saveNewTextFile puts after a taken name.
 constexpr int kMaxNewFileNumber = 999;

@@ -69,6 +69,7 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
             writeBytes(dir.parent_path() / (dir.filename().string() + ".state"), "a file");
             noState.emplace("XDG_STATE_HOME", dir.string() + ".state");
         }
+        platform::forgetDamagedFiles();  // each run is a new run of the program
         writeBytes(dir / "TNC.CTL", kOld);
         fs::permissions(dir / "TNC.CTL", fs::perms(0640));
         writeBytes(dir / "TNC.~TL", kOlder);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "dos_files_fixture.h"
@@ -97,6 +98,7 @@ class SaveFaultsTest : public DosFilesTest {
         if (k.symlink) fs::create_symlink(std::string("../real/") + k.name, root / "fido" / k.name);
         writeBytes(root / "fido/TNC.~TL", kOlder);
         fs::current_path(root / "fido");
+        forgetDamagedFiles();  // each run is a new run of the program
     }
     fs::path target(const SaveKind& k) const {
         return root / (k.symlink ? "real" : "fido") / k.name;
@@ -364,6 +366,96 @@ TEST_F(SaveFaultsTest, AFailedRenameLeavesTheBackupNoSecondNameOfTheFile) {
     EXPECT_FALSE(r.inPlace);
     EXPECT_EQ(readBytes(root / "fido/TNC.CTL"), joined(kLongLines));
     EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), kOld);
+}
+
+// A write in place that fails before it changes a byte of the file, for good: the
+// file is whole, so nothing is put back and no copy of its old text is named or
+// left; a put-back whose length is already right is not cut again.
+TEST_F(SaveFaultsTest, AWriteInPlaceThatChangedNothingNamesNoCopyOfTheOldText) {
+    files.setRoot(root.string());
+    struct Case {
+        const char* kind;
+        Service service;
+        int error;
+    };
+    const Case cases[] = {
+        {"in place, no backup", Service::kLseek, EINVAL},
+        {"in place, no backup", Service::kWrite, EIO},
+        {"in place, shorter, no backup", Service::kFtruncate, EIO},
+        {"in place without a state folder, with a backup", Service::kLseek, EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ", " + faults::nameOf(c.service) + " " +
+                     faults::errorName(c.error) + " from then on");
+        const SaveKind& k = kindNamed(c.kind);
+        const size_t step = stepOf(k, c.service, "fido/TNC.CTL");
+        const SaveResult r = saveWith(k, {{step, c.error, Persistence::kStays}});
+        removeLeftTemporaries();
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(readBytes(root / "fido/TNC.CTL"), kOld);
+        EXPECT_EQ(r.oldTextCopy, "");
+        EXPECT_EQ(namesOf(root / "state" / "morvante"), std::vector<std::string>{});
+    }
+}
+
+// A write in place that failed part-way and could not put the old bytes back left
+// the file damaged, its old text in a copy (or the backup). Saved again, in place
+// or renamed into place, the old text is that copy's, not the damaged bytes: the
+// backup made then is the old text, and a backup holding it is not replaced by the
+// damaged bytes first.
+TEST_F(SaveFaultsTest, ASaveAfterOneThatLeftTheFileDamagedKeepsItsOldText) {
+    files.setRoot(root.string());
+    struct Case {
+        const char* kind;
+        bool noNewFile;  // the folder took no new file that once: written in place
+    };
+    const Case cases[] = {
+        {"in place, with a backup", false},
+        {"in place without a state folder, with a backup", false},
+        {"renamed into place, with a backup", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const SaveKind& k = kindNamed(c.kind);
+        std::vector<Fault> faults;
+        if (c.noNewFile)
+            faults.push_back(
+                {stepOf(k, Service::kMkostemp, "fido/TNC.CTL.morvante-XXXXXX"), EACCES});
+        faults.push_back({stepOf(k, Service::kWrite, "fido/TNC.CTL", 1, faults), ENOSPC});
+        faults.push_back({stepOf(k, Service::kLseek, "fido/TNC.CTL", 2, faults), EIO});
+        const SaveResult failed = saveWith(k, faults);
+        ASSERT_TRUE(failed.inPlace);
+        ASSERT_FALSE(failed.saved);
+        ASSERT_NE(failed.oldTextCopy, "");
+        EXPECT_NE(readBytes(root / "fido/TNC.CTL"), kOld) << "left damaged";
+
+        // Tried again, with the disk mended.
+        const SaveResult r = saveTextFile("TNC.CTL", kLongLines, "TNC.~TL");
+        EXPECT_TRUE(r.saved);
+        EXPECT_TRUE(r.backupMade);
+        EXPECT_EQ(readBytes(root / "fido/TNC.CTL"), joined(kLongLines));
+        EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), kOld);
+        EXPECT_EQ(readBytes(failed.oldTextCopy), kOld);
+    }
+}
+
+// Mended by hand after a write left it damaged, the file's own bytes are its old
+// text again: the next save backs up those, not the copy of the text before.
+TEST_F(SaveFaultsTest, AFileMendedByHandAfterItWasDamagedIsBackedUpAsItIsNow) {
+    files.setRoot(root.string());
+    const SaveKind& k = kindNamed("in place, with a backup");
+    const Fault full{stepOf(k, Service::kWrite, "fido/TNC.CTL"), ENOSPC};
+    const Fault putBack{stepOf(k, Service::kLseek, "fido/TNC.CTL", 2, {full}), EIO};
+    ASSERT_NE(saveWith(k, {full, putBack}).oldTextCopy, "");
+    const std::string byHand = "mended by hand";
+    {
+        std::ofstream out(root / "fido/TNC.CTL", std::ios::binary | std::ios::trunc);
+        out << byHand;
+    }
+    const SaveResult r = saveTextFile("TNC.CTL", kLongLines, "TNC.~TL");
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(readBytes(root / "fido/TNC.~TL"), byHand);
 }
 
 // The temporary file of a save that failed could not be removed then (a passing
