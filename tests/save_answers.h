@@ -38,13 +38,15 @@ class SaveAnswers {
     SaveAnswers(platform::HeadlessBackend& machine, std::vector<Rule> rules)
         : machine_(machine), rules_(std::move(rules)) {}
 
-    // A new run: the texts and counts start afresh, and one answering step waits in
-    // the script (it puts the next one there each time it answers).
+    // A new run: the texts and counts start afresh, and one answering step waits at
+    // the end of the script (it puts the next one there each time it answers). The
+    // step an earlier run left waiting does nothing.
     void start() {
         shown_.clear();
         counts_.assign(rules_.size(), 0);
         problem_.clear();
-        if (!queued_) queue();
+        ++run_;
+        queue();
     }
 
     const std::vector<std::string>& shown() const { return shown_; }
@@ -65,12 +67,12 @@ class SaveAnswers {
     static constexpr size_t kMostAnswers = 40;  // more means the program asks in a loop
 
     void queue() {
-        queued_ = true;
-        machine_.step([this] { answer(); });
+        machine_.step([this, run = run_] {
+            if (run == run_) answer();
+        });
     }
 
     void answer() {
-        queued_ = false;
         if (shown_.size() >= kMostAnswers) return fail("the program keeps asking");
         // The questions and boxes stand on rows 10 to 12.
         for (int row = 9; row <= 13; ++row) {
@@ -110,7 +112,7 @@ class SaveAnswers {
     std::vector<size_t> counts_;
     std::vector<std::string> shown_;
     std::string problem_;
-    bool queued_ = false;
+    int run_ = 0;
 };
 
 }  // namespace answers

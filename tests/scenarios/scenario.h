@@ -29,6 +29,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
+#include "platform/safe_save.h"
 #include "platform/terminal_signals.h"
 #include "scoped_env.h"
 #include "scratch_directory.h"
@@ -113,6 +114,7 @@ class Scenario : public HeadlessTest {
         resetEditorState();
         resetMainMenu();
         resetShutDown();
+        platform::forgetDamagedFiles();
         resetChooser();
         resetFilePickList();
         noBackups = 0;
