@@ -100,7 +100,7 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
     }
 
     static void insertLine(EditFile& file, const char* text) {
-        file.lines[file.count++] = newLineText(text);
+        ASSERT_TRUE(file.lines.insert(file.lines.count(), text));
     }
 
     void check(const SaveCase& c, const std::vector<Fault>& faults, const EditFile& file,
@@ -116,8 +116,7 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
             out.expect(now != wanted, "the new text is there, yet the save failed");
             out.expect(anyFileSaved == 0, "not saved, yet the exit status would say written");
             out.expect(file.modified == 1 && file.notLoaded == 0, "the edits were dropped");
-            out.expect(std::vector<std::string>(file.lines, file.lines + file.count) == kNewLines,
-                       "the edits changed");
+            out.expect(linesOf(file) == kNewLines, "the edits changed");
             // The reason shown is the failure's own.
             bool reasonShown = false;
             for (const Fault& f : faults)

@@ -4,7 +4,6 @@
 // status says whether it was written; its lines are in a copy when it was not; no
 // temporary file is left once the program has ended.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,9 @@ std::vector<std::string> namesOf(const fs::path& d) {
 
 // The edit: a letter near the start and the last one made small, so that a write
 // cut short holds neither the new text nor the old by chance.
-void edit(char* secondLine, char* lastLine) {
+void edit(std::string& secondLine, std::string& lastLine) {
     secondLine[0] = static_cast<char>(platform::asciiLower(secondLine[0]));
-    char& last = lastLine[std::strlen(lastLine) - 1];
-    last = static_cast<char>(platform::asciiLower(last));
+    lastLine.back() = static_cast<char>(platform::asciiLower(lastLine.back()));
 }
 
 // The copy a box names, whose path the box may have cut at the left ("..." and the
@@ -84,7 +82,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
   protected:
     std::string newText() const {
         std::vector<std::string> lines = scenario::kMainLines;
-        edit(lines[1].data(), lines.back().data());
+        edit(lines[1], lines.back());
         return joined(lines);
     }
 
@@ -104,8 +102,13 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
 
         check([&] {
             EditFile& file = *FileTable[0];
-            edit(file.lines[1], file.lines[file.count - 1]);
-            file.modified = 1;
+            const int32_t last = file.lines.count() - 1;
+            std::string second = file.lines[1];
+            std::string lastLine = file.lines[last];
+            edit(second, lastLine);
+            ASSERT_TRUE(file.lines.replace(1, second));
+            ASSERT_TRUE(file.lines.replace(last, lastLine));
+            ASSERT_EQ(file.modified, 1);
             files.arm(faults);
         });
         key(kAltX);
