@@ -14,6 +14,7 @@
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
 #include "editor/pane_state.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/windows.h"
@@ -40,6 +41,7 @@ inline void resetProgramState() {
     resetEditorState();
     resetMainMenu();
     resetShutDown();
+    platform::forgetDamagedFiles();
     resetChooser();
     resetFilePickList();
     noBackups = 0;
