@@ -83,7 +83,7 @@ int32_t EditFile::resume() {
 // ---- loading and saving --------------------------------------------------------------
 
 void EditFile::linesChanged(const LineChange& change) {
-    count = lines.count();
+    setCount(lines.count());
     modified = 1;
     history.record(lines, change);
     journalChange(change);
@@ -285,8 +285,7 @@ void EditFile::offerRecovery() {
     }
     // Its changes go on from where they stopped, in the same journal.
     if (!journal.adopt(journalPath_, parsed.wholeLength)) journalStopped = true;
-    current = topItem = line;
-    barRow = 1;
+    showAtTop(line);
 }
 
 void EditFile::releaseLines() {
@@ -297,7 +296,7 @@ void EditFile::releaseLines() {
     journalStopped = false;
     lines.clear();
     history.clear();
-    count = 0;
+    setCount(0);
     hiddenBytes = 0;
     readStamp = platform::FileStamp{};
 }
@@ -307,25 +306,39 @@ int EditFile::loadLines() {
     const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(text.c_str());
-    const int32_t firstCapacity =
-        std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : LineStore::kGrowthStep;
-    const LoadResult result = lines.load(fileName, firstCapacity);
+    const LoadResult result = lines.load(fileName, firstCapacity());
     closeWindow(window);
     if (result.status == LoadResult::Status::kCannotOpen) showOpenError(result.error);
     // Out of memory: the caller shows its own message.
-    if (!result) return 0;
-    count = lines.count();
-    hiddenBytes = result.hiddenBytes ? 1 : 0;
-    readStamp = result.stamp;
-    notLoaded = 0;
-    // Read at the moment of a crash, these stay true whatever the editing does.
-    crashCopySlot = platform::addCrashCopySource(lines.crashCopySource(&modified), fileName);
+    if (!takeLoaded(result)) return 0;
     // Said now, before any editing: the save would be refused.
     if (hiddenBytes)
         showOpenBox(windowText(" ", fileName,
                                " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
     journalPath_ = platform::journalPathFor(platform::hostPath(fileName));
     offerRecovery();
+    return 1;
+}
+
+int EditFile::readLines(platform::TextReader& reader) {
+    releaseLines();
+    // Lines from memory belong to no file on disk: they have no journal.
+    journalStopped = true;
+    return takeLoaded(lines.read(reader, firstCapacity()));
+}
+
+int32_t EditFile::firstCapacity() const {
+    return std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : LineStore::kGrowthStep;
+}
+
+int EditFile::takeLoaded(const LoadResult& result) {
+    if (!result) return 0;
+    setCount(lines.count());
+    hiddenBytes = result.hiddenBytes ? 1 : 0;
+    readStamp = result.stamp;
+    notLoaded = 0;
+    // Read at the moment of a crash, these stay true whatever the editing does.
+    crashCopySlot = platform::addCrashCopySource(lines.crashCopySource(&modified), fileName);
     return 1;
 }
 

@@ -14,13 +14,10 @@ bool isExtended() {
 // The bar on line: on its row when the line is on the page, else at the top of it.
 int16_t barTo(EditFile& view, int32_t line) {
     if (line < 0) return kListHandled;
-    view.current = line;
-    if (line >= view.topItem && line < view.topItem + view.pageRows && line < view.count) {
-        view.barRow = line - view.topItem + 1;
-    } else {
-        view.topItem = line;
-        view.barRow = 1;
-    }
+    if (line >= view.topItem() && line < view.topItem() + view.pageRows() && line < view.count())
+        view.setCurrent(line);
+    else
+        view.showAtTop(line);
     view.drawAll();
     return kListMoved;
 }

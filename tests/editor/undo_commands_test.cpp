@@ -128,7 +128,7 @@ TEST_F(UndoCommandsTest, EachCommandIsTakenBackAndMadeAgain) {
             press(undo);
             check([&] {
                 EXPECT_EQ(lines(), numbered(6)) << name;
-                EXPECT_EQ(v.current, c.changedLine) << name;
+                EXPECT_EQ(v.current(), c.changedLine) << name;
                 EXPECT_EQ(v.modified, 0) << name;
                 EXPECT_EQ(row(23, 74, 3), "[ ]") << name;
             });
@@ -136,7 +136,7 @@ TEST_F(UndoCommandsTest, EachCommandIsTakenBackAndMadeAgain) {
             press(kRedo);
             check([&] {
                 EXPECT_EQ(lines(), c.after) << name;
-                EXPECT_EQ(v.current, c.changedLine) << name;
+                EXPECT_EQ(v.current(), c.changedLine) << name;
                 EXPECT_EQ(v.modified, 1) << name;
                 EXPECT_EQ(row(23, 74, 3), "[*]") << name;
             });
