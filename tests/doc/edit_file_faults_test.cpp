@@ -157,7 +157,14 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
         std::vector<std::string> expected{"TNC.CTL", "TNC.~TL"};
         if (c.hardLink) expected.insert(expected.begin(), "OTHER");
         out.expect(namesOf(dir) == expected, "files left in the folder");
-        const std::vector<std::string> copies = namesOf(stateHome.path() / "morvante");
+        std::vector<std::string> copies = namesOf(stateHome.path() / "morvante");
+        // The journal of the changes stays while they are not written, and goes with them.
+        const bool journalLeft = std::erase_if(copies, [](const std::string& name) {
+                                     return name.ends_with(".journal");
+                                 }) > 0;
+        out.expect(journalLeft == (result == 0 && !c.noStateFolder),
+                   result == 0 ? "the journal of unwritten changes is gone"
+                               : "a journal left for changes written");
         out.expect(copies.empty() || (copies.size() == 1 && answers.saw(copies[0])),
                    "files left in the state folder");
     }

@@ -401,6 +401,8 @@ TEST_F(SaveTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
             fs::remove_all(dir / "ELSEWHERE");
             fs::remove(dir / "TNC.CTL");
             fs::remove(dir / "TNC.~TL");
+            // The journal a No left behind: this run starts from the file on disk.
+            fs::remove_all(stateHome.path() / "morvante");
             auto file = changedFile();
             c.change(dir);
             const std::string onDisk = readBytes(dir / c.writtenTo);

@@ -207,8 +207,15 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         out.expect(namesOf(dir()) == expected, "files left in the folder");
         std::sort(named.begin(), named.end());
         named.erase(std::unique(named.begin(), named.end()), named.end());
-        out.expect(namesOf(stateFolder()) == named,
-                   "files left in the state folder that no box named");
+        std::vector<std::string> left = namesOf(stateFolder());
+        // A journal goes once its changes are saved or copied; it stays only for
+        // changes that no copy could take.
+        const bool journalLeft = std::erase_if(left, [](const std::string& name) {
+                                     return name.ends_with(".journal");
+                                 }) > 0;
+        out.expect(!journalLeft || answers.saw("no copy could be made"),
+                   "a journal left for changes saved or copied");
+        out.expect(left == named, "files left in the state folder that no box named");
     }
 
     fs::path stateFolder() const { return scratch_.path() / "state" / "morvante"; }
