@@ -19,6 +19,7 @@
 #include "app/main_menu.h"
 #include "app/main_routine.h"
 #include "app/program_end.h"
+#include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/shut_down.h"
 #include "doc/doc_globals.h"
@@ -103,21 +104,7 @@ class Scenario : public HeadlessTest {
     // Runs the program from a clean state with the DOS arguments; the exit status,
     // or -1 after a failure already reported (the script ran out of keys).
     int run(std::initializer_list<const char*> arguments = {}) {
-        resetKeyReader();
-        resetColourScheme();
-        resetSettings();
-        resetStatusLine();
-        closeWindows();
-        releaseFileTable();
-        resetPaneState();
-        resetEditorState();
-        resetMainMenu();
-        resetShutDown();
-        resetChooser();
-        resetFilePickList();
-        noBackups = 0;
-        anyFileSaved = 0;
-        mouseReset();
+        resetProgramState();
         setProgramEndHandler(scenario::throwProgramEnded);
         std::vector<const char*> args(arguments);
         try {
@@ -131,13 +118,7 @@ class Scenario : public HeadlessTest {
     }
 
     // The windows a run ended by Alt-X leaves open, in the reverse order of opening.
-    static void closeWindows() {
-        resetFilePickList();
-        for (SavedWindow& window : {std::ref(paneWindow[1]), std::ref(paneWindow[0])}) {
-            closeWindow(window);
-            window = nullptr;
-        }
-    }
+    static void closeWindows() { closeProgramWindows(); }
 
     // ---- the script -----------------------------------------------------------------
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }

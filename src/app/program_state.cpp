@@ -1,0 +1,39 @@
+#include "app/program_state.h"
+
+#include "app/chooser.h"
+#include "app/file_pick_list.h"
+#include "app/main_menu.h"
+#include "app/settings_file.h"
+#include "app/shut_down.h"
+#include "doc/doc_globals.h"
+#include "doc/file_table.h"
+#include "editor/editor_state.h"
+#include "editor/pane_state.h"
+#include "screen/colour_scheme.h"
+#include "screen/key_reader.h"
+#include "screen/windows.h"
+#include "widgets/status_line.h"
+
+void closeProgramWindows() {
+    resetFilePickList();
+    for (int pane = 1; pane >= 0; --pane) {
+        closeWindow(paneWindow[pane]);
+        paneWindow[pane] = nullptr;
+    }
+}
+
+void resetProgramState() {
+    resetKeyReader();
+    resetColourScheme();
+    resetSettings();
+    resetStatusLine();
+    closeProgramWindows();
+    releaseFileTable();
+    resetDocumentFlags();
+    resetPaneState();
+    resetEditorState();
+    resetMainMenu();
+    resetShutDown();
+    resetChooser();
+    mouseReset();
+}
