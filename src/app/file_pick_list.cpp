@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/chooser.h"
@@ -106,18 +107,16 @@ void addNewFile() {
         return;
     }
     helpContext = kHelpFileChooser;
-    const char* chosen =
+    std::optional<std::string> chosen =
         chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                    ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (chosen) {
-        char name[sizeof chooserResult];
-        std::snprintf(name, sizeof name, "%s", chosen);
-        const int listed = findEntry(name);
+        const int listed = findEntry(chosen->c_str());
         if (listed >= 0) {
             filePickList.putBarOn(listed);
         } else {
-            addFile(name);
+            addFile(chosen->data());
         }
     }
     pushInput(kQueuedEnter, sizeof kQueuedEnter);

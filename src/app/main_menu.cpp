@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/chooser.h"
 #include "app/dos_shell.h"
@@ -45,7 +47,7 @@ void openMenuWindow() {
 }
 
 // The file chooser's colours, as the menu items and F3 in the pick list use it.
-const char* chooseAnyFile() {
+std::optional<std::string> chooseAnyFile() {
     return chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                       ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
 }
@@ -58,14 +60,12 @@ void newFile() {
         return;
     }
     helpContext = kHelpFileChooser;
-    const char* chosen = chooseAnyFile();
+    std::optional<std::string> chosen = chooseAnyFile();
     helpContext = kHelpMainMenu;
     if (!chosen) return;
-    char name[sizeof chooserResult];
-    std::snprintf(name, sizeof name, "%s", chosen);
-    const int listed = findEntry(name);
+    const int listed = findEntry(chosen->c_str());
     if (listed < 0) {
-        addFile(name);
+        addFile(chosen->data());
         return;
     }
     filePickList.putBarOn(listed);
@@ -90,13 +90,13 @@ void editMinSection() {
 
 void chooseShellProgram() {
     helpContext = kHelpShellChooser;
-    const char* chosen =
+    const std::optional<std::string> chosen =
         chooseFile(kProgramFiles, ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                    ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return;
     settingsChanged = 1;
-    std::snprintf(shellProgram, sizeof shellProgram, "%s", chosen);
+    std::snprintf(shellProgram, sizeof shellProgram, "%s", chosen->c_str());
     shellProgramSet = 1;
 }
 

@@ -80,12 +80,12 @@ TEST_F(MouseWheel, TheFileChooser) {
     keys({kDown, kF3});  // over MODEM.CTL, which has no sections
     check([] {
         EXPECT_EQ(helpContext, kHelpFileChooser);
-        EXPECT_GT(chooserList.count, 4);
+        EXPECT_GT(chooser().list.count, 4);
     });
     wheelDown();
-    check([] { EXPECT_EQ(chooserList.current, 3); });
+    check([] { EXPECT_EQ(chooser().list.current, 3); });
     wheelUp();
-    check([] { EXPECT_EQ(chooserList.current, 0); });
+    check([] { EXPECT_EQ(chooser().list.current, 0); });
     keys({kEsc, kEsc, kEsc, kEsc});  // the chooser (MODEM.CTL opens), the pane, the list, the menu
     EXPECT_EQ(run(), 0);
 }
