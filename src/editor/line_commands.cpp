@@ -45,7 +45,7 @@ int16_t insertLine(EditorView& view, int16_t key) {
     // The keyboard flipped its Insert state for this key, but here Ins inserts a
     // line: flip it back so the Ins/Ovr state stays. A typed character with the
     // same number (R) never flipped it, so it is left alone.
-    if (lastChar == keys::kCharExtended) keyboardFlags() ^= platform::kInsertActive;
+    if (inputState().lastChar == keys::kCharExtended) keyboardFlags() ^= platform::kInsertActive;
     if (!makeRoomForLines(view, 1)) return key;
     const bool empty = (keyboardFlags() & platform::kCtrlDown) != 0;
     const char* source = view.lines[view.current];

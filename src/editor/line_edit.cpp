@@ -96,7 +96,7 @@ int16_t mouseClick(EditorView& view, int16_t) {
     const auto top = static_cast<int16_t>(pane.windowTop + view.y1 - 2);
     const auto bottom = static_cast<int16_t>(pane.windowTop + view.y2 - 2);
     const bool inPane = mouseIn(left, top, right, bottom);
-    const int32_t clickedRow = mouseRow - top + 1;
+    const int32_t clickedRow = inputState().mouse.row - top + 1;
     // The button is still down: without waiting for its release every read would
     // return the same click again.
     flushInput();

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "platform/key_words.h"
+#include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
 // List commands that are not keys.
 enum ListCommand : int16_t {
-    kListJump = 250,     // go to jumpTarget
-    kListMoved = 253,    // the key hook moved the position itself
-    kListHandled = 254,  // the key hook did everything; no refresh
+    kListJump = 250,                     // go to jumpTarget
+    kListMoved = 253,                    // the key hook moved the position itself
+    kListHandled = 254,                  // the key hook did everything; no refresh
     kListClick = keys::kCharMouseClick,  // readKey's click, as translateKey passes it on
 };
 
@@ -66,6 +67,8 @@ class MenuList {
     void goToEnd();
     // The list's rectangle as 0-based screen cells.
     void screenRect(int& left, int& top, int& right, int& bottom) const;
+    // The key or click the loop read last, whole: translateKey is given its number.
+    const InputEvent& lastEvent() const { return lastEvent_; }
 
   private:
     // The handler of a command (a key character, a scan code or a ListCommand);
@@ -88,6 +91,8 @@ class MenuList {
     KeyOutcome jump();
     KeyOutcome handledByHook();
     KeyOutcome click();
+
+    InputEvent lastEvent_;
 };
 
 // A list over an array of fixed-size records it does not own.

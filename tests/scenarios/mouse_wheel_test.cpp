@@ -29,7 +29,7 @@ class MouseWheel : public Scenario {
 
     // No button reads as held: the wheel left the mouse as it was.
     void expectNoButton() {
-        check([] { EXPECT_EQ(leftButton + middleButton + extraButton, 0); });
+        check([] { EXPECT_FALSE(mouseButtonDown()); });
     }
 };
 
