@@ -5,6 +5,7 @@
 
 #include "app/file_pick_list.h"
 #include "doc/file_table.h"
+#include "editor/editor_view.h"
 #include "editor/pane_state.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
@@ -13,16 +14,6 @@
 #include "screen/windows.h"
 
 namespace {
-
-enum EditorResult : int32_t {
-    kResultLeave = 1,
-    kResultSecondFile = 2,
-    kResultSwitchPane = 3,
-};
-
-// What run or resume gave back for a file that did not load: the editor has shown
-// its error box already.
-constexpr int32_t kResultNotLoaded = 0;
 
 // The view's last list row before a split, to give both files the full height back.
 int16_t paneBottom = 0;

@@ -72,14 +72,13 @@ CommandHandler commandFor(int16_t key) {
 }
 
 int16_t dispatchCommand(EditorView& view, int16_t key) {
-    editorResult = 1;
     const CommandHandler handler = commandFor(key);
     const int16_t command = handler ? handler(view, key) : key;
     // Queued once the command is done: a window the command opens (a field, a
     // message, the scan-code viewer, an include file) would take the F8 as its key.
     queueAutoSync(key);
     // The loop ends here (F3): nothing is left to redraw.
-    if (command == keys::kCharEnter) return command;
+    if (command == kCommandSecondFile || command == kCommandSwitchPane) return command;
     if (view.blockState == 2) {
         view.followBlock();
         // Forces the loop to redraw every row, so that the block's colours follow the bar.

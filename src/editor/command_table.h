@@ -14,7 +14,13 @@ using CommandHandler = int16_t (*)(EditorView& view, int16_t key);
 // or null for a key the list loop handles itself.
 CommandHandler commandFor(int16_t key);
 
-// The editor's translateKey: sets editorResult to 1, runs the key's command, queues
-// the automatic F8 and, while a block is being marked, makes the block follow the
-// bar. Keys without a command are returned unchanged.
+// Commands a handler gives back to end the editing loop with a request for the
+// editing screen; no key has their numbers.
+enum EditorCommand : int16_t {
+    kCommandSecondFile = 256,  // open a second file below this one
+    kCommandSwitchPane = 257,  // give the keyboard to the other pane
+};
+
+// The editor's translateKey: runs the key's command, queues the automatic F8 and, while a block is
+// being marked, makes the block follow the bar. Keys without a command are returned unchanged.
 int16_t dispatchCommand(EditorView& view, int16_t key);

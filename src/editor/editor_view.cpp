@@ -12,6 +12,7 @@
 #include "editor/pane_state.h"
 #include "editor/section_list.h"
 #include "editor/sections.h"
+#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -71,8 +72,7 @@ int32_t EditorView::run(int32_t start) {
             // Too few sections for a menu (or no memory for one): straight to the lines.
             sectionDisplayOff = 1;
             helpContext = kHelpEditor;
-            EditFile::run(start);
-            return editorResult;
+            return runLines(start);
         }
         fillSectionTable(*this, table.get());
         sectionTable = table.get();
@@ -87,9 +87,10 @@ int32_t EditorView::run(int32_t start) {
         barRow = 1;
         computePageRows();
         normalise();
+        ending_ = kResultLeave;
         const int32_t result = EditFile::run(0);
         sectionTable = nullptr;
-        if (result != 0) return editorResult;
+        if (result != 0) return ending_;
         // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
     }
 }
@@ -98,8 +99,13 @@ int32_t EditorView::resume() {
     if (!ensureLoaded()) return 0;
     // The pick list or an error box may have had the keyboard since the last run.
     helpContext = kHelpEditor;
-    EditFile::run(0);
-    return editorResult;
+    return runLines(0);
+}
+
+EditorResult EditorView::runLines(int32_t start) {
+    ending_ = kResultLeave;
+    EditFile::run(start);
+    return ending_;
 }
 
 bool EditorView::inBlock(int32_t index) const {
@@ -179,5 +185,11 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
 }
 
 int16_t EditorView::translateKey(int16_t key) {
-    return dispatchCommand(*this, key);
+    const int16_t command = dispatchCommand(*this, key);
+    if (command == kCommandSecondFile || command == kCommandSwitchPane) {
+        ending_ = command == kCommandSecondFile ? kResultSecondFile : kResultSwitchPane;
+        // Enter ends the list loop.
+        return keys::kCharEnter;
+    }
+    return command;
 }

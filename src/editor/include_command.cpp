@@ -81,7 +81,7 @@ int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || FileTable[0] != &view) return key;
     if (view.current >= view.count || !namesIncludeFile(view.lines[view.current])) return key;
-    char name[sizeof valueBuffer];
+    char name[kLineValueSize];
     if (!lineValue(view.lines[view.current], name, sizeof name)) return key;
     for (char* c = name; *c; ++c) *c = platform::asciiUpper(*c);
     int entry = findEntry(name);

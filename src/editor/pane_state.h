@@ -18,9 +18,6 @@ extern SavedWindow paneWindow[2];
 extern uint8_t activePane;
 // 1 while the screen is split.
 extern uint8_t twoPaneMode;
-// What the editing loop ended with: 1 leave the pane, 2 open a second file,
-// 3 switch panes, anything else nothing to do.
-extern uint8_t editorResult;
 
-// No pane, nothing split, no result: the state before the editing screen first runs.
+// No pane, nothing split: the state before the editing screen first runs.
 void resetPaneState();

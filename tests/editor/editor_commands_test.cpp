@@ -235,6 +235,9 @@ TEST_F(EditorCommandsTest, F3EndsTheLoopAskingForTheOtherPane) {
     // The equals sign has F3's number.
     m().text("=");
     EXPECT_EQ(v.resume(), 3);
+    // Each run starts afresh: Esc leaves, whatever the run before ended with.
+    key(keys::kEsc);
+    EXPECT_EQ(v.resume(), 1);
 }
 
 TEST_F(EditorCommandsTest, KeysWithNothingToActOnChangeNothing) {
