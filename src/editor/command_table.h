@@ -6,9 +6,17 @@
 
 class EditorView;
 
+// The key a command runs for: its number (a character, or an extended key's scan
+// code; a character acts like the extended key with its number) and whether it came
+// as an extended key.
+struct CommandKey {
+    int16_t number;
+    bool extended;
+};
+
 // A command: what it does to the view, and the list command the loop acts on next
 // (a move, a redraw, nothing, or the end of the loop).
-using CommandHandler = int16_t (*)(EditorView& view, int16_t key);
+using CommandHandler = int16_t (*)(EditorView& view, CommandKey key);
 
 // The handler of a key number (a character, or the scan code of an extended key),
 // or null for a key the list loop handles itself.
@@ -23,4 +31,4 @@ enum EditorCommand : int16_t {
 
 // The editor's translateKey: runs the key's command, queues the automatic F8 and, while a block is
 // being marked, makes the block follow the bar. Keys without a command are returned unchanged.
-int16_t dispatchCommand(EditorView& view, int16_t key);
+int16_t dispatchCommand(EditorView& view, CommandKey key);

@@ -185,7 +185,7 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
 }
 
 int16_t EditorView::translateKey(int16_t key) {
-    const int16_t command = dispatchCommand(*this, key);
+    const int16_t command = dispatchCommand(*this, {key, lastEvent().isExtended()});
     if (command == kCommandSecondFile || command == kCommandSwitchPane) {
         ending_ = command == kCommandSecondFile ? kResultSecondFile : kResultSwitchPane;
         // Enter ends the list loop.

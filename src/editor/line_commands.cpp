@@ -41,16 +41,16 @@ int16_t switchComment(EditorView& view, int16_t) {
     return kListHandled;
 }
 
-int16_t insertLine(EditorView& view, int16_t key) {
+int16_t insertLine(EditorView& view, CommandKey key) {
     // The keyboard flipped its Insert state for this key, but here Ins inserts a
     // line: flip it back so the Ins/Ovr state stays. A typed character with the
     // same number (R) never flipped it, so it is left alone.
-    if (inputState().lastChar == keys::kCharExtended) keyboardFlags() ^= platform::kInsertActive;
-    if (!makeRoomForLines(view, 1)) return key;
+    if (key.extended) keyboardFlags() ^= platform::kInsertActive;
+    if (!makeRoomForLines(view, 1)) return key.number;
     const bool empty = (keyboardFlags() & platform::kCtrlDown) != 0;
     const char* source = view.lines[view.current];
     char* line = empty ? newLineText("", 0) : newLineText(source, std::strlen(source));
-    if (!line) return key;
+    if (!line) return key.number;
     std::memmove(view.lines + view.current + 1, view.lines + view.current,
                  sizeof(char*) * (view.count - view.current));
     view.lines[view.current] = line;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "editor/command_table.h"
+
 class EditFile;
 class EditorView;
 
@@ -11,8 +13,9 @@ class EditorView;
 // makes room, so the text is changed in place.
 int16_t switchComment(EditorView& view, int16_t key);
 // Ins and Ctrl-Ins: a copy of the current line (an empty line with Ctrl) before
-// it; the bar stays on the index, which now holds the new line.
-int16_t insertLine(EditorView& view, int16_t key);
+// it; the bar stays on the index, which now holds the new line. Told whether the key
+// was the extended Ins, since R (and Ctrl-Ins's character) have the same numbers.
+int16_t insertLine(EditorView& view, CommandKey key);
 // Del: the current line goes, unless it is the only one.
 int16_t deleteLine(EditorView& view, int16_t key);
 
