@@ -1,12 +1,11 @@
 #include "editor/goto_line_command.h"
 
+#include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tool_field.h"
 #include "screen/colour_scheme.h"
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
-
-int16_t gotoLineNumber = 0;
 
 namespace {
 
@@ -16,9 +15,10 @@ constexpr int16_t kLowest = -32767, kHighest = 32767;
 }  // namespace
 
 InputField& gotoLineField() {
-    static InputField field;
+    EditorSession& session = editorSession();
+    InputField& field = session.gotoLineField;
     if (!field.firstField)
-        field.addIntField(1, 1, kFieldWidth, 0, 0, &gotoLineNumber, 0, kLowest, kHighest);
+        field.addIntField(1, 1, kFieldWidth, 0, 0, &session.gotoLineNumber, 0, kLowest, kHighest);
     return field;
 }
 
@@ -27,7 +27,7 @@ int16_t goToLine(EditorView& view, int16_t key) {
         editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
-    view.current = gotoLineNumber - 1;
+    view.current = editorSession().gotoLineNumber - 1;
     view.topItem = view.current;
     view.barRow = 1;
     return kListMoved;

@@ -22,8 +22,6 @@ constexpr std::string_view kFileWords[] = {"include",     "Modem",    "Freq_Dir"
 constexpr int16_t kTitleColumn = 4;
 constexpr int16_t kTitleRow = 1;
 
-int includeDepth = 0;
-
 bool beginsWithWord(const char* line, std::string_view word) {
     for (size_t i = 0; i < word.size(); ++i)
         if (platform::asciiUpper(line[i]) != platform::asciiUpper(word[i])) return false;
@@ -55,9 +53,10 @@ void editOverPanes(EditFile& file) {
     // Every file is made with the full-height pane's rectangle.
     file.y2 = static_cast<int16_t>(screenRows - 4);
 
-    ++includeDepth;
+    int& depth = editorSession().includeDepth;
+    ++depth;
     file.run(0);
-    --includeDepth;
+    --depth;
 
     file.y2 = keptBottom;
     sectionDisplayOff = keptSectionDisplay;
@@ -102,5 +101,5 @@ int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
 }
 
 bool includeWindowOpen() {
-    return includeDepth > 0;
+    return editorSession().includeDepth > 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tool_field.h"
 #include "platform/ascii_case.h"
@@ -9,8 +10,6 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
-
-char searchText[256];
 
 namespace {
 
@@ -37,9 +36,10 @@ bool holds(const char* line, const char* text, size_t length) {
 }  // namespace
 
 InputField& searchField() {
-    static InputField field;
+    EditorSession& session = editorSession();
+    InputField& field = session.searchField;
     if (!field.firstField)
-        field.addStringField(2, 2, kFieldWidth, kShownColumns, 0, 0, searchText, 0);
+        field.addStringField(2, 2, kFieldWidth, kShownColumns, 0, 0, session.searchText, 0);
     return field;
 }
 
@@ -58,6 +58,7 @@ int16_t search(EditorView& view, int16_t key) {
 }
 
 int16_t continueSearch(EditorView& view, int16_t key) {
+    char* searchText = editorSession().searchText;
     // The field leaves blanks after the text; the first character always counts.
     size_t length = std::strlen(searchText);
     while (length > 1 && searchText[length - 1] == ' ') --length;
