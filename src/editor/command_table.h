@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 
 // The key a command runs for: its number (a character, or an extended key's scan
 // code; a character acts like the extended key with its number) and whether it came
@@ -16,7 +16,7 @@ struct CommandKey {
 
 // A command: what it does to the view, and the list command the loop acts on next
 // (a move, a redraw, nothing, or the end of the loop).
-using CommandHandler = int16_t (*)(EditorView& view, CommandKey key);
+using CommandHandler = int16_t (*)(EditFile& view, CommandKey key);
 
 // The handler of a key number (a character, or the scan code of an extended key),
 // or null for a key the list loop handles itself.
@@ -29,6 +29,6 @@ enum EditorCommand : int16_t {
     kCommandSwitchPane = 257,  // give the keyboard to the other pane
 };
 
-// The editor's translateKey: runs the key's command, queues the automatic F8 and, while a block is
-// being marked, makes the block follow the bar. Keys without a command are returned unchanged.
-int16_t dispatchCommand(EditorView& view, CommandKey key);
+// The body of the editor's translateKey: runs the key's command and queues the
+// automatic F8. Keys without a command are returned unchanged.
+int16_t dispatchCommand(EditFile& view, CommandKey key);

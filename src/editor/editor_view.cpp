@@ -188,8 +188,13 @@ int16_t EditorView::translateKey(int16_t key) {
     const int16_t command = dispatchCommand(*this, {key, lastEvent().isExtended()});
     if (command == kCommandSecondFile || command == kCommandSwitchPane) {
         ending_ = command == kCommandSecondFile ? kResultSecondFile : kResultSwitchPane;
-        // Enter ends the list loop.
+        // Enter ends the list loop: nothing is left to redraw.
         return keys::kCharEnter;
+    }
+    if (blockState == 2) {
+        followBlock();
+        // Forces the loop to redraw every row, so that the block's colours follow the bar.
+        lastTopItem = -1;
     }
     return command;
 }

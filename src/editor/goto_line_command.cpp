@@ -1,7 +1,7 @@
 #include "editor/goto_line_command.h"
 
+#include "doc/edit_file.h"
 #include "editor/editor_state.h"
-#include "editor/editor_view.h"
 #include "editor/tool_field.h"
 #include "screen/colour_scheme.h"
 #include "widgets/input_field.h"
@@ -22,7 +22,7 @@ InputField& gotoLineField() {
     return field;
 }
 
-int16_t goToLine(EditorView& view, int16_t key) {
+int16_t goToLine(EditFile& view, int16_t key) {
     const int16_t result =
         editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;

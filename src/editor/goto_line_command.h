@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 class InputField;
 
 // The go-to field: a number field over the session's gotoLineNumber at (1, 1) of
 // its window, 10 wide, -32767 to 32767. Built on first use.
 InputField& gotoLineField();
 
-int16_t goToLine(EditorView& view, int16_t key);
+int16_t goToLine(EditFile& view, int16_t key);

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "doc/line_text.h"
+#include "doc/edit_file.h"
 #include "editor/block_commands.h"
-#include "editor/editor_view.h"
 #include "editor/sound_of_player.h"
 #include "editor/tool_field.h"
 #include "platform/key_words.h"
@@ -66,14 +65,10 @@ int editLine(EditFile& file, int32_t index) {
     int stored = 0;
     if (result != kFieldEsc) {
         cutBlankFilling(lineEditBuffer);
-        if (char* text = newLineText(lineEditBuffer, std::strlen(lineEditBuffer))) {
-            freeLineText(file.lines[index]);
-            file.lines[index] = text;
-            file.modified = 1;
+        if (file.lines.replace(index, lineEditBuffer))
             stored = 1;
-        } else {
+        else
             showErrorBox(" Not enough memory ");
-        }
     }
     helpContext = kHelpEditor;
     setCursorType(kCursorHidden);
@@ -83,13 +78,13 @@ int editLine(EditFile& file, int32_t index) {
     return stored;
 }
 
-int16_t editCurrentLine(EditorView& view, int16_t) {
+int16_t editCurrentLine(EditFile& view, int16_t) {
     editLine(view, view.current);
     view.drawAll();
     return kListMoved;
 }
 
-int16_t mouseClick(EditorView& view, int16_t) {
+int16_t mouseClick(EditFile& view, int16_t) {
     const TextInfo pane = getTextInfo();
     const auto left = static_cast<int16_t>(pane.windowLeft + view.x1 - 2);
     const auto right = static_cast<int16_t>(pane.windowLeft + view.x2 - 2);

@@ -3,6 +3,6 @@
 #include "editor/command_table.h"
 #include "editor/pane_state.h"
 
-int16_t askForOtherPane(EditorView&, int16_t) {
+int16_t askForOtherPane(EditFile&, int16_t) {
     return twoPaneMode ? kCommandSwitchPane : kCommandSecondFile;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 
 // Ends the editing loop asking for the other pane: kCommandSwitchPane with two
 // panes, else kCommandSecondFile.
-int16_t askForOtherPane(EditorView& view, int16_t key);
+int16_t askForOtherPane(EditFile& view, int16_t key);

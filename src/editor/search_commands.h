@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class EditFile;
-class EditorView;
 class InputField;
 
 // The search field: a string field over the session's searchText at (2, 2) of the
@@ -16,5 +15,5 @@ InputField& searchField();
 // Latin letters in upper case; the last line is examined too. -1 when none does.
 int32_t findLine(const EditFile& file, int32_t from, const char* text);
 
-int16_t search(EditorView& view, int16_t key);
-int16_t continueSearch(EditorView& view, int16_t key);
+int16_t search(EditFile& view, int16_t key);
+int16_t continueSearch(EditFile& view, int16_t key);

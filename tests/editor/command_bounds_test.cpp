@@ -200,7 +200,7 @@ class CommandBoundsTest : public EditorTest {
         if (f.blockState == 2) {
             EXPECT_EQ(f.blockEnd, f.current);
         }
-        const Lines text(f.lines, f.lines + f.count);
+        const Lines text(f.lines.all().begin(), f.lines.all().end());
         for (int i = 0; i < clipboardCount; ++i)
             EXPECT_NE(std::find(text.begin(), text.end(), clipboard[i]), text.end())
                 << "clipboard line " << i;

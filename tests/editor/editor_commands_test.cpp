@@ -159,7 +159,7 @@ TEST_F(EditorCommandsTest, TypedCapitalRInsertsAndLeavesTheInsertStateAlone) {
 TEST_F(EditorCommandsTest, InsGrowsAFullLineArray) {
     EditorView& v = open(numbered(3));
     ASSERT_EQ(v.loadLines(), 1);
-    const int32_t capacity = v.capacity;
+    const int32_t capacity = v.lines.capacity();
     for (int32_t i = v.count; i < capacity + 2; ++i) key(keys::kIns);
     key(keys::kEsc);
     v.run(0);

@@ -72,7 +72,8 @@ class EditorTest : public HeadlessTest {
     }
 
     std::vector<std::string> lines() const {
-        return std::vector<std::string>(view->lines, view->lines + view->count);
+        const auto all = view->lines.all();
+        return std::vector<std::string>(all.begin(), all.end());
     }
 
     // The screen row (0-based) of the pane's list row r (1 = first).
