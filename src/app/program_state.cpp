@@ -8,7 +8,6 @@
 #include "doc/doc_globals.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
-#include "editor/pane_state.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/windows.h"
@@ -16,9 +15,10 @@
 
 void closeProgramWindows() {
     resetFilePickList();
+    Panes& panes = editorSession().panes;
     for (int pane = 1; pane >= 0; --pane) {
-        closeWindow(paneWindow[pane]);
-        paneWindow[pane] = nullptr;
+        closeWindow(panes.window[pane]);
+        panes.window[pane] = nullptr;
     }
 }
 
@@ -30,7 +30,6 @@ void resetProgramState() {
     closeProgramWindows();
     releaseFileTable();
     resetDocumentFlags();
-    resetPaneState();
     resetEditorState();
     resetMainMenu();
     resetShutDown();

@@ -7,7 +7,6 @@
 #include "editor/line_edit.h"
 #include "editor/move_commands.h"
 #include "editor/pane_commands.h"
-#include "editor/pane_state.h"
 #include "editor/scan_code_viewer.h"
 #include "editor/search_commands.h"
 #include "editor/sync_commands.h"

@@ -1,9 +1,6 @@
 #include "editor/editor_state.h"
 
-#include "editor/block_commands.h"
-
-uint8_t sectionDisplayOff = 0;
-uint8_t autoSync = 0;
+#include <cstring>
 
 namespace {
 
@@ -17,12 +14,15 @@ EditorSession& editorSession() {
 }
 
 void resetEditorState() {
-    sectionDisplayOff = 0;
-    autoSync = 0;
+    session.panes = Panes{};
     clearClipboard();
+    session.sectionDisplayOff = 0;
+    session.autoSync = 0;
     session.includeDepth = 0;
     session.searchText[0] = '\0';
     session.gotoLineNumber = 0;
+    std::memset(session.lineEditText, 0, sizeof session.lineEditText);
     session.searchField.clearFields();
     session.gotoLineField.clearFields();
+    session.lineEditField.clearFields();
 }

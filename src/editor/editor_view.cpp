@@ -9,7 +9,6 @@
 #include "editor/command_table.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
-#include "editor/pane_state.h"
 #include "editor/section_list.h"
 #include "editor/sections.h"
 #include "platform/key_words.h"
@@ -45,7 +44,7 @@ int16_t interiorTop() {
 
 // A view drawn below the separator is the lower pane of a split screen.
 bool drawnInLowerPane() {
-    return twoPaneMode && interiorTop() > separatorRow();
+    return editorSession().panes.twoPaneMode && interiorTop() > separatorRow();
 }
 
 }  // namespace
@@ -65,12 +64,12 @@ int32_t EditorView::run(int32_t start) {
     if (!ensureLoaded()) return 0;
     for (;;) {
         sectionCount = countSections(*this);
-        sectionDisplayOff = 0;
+        editorSession().sectionDisplayOff = 0;
         std::unique_ptr<SectionRecord[]> table;
         if (sectionCount >= minSection) table.reset(new (std::nothrow) SectionRecord[sectionCount]);
         if (!table) {
             // Too few sections for a menu (or no memory for one): straight to the lines.
-            sectionDisplayOff = 1;
+            editorSession().sectionDisplayOff = 1;
             helpContext = kHelpEditor;
             return runLines(start);
         }
@@ -151,7 +150,7 @@ void EditorView::paintFrameTexts() {
     std::snprintf(text, sizeof text, "[%c]", modified ? '*' : ' ');
     putText(static_cast<int16_t>(screenColumns - 6), counterRow, text, infoFg, infoBg);
 
-    if (sectionDisplayOff) return;
+    if (editorSession().sectionDisplayOff) return;
     const int16_t nameRow =
         lower ? static_cast<int16_t>(screenRows - 2) : static_cast<int16_t>(interiorTop() - 1);
     char rule[kNameRule + 2];

@@ -47,7 +47,7 @@ void editOverPanes(EditFile& file) {
                                     slotForeground(kSlotEditBorder),
                                     slotBackground(kSlotEditBorder), doubleFrame, 0);
     writeTitle(file.fileName);
-    const uint8_t keptSectionDisplay = sectionDisplayOff;
+    const uint8_t keptSectionDisplay = editorSession().sectionDisplayOff;
     const uint8_t keptHelp = helpContext;
     const int16_t keptBottom = file.y2;
     // Every file is made with the full-height pane's rectangle.
@@ -59,7 +59,7 @@ void editOverPanes(EditFile& file) {
     --depth;
 
     file.y2 = keptBottom;
-    sectionDisplayOff = keptSectionDisplay;
+    editorSession().sectionDisplayOff = keptSectionDisplay;
     helpContext = keptHelp;
     closeWindow(window);
     if (&file == otherPaneFile()) {

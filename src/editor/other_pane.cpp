@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "doc/edit_file.h"
-#include "editor/pane_state.h"
+#include "editor/editor_state.h"
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
@@ -26,7 +26,9 @@ void keepLastPageFull(EditFile& file) {
 }  // namespace
 
 EditFile* otherPaneFile() {
-    return twoPaneMode ? paneFile[1 - activePane] : nullptr;
+    return editorSession().panes.twoPaneMode
+               ? editorSession().panes.file[1 - editorSession().panes.active]
+               : nullptr;
 }
 
 void showLineAtTop(EditFile& file, int32_t line) {
@@ -49,7 +51,7 @@ void redrawOtherPane(bool withBar) {
     EditFile* other = otherPaneFile();
     if (!other) return;
     const TextInfo kept = getTextInfo();
-    selectWindowInterior(paneWindow[1 - activePane]);
+    selectWindowInterior(editorSession().panes.window[1 - editorSession().panes.active]);
     other->drawAll();
     if (withBar && other->count > 0)
         other->paintRow(static_cast<int16_t>(other->barRow),

@@ -1,8 +1,8 @@
 #include "editor/pane_commands.h"
 
 #include "editor/command_table.h"
-#include "editor/pane_state.h"
+#include "editor/editor_state.h"
 
 int16_t askForOtherPane(EditFile&, int16_t) {
-    return twoPaneMode ? kCommandSwitchPane : kCommandSecondFile;
+    return editorSession().panes.twoPaneMode ? kCommandSwitchPane : kCommandSecondFile;
 }

@@ -45,8 +45,8 @@ class SearchCommandsTest : public EditorTest {
     }
     static Pos at(const EditorView& v) { return {v.topItem, v.current}; }
     void closePane() {
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
     }
 };
 

@@ -61,16 +61,16 @@ TEST_F(MouseWheel, TheSectionMenuAndTheEditor) {
     key(kEnter);  // the third section, line 16
     check([] {
         EXPECT_EQ(helpContext, kHelpEditor);
-        EXPECT_EQ(paneFile[0]->current, 15);
+        EXPECT_EQ(editorSession().panes.file[0]->current, 15);
     });
     wheelDown(20, 5);  // over a line of the pane: still no click, so no line edit
     check([] {
-        EXPECT_EQ(paneFile[0]->current, 18);
+        EXPECT_EQ(editorSession().panes.file[0]->current, 18);
         EXPECT_EQ(helpContext, kHelpEditor);
     });
     wheelUp();
     wheelUp();
-    check([] { EXPECT_EQ(paneFile[0]->current, 12); });
+    check([] { EXPECT_EQ(editorSession().panes.file[0]->current, 12); });
     expectNoButton();
     keys({kEsc, kEsc, kEsc, kEsc});  // the pane, the section menu, the pick list, the menu
     EXPECT_EQ(run(), 0);

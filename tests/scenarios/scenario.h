@@ -25,7 +25,6 @@
 #include "doc/doc_globals.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
-#include "editor/pane_state.h"
 #include "headless_fixture.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
