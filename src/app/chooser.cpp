@@ -149,7 +149,7 @@ int16_t ChooserList::translateKey(int16_t key) {
         if (findTypedName()) key = kListMoved;
     }
     // On the row below the list: the window's bottom frame when the list fills it.
-    putTextInWindow(0, static_cast<int16_t>(pageRows), c.search);
+    putTextInWindow(0, static_cast<int16_t>(pageRows()), c.search);
     return key;
 }
 
@@ -158,10 +158,9 @@ bool ChooserList::findTypedName() {
     const Chooser& c = chooser_;
     size_t length = 0;
     while (length < static_cast<size_t>(c.searchLength) && c.search[length] != ' ') ++length;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count(); ++i) {
         if (!startsWithTyped(c.fullName(i), c.search, length)) continue;
-        current = topItem = i;
-        barRow = 1;
+        showAtTop(i);
         return true;
     }
     return false;
@@ -226,11 +225,8 @@ int32_t Chooser::runWindow(const ChooserColours& colours) {
     drawWindowTitle(window, directory, foregroundOf(colours.title), backgroundOf(colours.title));
     const int16_t left = (width - 14) / 2 + 1;
     list.setup(left, 1, left + 13, height - 1, entries, sizeof(ChooserEntry), count);
-    list.topItem = 0;
-    list.current = 0;
-    list.barRow = 1;
-    list.barAttr = colours.bar;
-    list.normalAttr = colours.normal;
+    list.showAtTop(0);
+    list.setColours(colours.bar, colours.normal);
     const int32_t chosen = list.run(0);
     closeWindow(window);
     return chosen;

@@ -33,17 +33,9 @@ void openFullPane(int pane) {
     writePaneTitle(*panes.file[pane], 1);
 }
 
-void setPaneRows(EditFile& file, int16_t bottom) {
-    file.y2 = bottom;
-    file.pageRows = file.y2 - file.y1 + 1;
-}
-
 // A file that was just split away from its full height keeps its bar visible.
 void keepBarInPane(EditFile& file) {
-    if (file.barRow > halfRows - 2) {
-        file.barRow = 1;
-        file.current = file.topItem;
-    }
+    if (file.barRow() > halfRows - 2) file.setCurrent(file.topItem());
 }
 
 // The shared frame row of a split screen: "╠", "═" across, "╣" (code page 437).
@@ -65,15 +57,15 @@ void splitScreen() {
 
     EditFile& upper = *panes.file[0];
     EditFile& lower = *panes.file[1];
-    panes.fullBottom = upper.y2;
-    setPaneRows(upper, static_cast<int16_t>(panes.fullBottom - (hr - 1)));
+    panes.fullBottom = upper.y2();
+    upper.setBottom(static_cast<int16_t>(panes.fullBottom - (hr - 1)));
     panes.window[0] = openPaneWindow(2, static_cast<int16_t>(screenRows - hr));
     writePaneTitle(upper, 1);
     selectWindowInterior(panes.window[0]);
     upper.drawAll();
     keepBarInPane(upper);
 
-    setPaneRows(lower, static_cast<int16_t>(screenRows - upper.y2 - 5));
+    lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
     panes.window[1] =
         openPaneWindow(static_cast<int16_t>(screenRows - hr), static_cast<int16_t>(screenRows - 1));
     writePaneTitle(lower, static_cast<int16_t>(screenRows - 2));
@@ -104,8 +96,8 @@ bool leavePane() {
         panes.file[panes.active] = nullptr;
         return false;
     }
-    setPaneRows(*panes.file[0], panes.fullBottom);
-    setPaneRows(*panes.file[1], panes.fullBottom);
+    panes.file[0]->setBottom(panes.fullBottom);
+    panes.file[1]->setBottom(panes.fullBottom);
     panes.file[panes.active] = nullptr;
     closeWindow(panes.window[1]);
     closeWindow(panes.window[0]);

@@ -79,7 +79,7 @@ int32_t EditFile::resume() {
 // ---- loading and saving --------------------------------------------------------------
 
 void EditFile::linesChanged(const LineChange&) {
-    count = lines.count();
+    setCount(lines.count());
     modified = 1;
 }
 
@@ -88,7 +88,7 @@ void EditFile::releaseLines() {
     platform::removeCrashCopySource(crashCopySlot);
     crashCopySlot = -1;
     lines.clear();
-    count = 0;
+    setCount(0);
     hiddenBytes = 0;
     readStamp = platform::FileStamp{};
 }
@@ -105,7 +105,7 @@ int EditFile::loadLines() {
     if (result.status == LoadResult::Status::kCannotOpen) showOpenError(result.error);
     // Out of memory: the caller shows its own message.
     if (!result) return 0;
-    count = lines.count();
+    setCount(lines.count());
     hiddenBytes = result.hiddenBytes ? 1 : 0;
     readStamp = result.stamp;
     notLoaded = 0;

@@ -36,6 +36,8 @@ class EditFile : public MenuList, private LineObserver {
     const void* itemAt(int32_t index) override;
     // Runs the list again from the kept position.
     virtual int32_t resume();
+    // The number of lines, told by a command that changed the line array.
+    using MenuList::setCount;
 
     // ---- loading and saving -----------------------------------------------------------
     // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.

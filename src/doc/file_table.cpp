@@ -101,7 +101,7 @@ std::string keywordValue(const char* keyword) {
     if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return {};
     const EditFile& main = *FileTable[0];
     const size_t length = std::strlen(keyword);
-    for (int32_t i = 0; i < main.count; ++i) {
+    for (int32_t i = 0; i < main.count(); ++i) {
         const char* line = main.lines[i];
         if (line[0] == ';' || std::strncmp(line, keyword, length) != 0) continue;
         char value[kLineValueSize];
@@ -114,7 +114,7 @@ void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
     const EditFile& file = *FileTable[entry];
     char name[kLineValueSize];
-    for (int32_t i = 0; i < file.count; ++i) {
+    for (int32_t i = 0; i < file.count(); ++i) {
         if (platform::beginsWithIgnoringAsciiCase(file.lines[i], "include") &&
             lineValue(file.lines[i], name, sizeof name))
             addFile(name);

@@ -16,7 +16,7 @@ namespace {
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
 void endMarking(EditFile& view) {
-    view.blockEnd = view.current;
+    view.blockEnd = view.current();
     if (view.blockStart > view.blockEnd) std::swap(view.blockStart, view.blockEnd);
     view.blockState = 1;
 }
@@ -42,7 +42,7 @@ int16_t markBlock(EditFile& view, int16_t) {
         endMarking(view);
     } else {
         // A block marked before is dropped: marking starts afresh at the bar.
-        view.blockStart = view.blockEnd = view.current;
+        view.blockStart = view.blockEnd = view.current();
         view.blockState = 2;
     }
     return kListMoved;
@@ -59,7 +59,7 @@ int16_t copyBlock(EditFile& view, int16_t key) {
     // Lines deleted since the block was marked leave its marks behind: only lines
     // that still exist are copied.
     const int32_t first = view.blockStart > 0 ? view.blockStart : 0;
-    const int32_t last = view.blockEnd < view.count ? view.blockEnd : view.count - 1;
+    const int32_t last = view.blockEnd < view.count() ? view.blockEnd : view.count() - 1;
     Clipboard& clipboard = editorSession().clipboard;
     int16_t copied = 0;
     for (int32_t i = first; i <= last; ++i) {
@@ -84,7 +84,7 @@ int16_t pasteBlock(EditFile& view, int16_t key) {
     const std::span<const std::string_view> copies(texts, static_cast<size_t>(clipboard.count));
     // The store makes every copy before the document changes, so running out of
     // memory leaves it as it was.
-    if (!view.lines.insert(view.current, copies)) return key;
+    if (!view.lines.insert(view.current(), copies)) return key;
     view.blockState = 0;
     view.blockStart = view.blockEnd = -1;
     view.drawAll();

@@ -18,7 +18,8 @@ InputField& gotoLineField() {
     EditorSession& session = editorSession();
     InputField& field = session.gotoLineField;
     if (!field.firstField)
-        field.addIntField(1, 1, kFieldWidth, 0, 0, &session.gotoLineNumber, 0, kLowest, kHighest);
+        field.addField({.x = 1, .y = 1, .width = kFieldWidth},
+                       numberValue(&session.gotoLineNumber, kLowest, kHighest));
     return field;
 }
 
@@ -27,8 +28,6 @@ int16_t goToLine(EditFile& view, int16_t key) {
         editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
-    view.current = editorSession().gotoLineNumber - 1;
-    view.topItem = view.current;
-    view.barRow = 1;
+    view.showAtTop(editorSession().gotoLineNumber - 1);
     return kListMoved;
 }

@@ -49,16 +49,16 @@ void editOverPanes(EditFile& file) {
     writeTitle(file.fileName);
     const uint8_t keptSectionDisplay = editorSession().sectionDisplayOff;
     const uint8_t keptHelp = helpContext;
-    const int16_t keptBottom = file.y2;
+    const int16_t keptBottom = file.y2();
     // Every file is made with the full-height pane's rectangle.
-    file.y2 = static_cast<int16_t>(screenRows - 4);
+    file.setBottom(static_cast<int16_t>(screenRows - 4));
 
     int& depth = editorSession().includeDepth;
     ++depth;
     file.run(0);
     --depth;
 
-    file.y2 = keptBottom;
+    file.setBottom(keptBottom);
     editorSession().sectionDisplayOff = keptSectionDisplay;
     helpContext = keptHelp;
     closeWindow(window);
@@ -79,9 +79,9 @@ bool namesIncludeFile(const char* line) {
 int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || FileTable[0] != &view) return key;
-    if (view.current >= view.count || !namesIncludeFile(view.lines[view.current])) return key;
+    if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
     char name[kLineValueSize];
-    if (!lineValue(view.lines[view.current], name, sizeof name)) return key;
+    if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
     for (char* c = name; *c; ++c) *c = platform::asciiUpper(*c);
     int entry = findEntry(name);
     if (entry < 0) {

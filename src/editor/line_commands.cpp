@@ -12,15 +12,15 @@
 #include "widgets/menu_list.h"
 
 int16_t switchComment(EditFile& view, int16_t) {
-    const std::string_view line = view.lines[view.current];
+    const std::string_view line = view.lines[view.current()];
     bool switched = false;
     if (!line.empty() && line[0] == ';') {
-        switched = view.lines.replace(view.current, line.substr(1));
+        switched = view.lines.replace(view.current(), line.substr(1));
     } else if (const std::unique_ptr<char[]> commented(new (std::nothrow) char[line.size() + 1]);
                commented) {
         commented[0] = ';';
         std::memcpy(commented.get() + 1, line.data(), line.size());
-        switched = view.lines.replace(view.current, {commented.get(), line.size() + 1});
+        switched = view.lines.replace(view.current(), {commented.get(), line.size() + 1});
     }
     if (switched) view.drawAll();
     return kListHandled;
@@ -30,15 +30,16 @@ int16_t insertLine(EditFile& view, CommandKey key) {
     // The keyboard flipped its Insert state for this key, but here Ins inserts a
     // line: flip it back so the Ins/Ovr state stays. A typed character with the
     // same number (R) never flipped it, so it is left alone.
-    if (key.extended) keyboardFlags() ^= platform::kInsertActive;
+    if (key.extended) undoInsertToggle();
     const bool empty = (keyboardFlags() & platform::kCtrlDown) != 0;
-    if (!view.lines.insert(view.current, empty ? "" : view.lines[view.current])) return key.number;
+    if (!view.lines.insert(view.current(), empty ? "" : view.lines[view.current()]))
+        return key.number;
     view.drawAll();
     return kListMoved;
 }
 
 int16_t deleteLine(EditFile& view, int16_t key) {
-    if (view.lines.count() <= 1 || !view.lines.erase(view.current)) return key;
+    if (view.lines.count() <= 1 || !view.lines.erase(view.current())) return key;
     view.drawAll();
     return kListMoved;
 }

@@ -27,7 +27,8 @@ InputField& lineEditField() {
     EditorSession& session = editorSession();
     InputField& field = session.lineEditField;
     if (!field.firstField)
-        field.addStringField(1, 1, kLineEditWidth, kShownColumns, 0, 0, session.lineEditText, 0);
+        field.addField({.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
+                       textValue(session.lineEditText));
     return field;
 }
 
@@ -51,7 +52,7 @@ int editLine(EditFile& file, int32_t index) {
         return 0;
     }
     const TextInfo pane = getTextInfo();
-    const auto row = static_cast<int16_t>(pane.windowTop + file.y1 + file.barRow - 2);
+    const auto row = static_cast<int16_t>(pane.windowTop + file.y1() + file.barRow() - 2);
     setWindow(2, row, screenColumns, row);
     char* text = editorSession().lineEditText;
     std::strcpy(text, old);
@@ -80,28 +81,25 @@ int editLine(EditFile& file, int32_t index) {
 }
 
 int16_t editCurrentLine(EditFile& view, int16_t) {
-    editLine(view, view.current);
+    editLine(view, view.current());
     view.drawAll();
     return kListMoved;
 }
 
 int16_t mouseClick(EditFile& view, int16_t) {
-    const TextInfo pane = getTextInfo();
-    const auto left = static_cast<int16_t>(pane.windowLeft + view.x1 - 2);
-    const auto right = static_cast<int16_t>(pane.windowLeft + view.x2 - 2);
-    const auto top = static_cast<int16_t>(pane.windowTop + view.y1 - 2);
-    const auto bottom = static_cast<int16_t>(pane.windowTop + view.y2 - 2);
-    const bool inPane = mouseIn(left, top, right, bottom);
+    int left, top, right, bottom;
+    view.screenRect(left, top, right, bottom);
+    const bool inPane = mouseIn(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                static_cast<int16_t>(right), static_cast<int16_t>(bottom));
     const int32_t clickedRow = inputState().mouse.row - top + 1;
     // The button is still down: without waiting for its release every read would
     // return the same click again.
     flushInput();
     if (!inPane) return markBlock(view, keys::scanOf(keys::kF4));
     // A row below the last line holds nothing to edit.
-    if (view.topItem + clickedRow - 1 >= view.count) return kListHandled;
-    view.barRow = clickedRow;
-    view.current = view.topItem + clickedRow - 1;
-    editLine(view, view.current);
+    if (view.topItem() + clickedRow - 1 >= view.count()) return kListHandled;
+    view.setCurrent(view.topItem() + clickedRow - 1);
+    editLine(view, view.current());
     view.drawAll();
     return kListMoved;
 }

@@ -19,36 +19,31 @@ bool shiftHeld() {
 }
 
 bool commentedAt(const EditFile& view, int32_t index) {
-    return index >= 0 && index < view.count && view.lines[index][0] == ';';
+    return index >= 0 && index < view.count() && view.lines[index][0] == ';';
 }
 
-void showOnFirstRow(EditFile& view, int32_t index) {
-    view.topItem = view.current = index;
-    view.barRow = 1;
-}
 
 }  // namespace
 
 int16_t moveUp(EditFile& view, int16_t) {
-    if (shiftHeld() && commentedAt(view, view.current - 1)) pushInput(kQueuedUp, sizeof kQueuedUp);
+    if (shiftHeld() && commentedAt(view, view.current() - 1))
+        pushInput(kQueuedUp, sizeof kQueuedUp);
     return keys::scanOf(keys::kUp);
 }
 
 int16_t moveDown(EditFile& view, int16_t) {
-    if (shiftHeld() && commentedAt(view, view.current + 1))
+    if (shiftHeld() && commentedAt(view, view.current() + 1))
         pushInput(kQueuedDown, sizeof kQueuedDown);
     return keys::scanOf(keys::kDown);
 }
 
 int16_t barToPageTop(EditFile& view, int16_t) {
-    view.current = view.topItem;
-    view.barRow = 1;
+    view.setCurrent(view.topItem());
     return kListMoved;
 }
 
 int16_t barToPageBottom(EditFile& view, int16_t) {
-    view.current = view.topItem + view.pageRows - 1;
-    view.barRow = view.pageRows;
+    view.setCurrent(view.topItem() + view.pageRows() - 1);
     return kListMoved;
 }
 
@@ -61,19 +56,19 @@ int16_t toLastLine(EditFile&, int16_t) {
 }
 
 int16_t nextSection(EditFile& view, int16_t) {
-    const int32_t last = view.count - 1;
-    int32_t line = view.current;
+    const int32_t last = view.count() - 1;
+    int32_t line = view.current();
     if (line < last && isSectionHeader(view.lines[line])) ++line;
     while (line < last && !isSectionHeader(view.lines[line])) ++line;
-    showOnFirstRow(view, line);
+    view.showAtTop(line);
     return kListMoved;
 }
 
 int16_t previousSection(EditFile& view, int16_t) {
-    int32_t line = view.current;
-    if (line >= 0 && line < view.count && isSectionHeader(view.lines[line])) --line;
+    int32_t line = view.current();
+    if (line >= 0 && line < view.count() && isSectionHeader(view.lines[line])) --line;
     while (line >= 0 && !isSectionHeader(view.lines[line])) --line;
     // Before the first line: normalisation makes it the first line.
-    showOnFirstRow(view, line);
+    view.showAtTop(line);
     return kListMoved;
 }

@@ -39,13 +39,14 @@ InputField& searchField() {
     EditorSession& session = editorSession();
     InputField& field = session.searchField;
     if (!field.firstField)
-        field.addStringField(2, 2, kFieldWidth, kShownColumns, 0, 0, session.searchText, 0);
+        field.addField({.x = 2, .y = 2, .width = kFieldWidth, .visible = kShownColumns},
+                       textValue(session.searchText));
     return field;
 }
 
 int32_t findLine(const EditFile& file, int32_t from, const char* text) {
     const size_t length = std::strlen(text);
-    for (int32_t i = from + 1; i < file.count; ++i)
+    for (int32_t i = from + 1; i < file.count(); ++i)
         if (holds(file.lines[i], text, length)) return i;
     return -1;
 }
@@ -66,13 +67,8 @@ int16_t continueSearch(EditFile& view, int16_t key) {
     setCursorType(kCursorHidden);
     for (char* c = searchText; *c; ++c) *c = platform::asciiUpper(*c);
 
-    const int32_t found = findLine(view, view.current, searchText);
-    if (found >= 0) {
-        view.current = found;
-    } else {
-        showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);
-    }
-    view.topItem = view.current;
-    view.barRow = 1;
+    const int32_t found = findLine(view, view.current(), searchText);
+    if (found < 0) showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);
+    view.showAtTop(found >= 0 ? found : view.current());
     return key;
 }

@@ -64,7 +64,7 @@ std::string_view syncWord(const char* line) {
 
 int32_t findSyncLine(const EditFile& file, std::string_view word) {
     if (word.empty()) return -1;
-    for (int32_t i = 0; i < file.count; ++i) {
+    for (int32_t i = 0; i < file.count(); ++i) {
         if (!syncCommented && isCommented(file.lines[i])) continue;
         if (sameWord(syncWord(file.lines[i]), word)) return i;
     }
@@ -82,8 +82,8 @@ void syncOtherPane(const EditFile& file) {
     EditFile* other = otherPaneFile();
     if (!other || includeWindowOpen()) return;
     writeModeNote();
-    if (file.current >= file.count) return;
-    const char* line = file.lines[file.current];
+    if (file.current() >= file.count()) return;
+    const char* line = file.lines[file.current()];
     if (!syncCommented && isCommented(line)) return;
     // A line without a word (empty, blank, a lone ";") sets no keyword: nothing to
     // look for, and the other pane stays where it is.

@@ -229,16 +229,18 @@ int pollMouse() {
     InputState& in = reader.registers;
     MouseState& mouse = in.mouse;
     b.readInput(0);
-    in.keyWaiting = b.keyBuffer.empty() ? 0 : 1;
+    in.keyWaiting = b.keyWaiting() ? 1 : 0;
     reader.clickReported = false;
     if (in.mousePresent) {
         // A press of the right button alone is no event.
-        while (b.clickFirst() && !(b.clicks.front().buttons & kClickButtons)) b.takeClick();
+        while (b.clickFirst() && !(b.waitingClicks().front().buttons & kClickButtons))
+            b.takeClick();
         // A queued click is reported as the driver stood at its press, even when the
         // button has been let go since; otherwise the driver as it stands now.
-        platform::MouseClick state{b.mouse.buttons, b.mouse.x, b.mouse.y, 0};
+        const platform::MouseDriver& driver = b.mouseDriver();
+        platform::MouseClick state{driver.buttons, driver.x, driver.y, 0};
         if (b.clickFirst()) {
-            state = b.clicks.front();
+            state = b.waitingClicks().front();
             reader.clickReported = true;
         }
         mouse.leftButton = state.buttons & 1;
@@ -263,7 +265,7 @@ int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 void mouseReset() {
     InputState& in = reader.registers;
-    in.mousePresent = platform::backend().mouse.present ? 0xFFFF : 0;
+    in.mousePresent = platform::backend().mouseDriver().present ? 0xFFFF : 0;
     if (!in.mousePresent) in.mouse = MouseState{};
 }
 
@@ -303,14 +305,24 @@ int keyBindingDepth() {
     return reader.bindingDepth;
 }
 
-uint8_t& keyboardFlags() {
-    return platform::backend().keyboardFlags;
+uint8_t keyboardFlags() {
+    return platform::backend().keyboardFlags();
+}
+
+void undoInsertToggle() {
+    platform::backend().undoInsertToggle();
+}
+
+bool withdrawTypedKey(uint16_t word) {
+    platform::Backend& b = platform::backend();
+    b.readInput(0);
+    return b.removeKey(word);
 }
 
 uint16_t readBiosKeyWord() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
-    while (b.keyBuffer.empty()) waitForInput();
+    while (!b.keyWaiting()) waitForInput();
     return b.takeKey().word;
 }
 

@@ -30,7 +30,7 @@ TEST_F(OutOfMemoryTest, LoadReturnsZeroWithoutAWord) {
     EXPECT_EQ(snapshot(), before) << "the progress window is closed";
     // With memory back, the same entry loads.
     EXPECT_EQ(file->loadLines(), 1);
-    EXPECT_EQ(file->count, 1);
+    EXPECT_EQ(file->count(), 1);
 }
 
 TEST_F(OutOfMemoryTest, SaveShowsTheErrorBoxAndKeepsTheLines) {

@@ -106,7 +106,7 @@ TEST_F(BlockCommandsTest, EveryRowTheBarPassesOverWhileMarkingTakesTheBlockColou
     EditorView& v = open(numbered(30));
     keys({keys::kF4, keys::kEnd});
     check([&] {
-        const int last = static_cast<int>(v.pageRows);
+        const int last = static_cast<int>(v.pageRows());
         for (int listRow = 1; listRow < last; ++listRow)
             EXPECT_EQ(attrAt(1, screenRowOf(listRow)), 0x0E) << "row " << listRow;
         EXPECT_EQ(attrAt(1, screenRowOf(last)), 0x70) << "the bar, in the block";
@@ -135,7 +135,7 @@ TEST_F(BlockCommandsTest, FiveHundredLinesAreCopiedFiveHundredAndOneAreTooMany) 
     key(keys::kEsc);
     v.resume();
     EXPECT_EQ(editorSession().clipboard.count, -1);
-    EXPECT_EQ(v.count, 600);
+    EXPECT_EQ(v.count(), 600);
     EXPECT_EQ(v.modified, 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(BlockCommandsTest, PasteGoesBeforeTheBarOfAnotherFileAndClearsItsMarks) {
     keys({keys::kShiftF4, keys::kEsc});
     second.run(0);
     EXPECT_EQ(lines(), (Lines{"a", "line 2", "line 3", "line 2", "line 3", "b", "c"}));
-    EXPECT_EQ(second.current, 1);
+    EXPECT_EQ(second.current(), 1);
     EXPECT_EQ(second.blockState, 0);
     EXPECT_EQ(second.blockStart, -1);
     EXPECT_EQ(second.modified, 1);

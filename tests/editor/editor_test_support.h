@@ -26,7 +26,7 @@ inline std::ostream& operator<<(std::ostream& os, const BarPosition& p) {
     return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
 }
 inline BarPosition barPosition(const EditFile& f) {
-    return {f.topItem, f.current, f.barRow};
+    return {f.topItem(), f.current(), f.barRow()};
 }
 
 class EditorTest : public HeadlessTest {
@@ -77,7 +77,7 @@ class EditorTest : public HeadlessTest {
     int screenRowOf(int listRow) const { return getTextInfo().windowTop + listRow - 2; }
     // The screen row of the line at index, as the pane shows it now.
     int screenRowOfLine(int32_t index) const {
-        return screenRowOf(static_cast<int>(index - view->topItem + 1));
+        return screenRowOf(static_cast<int>(index - view->topItem() + 1));
     }
 
     // Makes the view the lower pane of a split screen, as the editing screen lays
@@ -94,7 +94,7 @@ class EditorTest : public HeadlessTest {
                        static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
                        slotBackground(kSlotEditBorder), doubleFrame, 0);
         selectWindowInterior(editorSession().panes.window[1]);
-        view->y2 = static_cast<int16_t>(screenRows - halfRows - 2);
+        view->setBottom(static_cast<int16_t>(screenRows - halfRows - 2));
     }
 
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }
