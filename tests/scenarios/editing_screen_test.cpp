@@ -191,7 +191,7 @@ TEST_F(Scenario, F3OnAListedFilePutsTheBarOnItsEntryAndOpensIt) {
     check([] {
         EXPECT_EQ(fileCount, 4);
         EXPECT_EQ(text(1, 4, 11), " MODEM.CTL");
-        EXPECT_EQ(filePickList.current(), 1);
+        EXPECT_EQ(filePickList().current(), 1);
     });
     key(kF3);  // the pick list again: the bar is on MODEM.CTL
     check([] { EXPECT_EQ(attrAt(32, 10), ColourScheme[kSlotMenuSelected]); });
@@ -210,9 +210,9 @@ TEST_F(Scenario, NewFileOnAListedFileOpensItsEntry) {
         EXPECT_EQ(helpContext, kHelpEditor);
     });
     key(kEsc);  // back to the main menu, its bar still on " New File "
-    check([] { EXPECT_EQ(mainMenu.current(), 1); });
+    check([] { EXPECT_EQ(mainMenu().list.current(), 1); });
     keys({kUp, kEnter});  // " Edit Files ": the pick list's bar is on ROUTE.CTL
-    check([] { EXPECT_EQ(filePickList.current(), 3); });
+    check([] { EXPECT_EQ(filePickList().current(), 3); });
     keys({kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }

@@ -35,14 +35,14 @@ class MouseWheel : public Scenario {
 
 TEST_F(MouseWheel, ThePickListAndTheMainMenu) {
     wheelDown();
-    check([] { EXPECT_EQ(filePickList.current(), 3); });  // ROUTE.CTL, the fourth of four
+    check([] { EXPECT_EQ(filePickList().current(), 3); });  // ROUTE.CTL, the fourth of four
     wheelUp();
-    check([] { EXPECT_EQ(filePickList.current(), 0); });
+    check([] { EXPECT_EQ(filePickList().current(), 0); });
     key(kEsc);  // the main menu, on " Edit Files "
     wheelDown();
-    check([] { EXPECT_EQ(mainMenu.current(), 3); });  // " Min Section "
+    check([] { EXPECT_EQ(mainMenu().list.current(), 3); });  // " Min Section "
     wheelUp();
-    check([] { EXPECT_EQ(mainMenu.current(), 0); });
+    check([] { EXPECT_EQ(mainMenu().list.current(), 0); });
     expectNoButton();
     key(kEsc);
     EXPECT_EQ(run(), 0);
