@@ -14,7 +14,8 @@
 
 namespace {
 
-// Reset by resetChooser, as every run of the program starts with it.
+// Global because a run has one chooser, open over the one screen at a time. Reset
+// by resetChooser, as every run of the program starts with it.
 Chooser theChooser;
 
 constexpr size_t kSearchWidth = 14;

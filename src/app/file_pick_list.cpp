@@ -20,7 +20,8 @@ namespace {
 constexpr int kShortestWidth = 17;  // so that the title fits
 const uint8_t kQueuedEnter[] = {keys::kCharEnter};
 
-// Put back by resetFilePickList.
+// Global because a run has one pick list, whose bar is kept from one pick to the
+// next. Put back by resetFilePickList.
 FilePickList pickList;
 
 }  // namespace

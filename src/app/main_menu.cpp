@@ -21,7 +21,8 @@
 
 namespace {
 
-// Put back by resetMainMenu.
+// Global because the menu stays open from start-up to the end. Put back by
+// resetMainMenu.
 MainMenu menu;
 
 // "─" is character 196; 18 of them make a separator.

@@ -22,7 +22,7 @@ struct EndState {
     // Set when a changed file could not be written at the end.
     bool fileLeftUnwritten = false;
 };
-// Reset by resetShutDown.
+// Global because the program ends once. Reset by resetShutDown.
 EndState endState;
 
 int askTryAgain(const EditFile& file) {

@@ -1,5 +1,6 @@
 #include "doc/doc_globals.h"
 
+// Global: a setting, and the exit status of the one process.
 uint8_t noBackups = 0;
 uint8_t anyFileSaved = 0;
 

@@ -10,6 +10,8 @@
 #include "platform/dos_file_handles.h"
 #include "platform/same_file.h"
 
+// Global because a run edits one set of files, which the pick list, the editor and
+// the end all go through.
 EditFile* FileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-// Put back by resetEditorState.
+// Global because the panes, the clipboard and the fields last from one editing run
+// to the next while the program runs. Put back by resetEditorState.
 EditorSession session;
 
 }  // namespace

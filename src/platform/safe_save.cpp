@@ -38,6 +38,8 @@ timespec coarseNow() {
 }
 const timespec kProgramStart = coarseNow();
 
+// Global because the save path has no object to hold it; tests set it to fail a
+// write in place.
 InPlaceHook inPlaceHook;
 
 std::string tempPattern(const std::string& dir, const std::string& base) {

@@ -39,7 +39,6 @@ struct KeyReader {
     int bindingDepth = 0;
 };
 
-// The one reader: every screen reads the one keyboard and the one mouse.
 // The one reader: every screen reads the one keyboard and the one mouse. Emptied by
 // resetKeyReader.
 KeyReader reader;
