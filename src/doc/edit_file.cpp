@@ -98,12 +98,28 @@ int EditFile::loadLines() {
     const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(text.c_str());
-    const int32_t firstCapacity =
-        std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : LineStore::kGrowthStep;
-    const LoadResult result = lines.load(fileName, firstCapacity);
+    const LoadResult result = lines.load(fileName, firstCapacity());
     closeWindow(window);
     if (result.status == LoadResult::Status::kCannotOpen) showOpenError(result.error);
     // Out of memory: the caller shows its own message.
+    if (!takeLoaded(result)) return 0;
+    // Said now, before any editing: the save would be refused.
+    if (hiddenBytes)
+        showOpenBox(windowText(" ", fileName,
+                               " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
+    return 1;
+}
+
+int EditFile::readLines(platform::TextReader& reader) {
+    releaseLines();
+    return takeLoaded(lines.read(reader, firstCapacity()));
+}
+
+int32_t EditFile::firstCapacity() const {
+    return std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : LineStore::kGrowthStep;
+}
+
+int EditFile::takeLoaded(const LoadResult& result) {
     if (!result) return 0;
     setCount(lines.count());
     hiddenBytes = result.hiddenBytes ? 1 : 0;
@@ -111,10 +127,6 @@ int EditFile::loadLines() {
     notLoaded = 0;
     // Read at the moment of a crash, these stay true whatever the editing does.
     crashCopySlot = platform::addCrashCopySource(lines.crashCopySource(&modified), fileName);
-    // Said now, before any editing: the save would be refused.
-    if (hiddenBytes)
-        showOpenBox(windowText(" ", fileName,
-                               " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
     return 1;
 }
 

@@ -48,6 +48,10 @@ class EditFile : public MenuList, private LineObserver {
     // without a word: the caller says so. A file with hiddenBytes loads, and a box in
     // the same colours says at once that it will not be saved.
     int loadLines();
+    // The half of loadLines after the file is open: every line the reader gives,
+    // without a window or a word (tests and fuzzing feed it bytes from memory).
+    // 1 on success; 0 when memory ran out, with nothing held.
+    int readLines(platform::TextReader& reader);
     // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
     // and on Yes saves (old file kept under backupName unless noBackups) and frees
     // the lines. Returns 0 only when the file could not be written: an error box has
@@ -92,6 +96,11 @@ class EditFile : public MenuList, private LineObserver {
     uint8_t overwriteDeclined = 0;
 
   private:
+    // The store's first size: the main file is read into room for its usual length.
+    int32_t firstCapacity() const;
+    // What a read leaves: the count, the hidden bytes, the stamp and the crash copy's
+    // slot. 1 when lines were read; 0 (nothing held) when they were not.
+    int takeLoaded(const LoadResult& result);
     // The slot the crash handler reads this file's lines through while they are
     // loaded (platform/crash_copies.h), or -1.
     int crashCopySlot = -1;

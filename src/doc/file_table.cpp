@@ -21,6 +21,8 @@ const char* const kCompanionFiles[] = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
 const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
                                      "Freq_Policy", "Security", "SubstList"};
 
+RegularFileTest regularFile = platform::isRegularFile;
+
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
     char copy[kLineValueSize];
@@ -59,11 +61,15 @@ int findEntry(const char* name) {
     return -1;
 }
 
+void setRegularFileTest(RegularFileTest test) {
+    regularFile = test ? test : platform::isRegularFile;
+}
+
 int fillEntry(EditFile& entry, char* name) {
     platform::asciiUpperInPlace(name);
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     if (findEntry(name) >= 0) return 0;
-    if (!platform::isRegularFile(name)) return 0;
+    if (!regularFile(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
     return 1;
