@@ -30,7 +30,6 @@
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 #include "platform/terminal_signals.h"
-#include "program_reset.h"
 #include "scoped_env.h"
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
