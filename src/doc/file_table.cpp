@@ -10,9 +10,10 @@
 #include "platform/dos_file_handles.h"
 #include "platform/same_file.h"
 
+// Global because a run edits one set of files, which the pick list, the editor and
+// the end all go through.
 EditFile* FileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
-char valueBuffer[256];
 
 namespace {
 
@@ -24,7 +25,7 @@ RegularFileTest regularFile = platform::isRegularFile;
 
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
-    char copy[sizeof valueBuffer];
+    char copy[kLineValueSize];
     if (std::strlen(name) >= sizeof copy) return;
     std::strcpy(copy, name);
     addFile(copy);
@@ -50,7 +51,6 @@ void releaseFileTable() {
         entry = nullptr;
     }
     fileCount = 0;
-    valueBuffer[0] = '\0';
 }
 
 int findEntry(const char* name) {
@@ -105,33 +105,36 @@ int lineValue(const char* line, char* buffer, size_t size) {
     return 1;
 }
 
-const char* keywordValue(const char* keyword) {
-    valueBuffer[0] = '\0';
-    if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return nullptr;
+std::string keywordValue(const char* keyword) {
+    if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return {};
     const EditFile& main = *FileTable[0];
     const size_t length = std::strlen(keyword);
     for (int32_t i = 0; i < main.count(); ++i) {
         const char* line = main.lines[i];
         if (line[0] == ';' || std::strncmp(line, keyword, length) != 0) continue;
-        return lineValue(line, valueBuffer, sizeof valueBuffer) ? valueBuffer : nullptr;
+        char value[kLineValueSize];
+        return lineValue(line, value, sizeof value) ? value : std::string();
     }
-    return nullptr;
+    return {};
 }
 
 void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
     const EditFile& file = *FileTable[entry];
+    char name[kLineValueSize];
     for (int32_t i = 0; i < file.count(); ++i) {
         if (platform::beginsWithIgnoringAsciiCase(file.lines[i], "include") &&
-            lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))
-            addFile(valueBuffer);
+            lineValue(file.lines[i], name, sizeof name))
+            addFile(name);
     }
 }
 
 void gatherFiles(const char* goldEdPath) {
     for (const char* name : kCompanionFiles) addFileNamed(name);
-    for (const char* keyword : kFileKeywords)
-        if (keywordValue(keyword)) addFile(valueBuffer);
+    for (const char* keyword : kFileKeywords) {
+        std::string name = keywordValue(keyword);
+        if (!name.empty()) addFile(name.data());
+    }
     addGoldEdFiles(goldEdPath);
     addIncludeFiles(0);
 }
@@ -147,8 +150,8 @@ void addGoldEdFiles(const char* goldEdPath) {
         std::string path(folder);
         if (needsSeparator) path += '\\';
         path += name;
-        if (path.size() >= sizeof valueBuffer) continue;
-        char copy[sizeof valueBuffer];
+        if (path.size() >= kLineValueSize) continue;
+        char copy[kLineValueSize];
         std::memcpy(copy, path.c_str(), path.size() + 1);
         addFile(copy);
     }

@@ -2,14 +2,9 @@
 
 #include "doc/edit_file.h"
 #include "platform/key_words.h"
-#include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
 namespace {
-
-bool isExtended() {
-    return lastChar == keys::kCharExtended;
-}
 
 // The bar on line: on its row when the line is on the page, else at the top of it.
 int16_t barTo(EditFile& view, int32_t line) {
@@ -24,14 +19,14 @@ int16_t barTo(EditFile& view, int32_t line) {
 
 }  // namespace
 
-int16_t undoChange(EditFile& view, int16_t key) {
-    const bool ctrlZ = key == keys::kCharCtrlZ && !isExtended();
-    const bool altBackspace = key == keys::scanOf(keys::kAltBackspace) && isExtended();
-    if (!ctrlZ && !altBackspace) return key;
+int16_t undoChange(EditFile& view, CommandKey key) {
+    const bool ctrlZ = key.number == keys::kCharCtrlZ && !key.extended;
+    const bool altBackspace = key.number == keys::scanOf(keys::kAltBackspace) && key.extended;
+    if (!ctrlZ && !altBackspace) return key.number;
     return barTo(view, view.undo());
 }
 
-int16_t redoChange(EditFile& view, int16_t key) {
-    if (key != keys::kCharCtrlY || isExtended()) return key;
+int16_t redoChange(EditFile& view, CommandKey key) {
+    if (key.number != keys::kCharCtrlY || key.extended) return key.number;
     return barTo(view, view.redo());
 }

@@ -21,6 +21,7 @@ struct DriveState {
 };
 
 DriveState& drives() {
+    // One drive map for the whole process, as DOS has.
     static DriveState state;
     return state;
 }

@@ -154,6 +154,7 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
     shown_.assign(static_cast<size_t>(rows_) * kColumns * 2, 0);
     speaker_ = std::make_unique<PcSpeaker>();
     installTerminalSignals();
+    // The give-back at exit is registered once per process, for every backend made.
     static bool registered = false;
     if (!registered) std::atexit(restoreAtExit);
     registered = true;

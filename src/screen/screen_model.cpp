@@ -26,7 +26,8 @@ struct WindowState {
     int mode = 3;
 };
 
-// The storage is cells; videoBuffer is their bytes.
+// Global because the process has one screen. The storage is cells; videoBuffer is
+// their bytes.
 std::vector<ScreenCell> cells;
 WindowState state;
 

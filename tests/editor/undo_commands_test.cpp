@@ -38,7 +38,8 @@ struct Command {
 
 Lines clipboardLines() {
     Lines out;
-    for (int i = 0; i < clipboardCount; ++i) out.push_back(clipboard[i]);
+    for (int i = 0; i < editorSession().clipboard.count; ++i)
+        out.push_back(editorSession().clipboard.lines[i]);
     return out;
 }
 
@@ -61,8 +62,8 @@ class UndoCommandsTest : public EditorTest {
     }
     // A fresh view of six numbered lines, the bar on line 3.
     EditorView& fresh() {
-        if (paneWindow[0]) closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        if (editorSession().panes.window[0]) closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
         clearClipboard();
         EditorView& v = open(numbered(6));
         keys({keys::kDown, keys::kDown});
@@ -213,7 +214,7 @@ TEST_F(UndoCommandsTest, TheClipboardAndTheBlockStayAsTheyAre) {
     press(kUndo);
     finish(v);
     EXPECT_EQ(lines(), numbered(6));
-    ASSERT_EQ(clipboardCount, 2);
+    ASSERT_EQ(editorSession().clipboard.count, 2);
     EXPECT_EQ(clipboardLines(), withLines({"line 3", "line 4"}));
     EXPECT_EQ(v.blockState, 1);
     EXPECT_EQ(v.blockStart, 4);  // where it was marked, as the Del left it
