@@ -4,8 +4,10 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/dos_drives.h"
 #include "platform/dos_file_handles.h"
 
 EditFile* FileTable[kFileTableSize] = {};
@@ -17,6 +19,53 @@ namespace {
 const char* const kCompanionFiles[] = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
 const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
                                      "Freq_Policy", "Security", "SubstList"};
+constexpr int kKeywordCount = sizeof kFileKeywords / sizeof kFileKeywords[0];
+
+// An include line: "include" in any letter case at its start. Compares no further
+// than the line's end.
+bool isIncludeLine(const char* line) {
+    static const char kInclude[] = "include";
+    for (int i = 0; kInclude[i]; ++i)
+        if (platform::asciiLower(line[i]) != kInclude[i]) return false;
+    return true;
+}
+
+// keyword at the start of line, compared case-sensitively over the keyword's length.
+bool beginsWith(const char* line, const char* keyword) {
+    while (*keyword)
+        if (*line++ != *keyword++) return false;
+    return true;
+}
+
+// What one reading of a file finds: the first line of each keyword and the include
+// lines, in their order.
+struct ScannedLines {
+    const char* keywordLine[kKeywordCount] = {};
+    std::vector<const char*> includeLines;
+};
+
+// Reads the file's lines once, whatever the number of keywords.
+ScannedLines scanLines(const EditFile& file, bool keywords) {
+    ScannedLines found;
+    int keywordsLeft = keywords ? kKeywordCount : 0;
+    for (int32_t i = 0; i < file.count; ++i) {
+        const char* line = file.lines[i];
+        if (line[0] == ';') continue;  // a commented line names nothing
+        if (isIncludeLine(line)) found.includeLines.push_back(line);
+        if (keywordsLeft == 0) continue;
+        for (int k = 0; k < kKeywordCount; ++k) {
+            if (found.keywordLine[k] || !beginsWith(line, kFileKeywords[k])) continue;
+            found.keywordLine[k] = line;
+            --keywordsLeft;
+        }
+    }
+    return found;
+}
+
+void addFilesOfIncludeLines(const std::vector<const char*>& lines) {
+    for (const char* line : lines)
+        if (lineValue(line, valueBuffer, sizeof valueBuffer)) addFile(valueBuffer);
+}
 
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
@@ -96,20 +145,26 @@ const char* keywordValue(const char* keyword) {
 
 void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
-    const EditFile& file = *FileTable[entry];
-    for (int32_t i = 0; i < file.count; ++i) {
-        if (platform::beginsWithIgnoringAsciiCase(file.lines[i], "include") &&
-            lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))
-            addFile(valueBuffer);
-    }
+    const platform::FolderNameCache folders;
+    addFilesOfIncludeLines(scanLines(*FileTable[entry], false).includeLines);
 }
 
 void gatherFiles(const char* goldEdPath) {
+    // Every name is looked up with its folder read once, however many names it holds.
+    const platform::FolderNameCache folders;
     for (const char* name : kCompanionFiles) addFileNamed(name);
-    for (const char* keyword : kFileKeywords)
-        if (keywordValue(keyword)) addFile(valueBuffer);
+    if (fileCount > 0 && FileTable[0] && !FileTable[0]->notLoaded) {
+        // T-MAIL.CTL is read once for the keywords and the include lines together;
+        // the files are added in the order the keywords are listed, then GoldEd's,
+        // then the included ones.
+        const ScannedLines found = scanLines(*FileTable[0], true);
+        for (const char* line : found.keywordLine)
+            if (line && lineValue(line, valueBuffer, sizeof valueBuffer)) addFile(valueBuffer);
+        addGoldEdFiles(goldEdPath);
+        addFilesOfIncludeLines(found.includeLines);
+        return;
+    }
     addGoldEdFiles(goldEdPath);
-    addIncludeFiles(0);
 }
 
 void addGoldEdFiles(const char* goldEdPath) {
