@@ -61,7 +61,8 @@ class Backend {
     // blocking delay, before a child and when it takes the terminal back, so that
     // what the user sees then is the buffer as it is, not as last presented.
     virtual void present(const uint8_t* cells) = 0;
-    // Cursor type 0 hides the cursor, 2 shows it at the 0-based cell.
+    // Cursor type 0 hides the cursor, 2 shows it at the 0-based cell, from the next
+    // present on.
     virtual void setCursor(int type, int column, int row) = 0;
 
     // ---- keyboard and mouse --------------------------------------------------

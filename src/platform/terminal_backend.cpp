@@ -143,6 +143,7 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
 }
 
 TerminalBackend::~TerminalBackend() {
+    if (meminfoFd_ >= 0) close(meminfoFd_);
     speaker_.reset();
     giveBackTerminal();
     if (screen_) delscreen(screen_);
@@ -274,13 +275,10 @@ void TerminalBackend::present(const uint8_t* cells) {
 }
 
 void TerminalBackend::setCursor(int type, int column, int row) {
+    // Shown with the next frame: the cells and the cursor go out together.
     cursorType_ = type;
     cursorColumn_ = std::clamp(column, 0, kColumns - 1);
     cursorRow_ = std::clamp(row, 0, rows_ - 1);
-    if (screen_ && taken_ && !tooSmall_) {
-        placeCursor();
-        doupdate();
-    }
 }
 
 void TerminalBackend::placeCursor() {
@@ -393,6 +391,7 @@ bool TerminalBackend::deliver(const std::vector<DecodedInput>& inputs) {
 void TerminalBackend::readInput(int timeoutMs) {
     const uint64_t deadline = milliseconds() + static_cast<uint64_t>(std::max(timeoutMs, 0));
     bool delivered = false;
+    bool drained = false;  // the last read emptied the terminal's queue
     for (;;) {
         serveSignals();
         const uint64_t now = milliseconds();
@@ -401,6 +400,7 @@ void TerminalBackend::readInput(int timeoutMs) {
         int wait = !delivered && now < deadline ? static_cast<int>(deadline - now) : 0;
         const int escWait = decoder_.msUntilExpiry(now);
         if (escWait >= 0 && escWait < wait) wait = escWait;
+        if (wait == 0 && drained) return;
 
         struct pollfd fds[2] = {{inFd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
         const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
@@ -420,6 +420,9 @@ void TerminalBackend::readInput(int timeoutMs) {
         const ssize_t n = read(inFd_, buf, sizeof buf);
         if (n > 0) {
             delivered |= deliver(decoder_.feed(std::string_view(buf, n), milliseconds()));
+            // A read that did not fill the buffer took all the terminal had: a poll
+            // that does not wait would find nothing.
+            drained = static_cast<size_t>(n) < sizeof buf;
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             terminate(SIGHUP);  // the terminal is gone: nobody can type a key again
         }
@@ -511,10 +514,15 @@ uint64_t TerminalBackend::milliseconds() {
 }
 
 LocalTime TerminalBackend::localTime() {
+    // The status line asks at every wait for a key: the date is worked out once a second.
     const std::time_t now = std::time(nullptr);
-    struct tm t;
-    localtime_r(&now, &t);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    if (now != localTimeOf_) {
+        struct tm t;
+        localtime_r(&now, &t);
+        localTime_ = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+        localTimeOf_ = now;
+    }
+    return localTime_;
 }
 
 void TerminalBackend::delay(int ms) {
@@ -529,16 +537,15 @@ uint64_t TerminalBackend::freeMemory() {
     if (memoryRead_ && now - memoryReadAt_ < 1000) return memoryBytes_;
     memoryRead_ = true;
     memoryReadAt_ = now;
-    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned long long kb = 0;
-            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
-                memoryBytes_ = kb * 1024;
-                break;
-            }
-        }
-        std::fclose(f);
+    // Kept open: each reading is one pread of the few lines before MemAvailable.
+    if (meminfoFd_ < 0) meminfoFd_ = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    char text[512];
+    const ssize_t n = meminfoFd_ < 0 ? -1 : pread(meminfoFd_, text, sizeof text - 1, 0);
+    if (n <= 0) return memoryBytes_;
+    text[n] = '\0';
+    if (const char* line = std::strstr(text, "MemAvailable:")) {
+        unsigned long long kb = 0;
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) memoryBytes_ = kb * 1024;
     }
     return memoryBytes_;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ class TerminalBackend : public Backend {
     uint64_t memoryReadAt_ = 0;
     uint64_t memoryBytes_ = 0;
     bool memoryRead_ = false;
+    int meminfoFd_ = -1;
+    std::time_t localTimeOf_ = -1;  // the second localTime_ was worked out for
+    LocalTime localTime_;
 };
 
 }  // namespace platform

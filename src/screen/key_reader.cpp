@@ -75,6 +75,8 @@ bool cellPositions() {
     return isColourTextMode() || getTextInfo().mode == 7;
 }
 
+int latchInput();
+
 }  // namespace
 
 void waitForInput() {
@@ -87,6 +89,10 @@ KeyCode readKey() {
         pending = 0;
         return lastScan;
     }
+    // The terminal is read only by the wait: a key typed ahead is found there at
+    // once, and one decoded with others in an earlier read is in the buffer already.
+    // A poll before the wait, or after it, would cost a call for each key and find
+    // nothing that the wait does not.
     for (;;) {
         if (queueTop) {
             lastChar = takeQueuedByte();
@@ -99,7 +105,7 @@ KeyCode readKey() {
                 pending = 1;
             }
             matchBindings();
-        } else if (pollMouse() == 0) {
+        } else if (latchInput() == 0) {
             if (idleHookOn && idleHook) idleHook();
             waitForInput();
             continue;
@@ -156,8 +162,16 @@ void flushInput() {
 }
 
 int pollMouse() {
+    platform::backend().readInput(0);
+    return latchInput();
+}
+
+namespace {
+
+// pollMouse without reading the terminal: the driver's state and the keyboard buffer
+// as the last read left them.
+int latchInput() {
     platform::Backend& b = platform::backend();
-    b.readInput(0);
     keyWaiting = b.keyBuffer.empty() ? 0 : 1;
     if (mousePresent) {
         const platform::MouseDriver& m = b.mouse;
@@ -173,6 +187,8 @@ int pollMouse() {
     }
     return leftButton + middleButton + extraButton + keyWaiting;
 }
+
+}  // namespace
 
 int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     const int16_t x = cellPositions() ? mouseColumn : mouseX;
