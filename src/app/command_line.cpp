@@ -52,16 +52,22 @@ const char kHelpText[] =
     "  0  ended normally, no file written\n"
     "  1  ended normally, at least one file written\n"
     "  2  could not start (no T-MAIL.CTL, it cannot be read, no memory, the\n"
-    "     terminal is smaller than 80 x 24 or not a terminal)\n"
+    "     terminal is smaller than 80 x 24, cannot place the cursor (TERM=dumb)\n"
+    "     or is not a terminal)\n"
     "  3  a changed file could not be written at the end (its lines were put in\n"
     "     NAME.save beside it, as the screen said)\n"
-    "  129, 143  ended by SIGHUP or SIGTERM: each changed file's lines were put in\n"
-    "     NAME.save beside it, the files themselves untouched\n";
+    "  128 + N  ended by signal N: SIGHUP (129), SIGTERM (143), SIGINT, SIGQUIT,\n"
+    "     SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU; each changed\n"
+    "     file's lines were put in NAME.save beside it, the files themselves\n"
+    "     untouched. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the\n"
+    "     same copies before the program ends as the signal would.\n";
 
 namespace {
 
+// "/N" or "/n" alone. Anything longer is a path: a shell program may well live
+// under /nix or /net.
 bool isNoBackupSwitch(const char* argument) {
-    return argument[0] == '/' && platform::asciiUpper(argument[1]) == 'N';
+    return argument[0] == '/' && platform::asciiUpper(argument[1]) == 'N' && argument[2] == '\0';
 }
 
 void useShellProgram(const char* argument) {

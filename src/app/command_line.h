@@ -5,7 +5,7 @@
 #include <string>
 
 // Reads the DOS arguments (without the program's own name) into the settings:
-// "/N" or "/n" (any argument beginning so) sets noBackups, an existing file or
+// "/N" or "/n" (alone: "/nix/..." is a path) sets noBackups, an existing file or
 // directory becomes shellProgram; both mark the settings changed. A path that does
 // not exist is ignored without a word; further arguments too.
 void readCommandLine(int count, const char* const* arguments);

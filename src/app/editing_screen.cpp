@@ -34,11 +34,8 @@ SavedWindow openPaneWindow(int16_t top, int16_t bottom) {
 
 void writePaneTitle(const EditFile& file, int16_t row) {
     // A name too long for the frame keeps its end, the file's own name.
-    const int room = screenColumns - 8;
-    std::string name = file.fileName;
-    if (static_cast<int>(name.size()) > room)
-        name = "..." + name.substr(name.size() - static_cast<size_t>(room - 3));
-    const std::string title = " " + name + " ";
+    const auto room = static_cast<size_t>(screenColumns - 8);
+    const std::string title = " " + nameInRoom(file.fileName, room) + " ";
     putText(4, row, title.c_str(), slotForeground(kSlotEditInfo), slotBackground(kSlotEditInfo));
 }
 
@@ -178,12 +175,13 @@ bool editFromPick(int16_t k) {
 
 }  // namespace
 
-int16_t editFiles() {
+int16_t editFiles(int16_t picked) {
     activePane = 0;
     paneFile[0] = paneFile[1] = nullptr;
     twoPaneMode = 0;
     for (;;) {
-        const int16_t k = pickFile();
+        const int16_t k = picked ? picked : pickFile();
+        picked = 0;
         if (k == 0) return 0;
         const bool loaded = !FileTable[k - 1]->notLoaded;
         editFromPick(k);

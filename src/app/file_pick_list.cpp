@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/chooser.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
+#include "screen/text_writers.h"
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
@@ -45,14 +47,27 @@ const void* FilePickList::itemAt(int32_t index) {
     return text;
 }
 
+void FilePickList::putBarOn(int32_t index) {
+    current = topItem = index;
+    barRow = 1;
+}
+
+void FilePickList::keepPositionInList() {
+    computePageRows();
+    normalise();
+}
+
 int16_t pickFile() {
+    // The window's left frame edge, halfColumns - width / 2 - 2, stays on the screen: a
+    // name wider than that (an absolute include line, a deep folder picked with F3)
+    // is shown by its end.
+    const int widest = std::min(2 * (halfColumns - 3) + 1, kPickNameSize - 1);
     int width = kShortestWidth;
     for (int i = 0; i < fileCount; ++i) {
-        width = std::max(width, static_cast<int>(std::strlen(FileTable[i]->fileName)));
-        std::strncpy(pickNames[i], FileTable[i]->fileName, kPickNameSize - 1);
-        pickNames[i][kPickNameSize - 1] = '\0';
+        const std::string shown = nameInRoom(FileTable[i]->fileName, static_cast<size_t>(widest));
+        width = std::max(width, static_cast<int>(shown.size()));
+        std::snprintf(pickNames[i], kPickNameSize, "%s", shown.c_str());
     }
-    width = std::min(width, kPickNameSize - 1);
     const int rows = std::min<int>(fileCount, screenRows - 6);
 
     pickWindow =
@@ -66,6 +81,7 @@ int16_t pickFile() {
 
     filePickList.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), pickNames,
                        static_cast<uint16_t>(width + 1), fileCount);
+    filePickList.keepPositionInList();
     filePickList.barAttr = ColourScheme[kSlotMenuSelected];
     filePickList.normalAttr = ColourScheme[kSlotMenuNormal];
     helpContext = kHelpFileList;
@@ -84,6 +100,11 @@ int16_t pickFile() {
 }
 
 void addNewFile() {
+    if (keyBindingDepth() > 1) return;
+    if (fileTableFull()) {
+        showFileTableFull();
+        return;
+    }
     helpContext = kHelpFileChooser;
     const char* chosen =
         chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
@@ -92,7 +113,12 @@ void addNewFile() {
     if (chosen) {
         char name[sizeof chooserResult];
         std::snprintf(name, sizeof name, "%s", chosen);
-        addFile(name);
+        const int listed = findEntry(name);
+        if (listed >= 0) {
+            filePickList.putBarOn(listed);
+        } else {
+            addFile(name);
+        }
     }
     pushInput(kQueuedEnter, sizeof kQueuedEnter);
 }

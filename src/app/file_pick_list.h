@@ -15,6 +15,12 @@ class FilePickList : public RecordList {
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;
     const void* itemAt(int32_t index) override;
+
+    // The bar on entry index (0-based): the entry that Enter picks next, and where
+    // the list opens the next time.
+    void putBarOn(int32_t index);
+    // The position brought into the list as it is set up now.
+    void keepPositionInList();
 };
 
 // Its position survives from one pick to the next.
@@ -25,8 +31,11 @@ extern char pickNames[kFileTableSize][kPickNameSize];
 // The chosen entry numbered from 1, or 0 for Esc. A file added through F3 is the
 // one chosen.
 int16_t pickFile();
-// The F3 binding while the list runs: the file chooser, the file added, then an
-// Enter queued so that the list ends at once.
+// The F3 binding while the list runs: the file chooser, the file added (or the bar
+// put on its entry when the file is listed already), then an Enter queued so that
+// the list ends at once. With the table full a box says so and the list stays. A
+// key read by a window over the list (the chooser itself, help, the questions at
+// the end) is no F3 of the list's: nothing happens.
 void addNewFile();
 // The list back at its first item and its window closed (tests start here).
 void resetFilePickList();

@@ -6,6 +6,7 @@
 #include "app/chooser.h"
 #include "app/dos_shell.h"
 #include "app/editing_screen.h"
+#include "app/file_pick_list.h"
 #include "app/settings_dialogs.h"
 #include "app/settings_file.h"
 #include "doc/doc_globals.h"
@@ -49,14 +50,27 @@ const char* chooseAnyFile() {
                       ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
 }
 
+// A file not listed yet is added, and only added; one listed already (under this
+// or another name) is opened, with the pick list's bar on its entry.
 void newFile() {
+    if (fileTableFull()) {
+        showFileTableFull();
+        return;
+    }
     helpContext = kHelpFileChooser;
     const char* chosen = chooseAnyFile();
     helpContext = kHelpMainMenu;
     if (!chosen) return;
     char name[sizeof chooserResult];
     std::snprintf(name, sizeof name, "%s", chosen);
-    addFile(name);
+    const int listed = findEntry(name);
+    if (listed < 0) {
+        addFile(name);
+        return;
+    }
+    filePickList.putBarOn(listed);
+    editFiles(static_cast<int16_t>(listed + 1));
+    selectWindowInterior(mainMenuWindow);
 }
 
 void toggleBackups() {

@@ -5,8 +5,10 @@
 
 #include "app/start_directory.h"
 #include "doc/doc_globals.h"
+#include "doc/file_question.h"
 #include "editor/editor_settings.h"
 #include "platform/dos_file_handles.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
 char shellProgram[132] = "";
@@ -61,6 +63,39 @@ void endField(char* field, size_t size) {
     if (std::memchr(field, '\0', size) == nullptr) field[size - 1] = '\0';
 }
 
+// Why a link at the settings file's name is not written through; null when it may be.
+const char* refusedLink(platform::LinkLead lead) {
+    switch (lead) {
+        case platform::LinkLead::kNoLink:
+        case platform::LinkLead::kOwnFile:
+            return nullptr;
+        case platform::LinkLead::kNothing:
+            return " Settings not written: MORVANTE.CFG links to a missing file ";
+        case platform::LinkLead::kNotAFile:
+            return " Settings not written: MORVANTE.CFG links to something not a file ";
+        case platform::LinkLead::kOthersFile:
+            return " Settings not written: MORVANTE.CFG links to another user's file ";
+    }
+    return nullptr;
+}
+
+// The bytes the file holds after the image: an older, longer file keeps them. False
+// when an existing file cannot be opened (read-only, or no regular file).
+bool readTail(std::string& tail) {
+    tail.clear();
+    if (!platform::fileExists(kSettingsName)) return true;
+    platform::BinaryFile old;
+    if (!old.open(kSettingsName, platform::BinaryFile::Mode::ReadWrite)) return false;
+    char chunk[4096];
+    size_t skip = kSettingsFileSize;
+    for (size_t n; (n = old.read(chunk, sizeof chunk)) > 0;) {
+        const size_t from = skip < n ? skip : n;
+        skip -= from;
+        tail.append(chunk + from, n - from);
+    }
+    return true;
+}
+
 }  // namespace
 
 int readSettings() {
@@ -91,14 +126,22 @@ int writeSettings() {
     // Cleared first: a write that fails is not tried again.
     settingsChanged = 0;
 
+    // A link planted at the name must not make the program write where it points.
+    if (const char* why = refusedLink(platform::whereLinkLeads(kSettingsName))) {
+        showWideErrorBox(why);
+        return 0;
+    }
+    std::string tail;
+    if (!readTail(tail)) return 0;
     Image image;
     fillImage(image);
-    platform::BinaryFile file;
-    const auto mode = platform::fileExists(kSettingsName) ? platform::BinaryFile::Mode::ReadWrite
-                                                          : platform::BinaryFile::Mode::Create;
-    if (!file.open(kSettingsName, mode)) return 0;
-    const bool written = file.write(image, sizeof image);
-    return file.close() && written ? 1 : 0;
+    std::string bytes(reinterpret_cast<const char*>(image), sizeof image);
+    bytes += tail;
+    // A new file renamed into place, as the documents are saved: a write that fails
+    // half-way leaves the old settings whole.
+    return platform::saveFileBytes(kSettingsName, bytes, platform::LinkRule::kOwnFileOnly).saved
+               ? 1
+               : 0;
 }
 
 void resetSettings() {

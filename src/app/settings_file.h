@@ -28,8 +28,12 @@ int readSettings();
 
 // When settingsChanged is set: clears it and writes the image over the start of
 // MORVANTE.CFG in the current directory, creating it when missing; a longer old
-// file keeps its bytes after the image. The file in startDirectory is never
-// written. 1 when the file was written.
+// file keeps its bytes after the image. The file is written as the documents are,
+// a new file renamed into place. A MORVANTE.CFG that is a symbolic link is written
+// through only when it leads to an existing regular file of the user's own;
+// otherwise nothing is written and a box says why. A read-only file is not
+// written. The file in startDirectory is never written. 1 when the file was
+// written.
 int writeSettings();
 
 // The stored values and both flags back to the program's defaults (for tests).

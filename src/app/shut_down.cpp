@@ -51,7 +51,8 @@ void shutDown() {
     for (int i = 0; i < fileCount; ++i) {
         EditFile& file = *FileTable[i];
         while (!file.saveAndRelease()) {
-            if (!askTryAgain(file)) {
+            // Not overwriting a file changed on disk is the user's answer already.
+            if (file.overwriteDeclined || !askTryAgain(file)) {
                 keepEmergencyCopy(file);
                 break;
             }

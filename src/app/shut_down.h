@@ -12,8 +12,9 @@ extern uint8_t fileLeftUnwritten;
 
 // Offers every FileTable entry for saving, releases the table, writes the settings
 // when they changed. A file that cannot be written is offered again; when the user
-// declines, its lines go to an emergency copy beside it, and the screen and the
-// closing text say where. Does nothing when already running.
+// declines, or will not overwrite a file changed on disk since it was read, its
+// lines go to an emergency copy beside it, and the screen and the closing text say
+// where. Does nothing when already running.
 void shutDown();
 // The Alt-X binding: shutDown, then the end of the program with exitStatus().
 void exitWithSave();

@@ -12,6 +12,7 @@
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
 #include "doc/line_text.h"
+#include "platform/crash_copies.h"
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
@@ -83,6 +84,9 @@ int32_t EditFile::resume() {
 // ---- the line store ------------------------------------------------------------------
 
 void EditFile::releaseLines() {
+    // A crash from here on finds no lines to copy, not lines half freed.
+    platform::removeCrashCopySource(crashCopySlot);
+    crashCopySlot = -1;
     if (lines) {
         for (int32_t i = 0; i < count; ++i) freeLineText(lines[i]);
         std::free(lines);
@@ -91,6 +95,7 @@ void EditFile::releaseLines() {
     count = 0;
     capacity = 0;
     hiddenBytes = 0;
+    readStamp = platform::FileStamp{};
 }
 
 int EditFile::loadLines() {
@@ -133,12 +138,22 @@ int EditFile::loadLines() {
         return 0;
     }
     hiddenBytes = reader.hasHiddenBytes() ? 1 : 0;
+    readStamp = reader.stamp();
     notLoaded = 0;
+    // Read at the moment of a crash, these stay true whatever the editing does.
+    crashCopySlot = platform::addCrashCopySource({&lines, &count, &capacity, &modified}, fileName);
+    // Said now, before any editing: the save would be refused.
+    if (hiddenBytes)
+        showOpenBox(windowText(" ", fileName,
+                               " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
     return 1;
 }
 
 void EditFile::showOpenError(int error) const {
-    const std::string message = windowText(" Error Open ", fileName, reasonText(error));
+    showOpenBox(windowText(" Error Open ", fileName, reasonText(error)));
+}
+
+void EditFile::showOpenBox(const std::string& message) const {
     SavedWindow window = openTextWindow(message.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(message.c_str());
     waitForAnyKey();
@@ -167,6 +182,7 @@ bool EditFile::takeLines(platform::TextReader& reader) {
 }
 
 int EditFile::saveAndRelease() {
+    overwriteDeclined = 0;
     if (notLoaded) return 1;
     if (modified) {
         const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
@@ -189,6 +205,10 @@ bool EditFile::saveLines() {
             windowText(" Not saved: ", fileName, " holds NUL bytes or text after Ctrl-Z ").c_str());
         return false;
     }
+    if (platform::changedOnDisk(fileName, readStamp) && !overwriteChangedFile()) {
+        overwriteDeclined = 1;
+        return false;
+    }
     const std::string backup = noBackups ? std::string() : backupName(fileName);
     const std::span<const char* const> text(lines, static_cast<size_t>(count));
     const platform::SaveResult result = platform::saveTextFile(fileName, text, backup);
@@ -196,13 +216,30 @@ bool EditFile::saveLines() {
         // Nothing was replaced: keep everything so that no edit is lost.
         showWideErrorBox(
             windowText(" Error Write File ", fileName, reasonText(result.error)).c_str());
+        if (!result.oldTextCopy.empty())
+            showWideErrorBox(
+                windowText(" The old text is in ", result.oldTextCopy.c_str(), " ").c_str());
         return false;
     }
-    if (result.inPlace && !backup.empty() && !result.backupMade)
-        showWideErrorBox(windowText(" ", fileName, " written in place: no backup made ").c_str());
+    if (result.backupFailed) {
+        const char* what =
+            result.inPlace ? " written in place: no backup made " : " saved: no backup made ";
+        showWideErrorBox(windowText(" ", fileName, what).c_str());
+    }
     modified = 0;
     anyFileSaved = 1;
     return true;
+}
+
+bool EditFile::overwriteChangedFile() const {
+    const std::string question =
+        windowText(" ", fileName, " changed on disk since it was read. Overwrite? (Y or N) ");
+    SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
+    putTextAtCursor(question.c_str());
+    // Only the letters: an extended key pressed by chance must not overwrite.
+    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    closeWindow(window);
+    return yes != 0;
 }
 
 int EditFile::writeEmergencyCopy(std::string* copyName) {

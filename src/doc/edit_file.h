@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_stamp.h"
 #include "widgets/menu_list.h"
 
 // The section menu's record; the editor defines it.
@@ -43,7 +44,8 @@ class EditFile : public MenuList {
     // DOS knew it, or not a regular file: a folder, FIFO or device) shows
     // " Error Open NAME: reason " and waits for a key. 1 on success; 0 on failure,
     // with nothing held and notLoaded still 1. When memory runs out it returns 0
-    // without a word: the caller says so.
+    // without a word: the caller says so. A file with hiddenBytes loads, and a box in
+    // the same colours says at once that it will not be saved.
     int loadLines();
     // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
     // and on Yes saves (old file kept under backupName unless noBackups) and frees
@@ -51,8 +53,13 @@ class EditFile : public MenuList {
     // been shown (" Error Write File NAME: reason ", or why a file with hiddenBytes
     // is not saved), the disk is as it was, and the lines, modified included, stay
     // as they were, so the entry can still be used or saved again. Otherwise 1, with
-    // the lines gone and the entry not loaded. A file written in place (see
-    // platform::saveTextFile) without the backup that was asked for says so in a box.
+    // the lines gone and the entry not loaded. A file saved without the backup that
+    // was asked for says so in a box.
+    //
+    // The file is written only over what was read: when the file on disk is no
+    // longer the one loaded (changed, replaced, deleted, or its name made a link to
+    // another file), " NAME changed on disk since it was read. Overwrite? (Y or N) "
+    // is asked first. N returns 0 with overwriteDeclined set and the disk untouched.
     int saveAndRelease();
     // Writes the lines of a loaded, modified file to a new file NAME.save (or
     // NAME.save.1, .2, ... when that name is taken), leaving the file itself and
@@ -77,12 +84,25 @@ class EditFile : public MenuList {
     // The file holds NUL bytes or bytes after a Ctrl-Z that is not its last byte,
     // which the lines cannot hold: saving is refused rather than drop them.
     uint8_t hiddenBytes = 0;
+    // What loadLines read: the file on disk is compared with it before a save.
+    platform::FileStamp readStamp;
+    // The last save question about a file changed on disk was answered No.
+    uint8_t overwriteDeclined = 0;
 
   private:
+    // The slot the crash handler reads this file's lines through while they are
+    // loaded (platform/crash_copies.h), or -1.
+    int crashCopySlot = -1;
+
     void releaseLines();
     // Reads every line into the table; false when memory ran out.
     bool takeLines(platform::TextReader& reader);
     void showOpenError(int error) const;
-    // Writes the lines (the save question answered Yes); false after an error box.
+    // A box in the colours of " Error Open ", on rows 10-12; waits for a key.
+    void showOpenBox(const std::string& message) const;
+    // Writes the lines (the save question answered Yes); false after an error box or
+    // when the user would not overwrite a file changed on disk.
     bool saveLines();
+    // Asks whether a file changed on disk since it was read may be overwritten.
+    bool overwriteChangedFile() const;
 };

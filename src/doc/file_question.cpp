@@ -25,10 +25,7 @@ std::string windowText(std::string_view before, const char* name, std::string_vi
     const size_t around = before.size() + after.size() + 4;
     const auto width = static_cast<size_t>(screenColumns);
     const size_t room = around + kMinNameRoom < width ? width - around : kMinNameRoom;
-    const size_t length = std::strlen(name);
-    std::string shown =
-        length <= room ? std::string(name) : "..." + std::string(name + length - (room - 3));
-    return std::string(before) + shown + std::string(after);
+    return std::string(before) + nameInRoom(name, room) + std::string(after);
 }
 
 SavedWindow openTextWindow(const char* text, int slot) {

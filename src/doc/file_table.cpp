@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/file_question.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_file_handles.h"
+#include "platform/same_file.h"
 
 EditFile* FileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
@@ -98,11 +100,18 @@ void releaseFileTable() {
     valueBuffer[0] = '\0';
 }
 
+int findEntry(const char* name) {
+    for (int i = 0; i < fileCount; ++i)
+        if (std::strcmp(FileTable[i]->fileName, name) == 0 ||
+            platform::sameFile(FileTable[i]->fileName, name))
+            return i;
+    return -1;
+}
+
 int fillEntry(EditFile& entry, char* name) {
     platform::asciiUpperInPlace(name);
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
-    for (int i = 0; i < fileCount; ++i)
-        if (std::strcmp(FileTable[i]->fileName, name) == 0) return 0;
+    if (findEntry(name) >= 0) return 0;
     if (!platform::isRegularFile(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
@@ -115,6 +124,15 @@ int addFile(char* name) {
     if (!fillEntry(*FileTable[fileCount], name)) return 0;
     ++fileCount;
     return 1;
+}
+
+int fileTableFull() {
+    return fileCount >= kFileTableSize ? 1 : 0;
+}
+
+void showFileTableFull() {
+    const std::string text = " No room for more files (" + std::to_string(kFileTableSize) + ") ";
+    showWideErrorBox(text.c_str());
 }
 
 int lineValue(const char* line, char* buffer, size_t size) {

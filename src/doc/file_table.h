@@ -1,6 +1,8 @@
 // The files the program edits: T-MAIL.CTL in entry 0, then every file of the
 // mailer's set-up that exists, gathered at start-up, and whatever the user adds
-// later. Entries are never removed; each name is upper case and listed once.
+// later. Entries are never removed; each name is upper case, and each file is listed
+// once, whatever name it is given (two entries of one file would each save over the
+// other's edits).
 #pragma once
 
 #include <cstddef>
@@ -27,13 +29,20 @@ int createFileTable(FileEntryMaker make = nullptr);
 // Frees the table and every line still held; fileCount becomes 0. Tests start here.
 void releaseFileTable();
 
+// The entry in use that names the same file as name, or -1. Files are compared, not
+// names: C:\FIDO\EVENTS.CTL, .\EVENTS.CTL and a link to it are EVENTS.CTL's entry.
+int findEntry(const char* name);
 // Upper-cases name in place (a-z only; the caller's text changes too), then stores
-// it in entry when no entry in use has that name and it names an existing regular
+// it in entry when no entry in use names that file and it names an existing regular
 // file (a folder, FIFO or device is left out like a missing file). 1 when stored.
 int fillEntry(EditFile& entry, char* name);
 // fillEntry on the next free entry, counting it in when stored. 1 when added; 0 for a
-// missing file, a name already listed, or a full table.
+// missing file, a file already listed, or a full table.
 int addFile(char* name);
+// 1 when every entry of the table is in use.
+int fileTableFull();
+// The box that says so, " No room for more files (50) ", until a key is pressed.
+void showFileTableFull();
 
 // The value of a line as keyword and include lines give it: from after the first
 // space and the spaces that follow it, up to a space, a ";" or the end of the line.

@@ -58,9 +58,10 @@ int16_t copyBlock(EditorView& view, int16_t key) {
     }
     // Lines deleted since the block was marked leave its marks behind: only lines
     // that still exist are copied.
+    const int32_t first = view.blockStart > 0 ? view.blockStart : 0;
     const int32_t last = view.blockEnd < view.count ? view.blockEnd : view.count - 1;
     int16_t copied = 0;
-    for (int32_t i = view.blockStart; i <= last; ++i) {
+    for (int32_t i = first; i <= last; ++i) {
         char* line = copyOf(view.lines[i]);
         if (!line) {
             clipboardCount = copied;

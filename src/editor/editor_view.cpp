@@ -96,6 +96,8 @@ int32_t EditorView::run(int32_t start) {
 
 int32_t EditorView::resume() {
     if (!ensureLoaded()) return 0;
+    // The pick list or an error box may have had the keyboard since the last run.
+    helpContext = kHelpEditor;
     EditFile::run(0);
     return editorResult;
 }
@@ -112,7 +114,11 @@ Attribute EditorView::lineColour(int32_t index) const {
 }
 
 void EditorView::followBlock() {
-    blockEnd = current;
+    // The bar's line as the list will show it: a command may leave current outside
+    // the document for the loop to bring back (a line number of 0 or below, a section
+    // search past the first line), and a mark outside it would be read as a line.
+    const int32_t last = count > 0 ? count - 1 : 0;
+    blockEnd = current < 0 ? 0 : current > last ? last : current;
     if (blockStart > blockEnd) std::swap(blockStart, blockEnd);
 }
 

@@ -25,10 +25,12 @@ class EditorView : public EditFile {
     void paintRow(int16_t row, Attribute attr) override;
     // The editor's command handler: one key number in, one list command out.
     int16_t translateKey(int16_t key) override;
-    // As run, from the kept position and without the section menu.
+    // As run, from the kept position and without the section menu; the editor's
+    // key-help line and help page come back with it.
     int32_t resume() override;
 
-    // While marking, the block runs from the highest line the bar reached to the bar.
+    // While marking, the block runs from the highest line the bar reached to the bar,
+    // taken as a line of the document even before the loop has normalised it.
     void followBlock();
     // The normal colour of a line (commented or not, in the block or not).
     Attribute lineColour(int32_t index) const;

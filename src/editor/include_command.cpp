@@ -1,6 +1,5 @@
 #include "editor/include_command.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "editor/editor_view.h"
 #include "editor/other_pane.h"
 #include "platform/ascii_case.h"
+#include "platform/dos_file_handles.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -31,20 +31,11 @@ bool beginsWithWord(const char* line, std::string_view word) {
     return line[word.size()] == ' ' || line[word.size()] == '\0';
 }
 
-// The FileTable entry with that name, or null.
-EditFile* entryNamed(const char* name) {
-    for (int i = 0; i < fileCount; ++i)
-        if (std::strcmp(FileTable[i]->fileName, name) == 0) return FileTable[i];
-    return nullptr;
-}
-
 // The title on the window's top frame; a name too long for the frame keeps its end,
 // the file's own name.
 void writeTitle(const char* fileName) {
     const auto room = static_cast<size_t>(screenColumns - 2 * kTitleColumn);
-    std::string name = fileName;
-    if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-    const std::string title = " " + name + " ";
+    const std::string title = " " + nameInRoom(fileName, room) + " ";
     putText(kTitleColumn, kTitleRow, title.c_str(), slotForeground(kSlotEditInfo),
             slotBackground(kSlotEditInfo));
 }
@@ -93,10 +84,19 @@ int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
     char name[sizeof valueBuffer];
     if (!lineValue(view.lines[view.current], name, sizeof name)) return key;
     for (char* c = name; *c; ++c) *c = platform::asciiUpper(*c);
-    addFile(name);  // not added when listed already, or when there is no such file
-    EditFile* file = entryNamed(name);
+    int entry = findEntry(name);
+    if (entry < 0) {
+        if (fileTableFull()) {
+            // A file that exists would be added: say why it is not.
+            if (platform::isRegularFile(name)) showFileTableFull();
+            return key;
+        }
+        if (!addFile(name)) return key;  // no such file
+        entry = fileCount - 1;
+    }
+    EditFile* file = FileTable[entry];
     // A line naming T-MAIL.CTL itself: it is open already, under the bar.
-    if (!file || file == &view) return key;
+    if (file == &view) return key;
     editOverPanes(*file);
     return key;
 }

@@ -17,12 +17,7 @@ constexpr int kEscPollMs = 100;
 // of the keyboard buffer; every other key waits there for the editor.
 bool escTyped(platform::Backend& machine) {
     machine.readInput(0);
-    auto& buffer = machine.keyBuffer;
-    const auto esc = std::find_if(buffer.begin(), buffer.end(),
-                                  [](const platform::KeyStroke& k) { return k.word == keys::kEsc; });
-    if (esc == buffer.end()) return false;
-    buffer.erase(esc);
-    return true;
+    return machine.removeKey(keys::kEsc);
 }
 
 // The wait of one tone, in slices short enough to notice Esc. false when Esc ended it.

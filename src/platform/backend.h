@@ -36,6 +36,14 @@ struct MouseDriver {
     int y = 0;
 };
 
+// A button press waiting for the key reader, in its order with the keys.
+struct MouseClick {
+    uint16_t buttons = 0;  // the buttons down once it was pressed, as MouseDriver
+    int x = 0;             // where it was pressed, in driver pixels
+    int y = 0;
+    size_t keysAhead = 0;  // keys in the buffer that came before it
+};
+
 struct LocalTime {
     int year = 0;  // full year, e.g. 2026
     int month = 0;
@@ -100,11 +108,29 @@ class Backend {
     // Takes the oldest key from the buffer. The shift bits become that key's own, so
     // keys decoded in one read (a paste, a held Shift-Down) are not seen with the
     // modifiers of the last one; the Insert bit stays. Pre: keyBuffer is not empty.
+    // A click queued before that key is passed over: whoever takes keys straight
+    // from the buffer (the scan-code viewer) does without the mouse.
     KeyStroke takeKey();
+    // Takes the first key with that word out of the buffer, wherever it waits; false
+    // when there is none. The clicks keep their places among the other keys.
+    bool removeKey(uint16_t word);
+
+    // A button goes down or up at a 0-based cell, as the mouse reports it. The driver
+    // state follows, and a press is also queued as a click: a press and its release
+    // that arrive together (a quick click, a touchpad tap) are still one click, at
+    // the press's cell, and keys and clicks are read in the order they came.
+    void acceptButton(uint16_t bits, bool pressed, int column, int row);
+    // A click waits, and it came before every key in the buffer.
+    bool clickFirst() const { return !clicks.empty() && clicks.front().keysAhead == 0; }
+    // Pre: clicks is not empty.
+    MouseClick takeClick();
+    // Empties the keyboard buffer and the queued clicks.
+    void dropInput();
 
     std::deque<KeyStroke> keyBuffer;  // the BIOS keyboard buffer
     uint8_t keyboardFlags = 0;        // the shift-state byte
     MouseDriver mouse;
+    std::deque<MouseClick> clicks;  // presses not yet read, oldest first
 
   protected:
     // The video buffer as the program last presented it, for presenting on its own.

@@ -10,7 +10,12 @@ namespace platform {
 // with the arguments, waits for it and returns its exit status, 128 + the signal
 // when a signal ended it, or -1 when it could not be started. A script without
 // "#!" runs under /bin/sh. SIGINT and SIGQUIT are ignored by the caller meanwhile,
-// so Ctrl-C reaches only the child.
+// so Ctrl-C reaches only the child, and SIGTSTP stops the caller with it.
+// An ending signal (see terminal_signals.h) that comes while the child runs is not
+// put off until the child ends (an interactive shell ignores SIGTERM): the
+// termination hook runs at once, the child is sent SIGHUP (its process group, when
+// it made one) and waited for a short while, and -1 is returned with the signal still
+// pending for the caller to end on.
 int runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // Makes the caller's process group the foreground group of the terminal on fd again.

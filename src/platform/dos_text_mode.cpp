@@ -42,6 +42,8 @@ void TextReader::reset() {
     eof_ = false;
     error_ = 0;
     hiddenBytes_ = false;
+    stamp_ = FileStamp{};
+    hash_ = ContentHash{};
 }
 
 bool TextReader::open(const std::string& dosName) {
@@ -58,6 +60,11 @@ bool TextReader::open(const std::string& dosName) {
         return fail(error);
     }
     fd_ = fd;
+    stamp_.known = true;
+    stamp_.device = st.st_dev;
+    stamp_.inode = st.st_ino;
+    stamp_.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp_.modifiedNanoseconds = st.st_mtim.tv_nsec;
     // The first piece now, so that a file that cannot be read fails to open.
     readMore();
     if (error_ != 0) return fail(error_);
@@ -98,6 +105,7 @@ bool TextReader::readMore() {
         return false;
     }
     data_.resize(old + static_cast<size_t>(n));
+    noteRead(data_.data() + old, static_cast<size_t>(n));
     if (keepText(old, static_cast<size_t>(n))) closeFile();
     return true;
 }
@@ -113,10 +121,23 @@ bool TextReader::keepText(size_t from, size_t n) {
     } else if (fd_ >= 0) {
         // The Ctrl-Z ended the piece: only a further byte tells whether it was the last.
         char next;
-        if (readSome(fd_, &next, 1) != 0) hiddenBytes_ = true;
+        const ssize_t more = readSome(fd_, &next, 1);
+        if (more != 0) hiddenBytes_ = true;
+        if (more > 0) noteRead(&next, 1);
     }
     data_.resize(from + kept);
     return true;
+}
+
+void TextReader::noteRead(const char* bytes, size_t n) {
+    hash_.add(bytes, n);
+    stamp_.size += n;
+}
+
+FileStamp TextReader::stamp() const {
+    FileStamp s = stamp_;
+    s.hash = hash_.value();
+    return s;
 }
 
 void TextReader::openBytes(std::string_view bytes) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_stamp.h"
+
 namespace platform {
 
 // Reads a DOS text file: Ctrl-Z ends it, a CR LF pair reads as one LF, and a lone LF
@@ -42,6 +44,9 @@ class TextReader {
     // A file that failed to read to its end counts too: its lines are not all of it.
     // Known for the whole file once eof() is set.
     bool hasHiddenBytes() const { return hiddenBytes_; }
+    // The file opened and the bytes read from it so far: the whole file once eof()
+    // is set and hasHiddenBytes() is not. Not known for a text from memory.
+    FileStamp stamp() const;
 
   private:
     std::string data_;  // text read but not yet taken as lines, from pos_ on
@@ -50,6 +55,8 @@ class TextReader {
     bool eof_ = false;
     int error_ = 0;
     bool hiddenBytes_ = false;
+    FileStamp stamp_;
+    ContentHash hash_;
     void reset();
     void closeFile();
     bool fail(int error);
@@ -58,6 +65,8 @@ class TextReader {
     // Keeps what precedes a Ctrl-Z in the n bytes just added and notes what the
     // lines cannot hold; true when the text ended there.
     bool keepText(size_t from, size_t n);
+    // Counts bytes just read from the file into its stamp.
+    void noteRead(const char* bytes, size_t n);
 };
 
 // TextReader::error for a name that leads to a FIFO, a device or a socket.

@@ -89,15 +89,23 @@ void HeadlessBackend::text(const std::string& cp437) {
 }
 
 void HeadlessBackend::click(int column, int row, uint16_t buttons) {
-    script_.emplace_back([this, column, row, buttons] {
-        mouse.buttons = buttons;
-        mouse.x = column * 8;
-        mouse.y = row * 8;
-    });
+    script_.emplace_back(
+        [this, column, row, buttons] { acceptButton(buttons, true, column, row); });
 }
 
 void HeadlessBackend::release() {
-    script_.emplace_back([this] { mouse.buttons = 0; });
+    script_.emplace_back([this] { releaseAll(); });
+}
+
+void HeadlessBackend::quickClick(int column, int row, uint16_t buttons) {
+    script_.emplace_back([this, column, row, buttons] {
+        acceptButton(buttons, true, column, row);
+        releaseAll();
+    });
+}
+
+void HeadlessBackend::releaseAll() {
+    acceptButton(mouse.buttons, false, mouse.x / 8, mouse.y / 8);
 }
 
 void HeadlessBackend::step(std::function<void()> action) {

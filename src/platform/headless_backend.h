@@ -56,7 +56,9 @@ class HeadlessBackend : public Backend {
     void text(const std::string& cp437);  // printable characters with their scan codes
     void click(int column, int row, uint16_t buttons = 1);  // press at a cell...
     void release();                                         // ...and let go
-    void step(std::function<void()> action);                // a check or a change between keys
+    // Press and release in one piece, as a quick click or a tap arrives.
+    void quickClick(int column, int row, uint16_t buttons = 1);
+    void step(std::function<void()> action);  // a check or a change between keys
     bool scriptEmpty() const { return script_.empty(); }
 
     // A key in the BIOS buffer right now, as if typed before the program looked.
@@ -84,6 +86,8 @@ class HeadlessBackend : public Backend {
     std::string shownRow(int row) const;
 
   private:
+    void releaseAll();
+
     int rows_;
     bool colour_;
     uint64_t clock_ = 0;

@@ -1,21 +1,86 @@
 #include "platform/safe_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/dos_drives.h"
 #include "platform/dos_text_mode.h"
 #include "platform/file_io.h"
+#include "platform/state_folder.h"
 
 namespace platform {
 
 namespace {
+
+// A temporary file is the name it stands in for plus this and six letters from
+// mkostemp, so that one left by a crash says whose it is: T-MAIL.CTL.morvante-Xq3fZ1.
+constexpr const char* kTempMarker = ".morvante-";
+constexpr size_t kTempLetters = 6;
+// The old text of a file written in place, kept in the state folder meanwhile.
+constexpr const char* kOldCopyMarker = ".old-";
+
+// The file system stamps files from the coarse clock: a file made after the start
+// is never older than this.
+timespec coarseNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+const timespec kProgramStart = coarseNow();
+
+InPlaceHook inPlaceHook;
+
+std::string tempPattern(const std::string& dir, const std::string& base) {
+    return dir + base + kTempMarker + std::string(kTempLetters, 'X');
+}
+
+bool olderThanStart(const struct stat& st) {
+    return st.st_mtim.tv_sec < kProgramStart.tv_sec || (st.st_mtim.tv_sec == kProgramStart.tv_sec &&
+                                                        st.st_mtim.tv_nsec < kProgramStart.tv_nsec);
+}
+
+// Temporary files of base that an earlier run left in dir when it was stopped
+// part-way: the pattern, the user's own, a plain file, and made before this run
+// began, so that a save going on at this moment in another run is left alone.
+void removeLeftovers(const std::string& dir, const std::string& base) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = base + kTempMarker;
+    while (const dirent* e = readdir(d)) {
+        const size_t length = std::strlen(e->d_name);
+        if (length != prefix.size() + kTempLetters ||
+            std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || !olderThanStart(st)) continue;
+        unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
+void syncDirectory(const std::string& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const size_t slash = path.rfind('/') + 1;
+    return {path.substr(0, slash), path.substr(slash)};
+}
 
 // The file a path finally names, following symbolic links (also a dangling one,
 // whose target is then created).
@@ -64,14 +129,17 @@ SaveResult failure(SaveResult r, int error) {
 // A new file holding bytes, made under a temporary name beside name and renamed
 // over it, so that an older file of that name is replaced in one step.
 bool replaceWithBytes(const std::string& name, const std::string& bytes, mode_t mode) {
-    const size_t slash = name.rfind('/') + 1;
-    std::string temp = name.substr(0, slash) + "." + name.substr(slash) + ".XXXXXX";
+    const auto [dir, base] = splitPath(name);
+    std::string temp = tempPattern(dir, base);
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok =
         fchmod(fd, mode & 07777) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), name.c_str()) == 0) return true;
+    if (ok && rename(temp.c_str(), name.c_str()) == 0) {
+        syncDirectory(dir);
+        return true;
+    }
     unlink(temp.c_str());
     return false;
 }
@@ -87,9 +155,9 @@ bool makeBackup(const std::string& target, const struct stat& old, const std::st
     struct stat b;
     if (stat(backup.c_str(), &b) == 0 && b.st_dev == old.st_dev && b.st_ino == old.st_ino)
         return false;
+    const auto [dir, base] = splitPath(backup);
     if (oldBytes) return replaceWithBytes(backup, *oldBytes, old.st_mode);
-    const size_t slash = backup.rfind('/') + 1;
-    std::string temp = backup.substr(0, slash) + "." + backup.substr(slash) + ".XXXXXX";
+    std::string temp = tempPattern(dir, base);
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     ::close(fd);
@@ -108,27 +176,35 @@ struct Target {
     std::string base;
     struct stat old {};
     bool existed = false;
+    bool throughLink = false;  // the name is a symbolic link
 };
 
 // makeBackup, where running out of memory only costs the backup: the temporary
 // file already written must still be renamed or removed.
-bool backupOrNone(const Target& t, const std::string& backupDosName) {
+bool backupOrNone(const Target& t, const std::string& backupDosName,
+                  const std::string* oldBytes = nullptr) {
     try {
-        return makeBackup(t.path, t.old, backupDosName);
+        return makeBackup(t.path, t.old, backupDosName, oldBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
 // 0, or the errno that stops the save before anything is written.
-int findTarget(const std::string& dosName, Target& t) {
+int findTarget(const std::string& dosName, LinkRule rule, Target& t) {
     if (dosName.empty()) return ENOENT;
     t.path = hostPath(dosName);
     if (t.path.empty()) return ENOENT;
+    const std::string named = t.path;
     if (!followLinks(t.path)) return errno;
-    t.dir = t.path.substr(0, t.path.rfind('/') + 1);
-    t.base = t.path.substr(t.path.rfind('/') + 1);
+    t.throughLink = t.path != named;
+    const auto [dir, base] = splitPath(t.path);
+    t.dir = dir;
+    t.base = base;
     t.existed = stat(t.path.c_str(), &t.old) == 0;
+    if (rule == LinkRule::kOwnFileOnly && t.throughLink &&
+        (!t.existed || !S_ISREG(t.old.st_mode) || t.old.st_uid != geteuid()))
+        return EPERM;
     if (t.existed && !S_ISREG(t.old.st_mode)) return S_ISDIR(t.old.st_mode) ? EISDIR : EINVAL;
     if (t.existed && !writableFile(t.path, t.old)) return EACCES;
     return 0;
@@ -143,39 +219,88 @@ int putBytes(int fd, const std::string& bytes) {
     return 0;
 }
 
-// Writes text over the open file, its old bytes kept in oldBytes first and put back
-// when the write fails: 0 or the errno.
-int overwrite(int fd, const std::string& text, std::string& oldBytes) {
+// The whole of the open file: 0 or the errno.
+int readOldBytes(int fd, std::string& oldBytes) {
     struct stat now;
     if (fstat(fd, &now) != 0) return errno;
     if (!S_ISREG(now.st_mode)) return EINVAL;
     if (!readAll(fd, oldBytes)) return errno;
-    const int error = putBytes(fd, text);
-    if (error != 0) putBytes(fd, oldBytes);
-    return error;
+    return 0;
+}
+
+// The old text of a file about to be written in place, in a file of its own in the
+// state folder, on disk before the write begins: what is left of the old text when
+// the program or the machine stops half-way through the write. The copy's host
+// path, or "" when none could be made.
+std::string keepOldCopy(const std::string& base, const std::string& bytes) {
+    const std::string folder = stateFolder();
+    if (folder.empty()) return "";
+    std::string path = folder + "/" + base + kOldCopyMarker + std::string(kTempLetters, 'X');
+    const int fd = mkostemp(path.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) return "";
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(path.c_str());
+        return "";
+    }
+    syncDirectory(folder);
+    return path;
 }
 
 // Where no new file can stand in for the old one: the same file written over, so
-// that its other links, owner, group and mode stay. The old bytes are read first
-// and put back when the write fails; the backup can only be a copy of them.
+// that its other links, owner, group and mode stay. The old bytes are read first,
+// kept in the state folder until the new ones are on disk, and put back when the
+// write fails; the backup can only be a copy of them.
 SaveResult saveInPlace(const Target& t, const std::string& text, const std::string& backupDosName) {
     SaveResult result;
     result.inPlace = true;
     const int fd = ::open(t.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(result, errno);
     std::string oldBytes;
+    std::string copy;
     int error = 0;
     try {
-        error = overwrite(fd, text, oldBytes);
+        error = readOldBytes(fd, oldBytes);
+        if (error == 0) copy = keepOldCopy(t.base, oldBytes);
     } catch (const std::bad_alloc&) {
         error = ENOMEM;  // nothing written yet: the old bytes did not fit in memory
     }
+    // Without a copy the backup, made first, holds the old text during the write.
+    if (error == 0 && copy.empty() && !backupDosName.empty())
+        result.backupMade = backupOrNone(t, backupDosName, &oldBytes);
+    if (error == 0) {
+        if (inPlaceHook) inPlaceHook(t.path);
+        error = putBytes(fd, text);
+        // When even putting the old bytes back fails, the copy is all that is left
+        // of them: it stays, and the caller learns where.
+        if (error != 0 && putBytes(fd, oldBytes) != 0 && !copy.empty()) {
+            result.oldTextCopy = copy;
+            copy.clear();
+        }
+    }
     if (::close(fd) != 0 && error == 0) error = errno;
+    if (!copy.empty()) unlink(copy.c_str());
     if (error != 0) return failure(result, error);
-    if (!backupDosName.empty())
-        result.backupMade = makeBackup(t.path, t.old, backupDosName, &oldBytes);
+    if (!backupDosName.empty() && !result.backupMade)
+        result.backupMade = backupOrNone(t, backupDosName, &oldBytes);
+    result.backupFailed = !backupDosName.empty() && !result.backupMade;
     result.saved = true;
     return result;
+}
+
+// removeLeftovers for the file and its backup. A backup's temporary file may be a
+// hard link to the file itself, so the file's link count is read again after.
+void clearLeftovers(Target& t, const std::string& backupDosName) {
+    removeLeftovers(t.dir, t.base);
+    if (!backupDosName.empty()) {
+        const std::string backup = hostPath(backupDosName);
+        if (!backup.empty()) {
+            const auto [dir, base] = splitPath(backup);
+            removeLeftovers(dir, base);
+        }
+    }
+    if (t.existed) t.existed = stat(t.path.c_str(), &t.old) == 0;
 }
 
 // The temporary file takes the old file's owner and group, or says it cannot:
@@ -187,23 +312,16 @@ bool tookOwner(int fd, const struct stat& old) {
     return fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
 }
 
-void syncDirectory(const std::string& dir) {
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        ::close(dfd);
-    }
-}
-
 SaveResult saveBytes(const std::string& dosName, const std::string& text,
-                     const std::string& backupDosName) {
+                     const std::string& backupDosName, LinkRule rule = LinkRule::kFollow) {
     SaveResult result;
     Target t;
-    if (const int error = findTarget(dosName, t)) return failure(result, error);
+    if (const int error = findTarget(dosName, rule, t)) return failure(result, error);
+    clearLeftovers(t, backupDosName);
     // A rename would part the other hard links from the new text.
     if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
 
-    std::string temp = t.dir + "." + t.base + ".XXXXXX";
+    std::string temp = tempPattern(t.dir, t.base);
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
     if (fd < 0) return failure(result, errno);
@@ -223,7 +341,10 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     }
     // Only now, with the new text safely on disk, does the old file become the
     // backup: a failed write leaves an older backup as it was.
-    if (t.existed && !backupDosName.empty()) result.backupMade = backupOrNone(t, backupDosName);
+    if (t.existed && !backupDosName.empty()) {
+        result.backupMade = backupOrNone(t, backupDosName);
+        result.backupFailed = !result.backupMade;
+    }
     if (rename(temp.c_str(), t.path.c_str()) != 0) {
         error = errno;
         unlink(temp.c_str());
@@ -255,6 +376,58 @@ SaveResult saveTextFile(const std::string& dosName, std::span<const char* const>
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
                         const std::string& backupDosName) {
     return saveLines(dosName, lines, backupDosName);
+}
+
+SaveResult saveFileBytes(const std::string& dosName, const std::string& bytes, LinkRule rule) {
+    try {
+        return saveBytes(dosName, bytes, std::string(), rule);
+    } catch (const std::bad_alloc&) {
+        return failure(SaveResult{}, ENOMEM);
+    }
+}
+
+LinkLead whereLinkLeads(const std::string& dosName) {
+    std::string path = existingHostPath(dosName);
+    struct stat st;
+    if (path.empty() || lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return LinkLead::kNoLink;
+    if (!followLinks(path) || stat(path.c_str(), &st) != 0) return LinkLead::kNothing;
+    if (!S_ISREG(st.st_mode)) return LinkLead::kNotAFile;
+    if (st.st_uid != geteuid()) return LinkLead::kOthersFile;
+    return LinkLead::kOwnFile;
+}
+
+bool changedOnDisk(const std::string& dosName, const FileStamp& asRead) {
+    if (!asRead.known) return false;
+    std::string path = hostPath(dosName);
+    struct stat st;
+    // Gone, or the name now leads to another file (replaced, or a link put there).
+    if (path.empty() || !followLinks(path) || stat(path.c_str(), &st) != 0) return true;
+    if (static_cast<uint64_t>(st.st_dev) != asRead.device ||
+        static_cast<uint64_t>(st.st_ino) != asRead.inode || !S_ISREG(st.st_mode))
+        return true;
+    if (static_cast<uint64_t>(st.st_size) != asRead.size) return true;
+    // The same file and length: its bytes tell. A file that can no longer be read
+    // is judged by its modification time.
+    const bool sameTime = st.st_mtim.tv_sec == asRead.modifiedSeconds &&
+                          st.st_mtim.tv_nsec == asRead.modifiedNanoseconds;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return !sameTime;
+    ContentHash hash;
+    char chunk[65536];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        hash.add(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (n < 0) return !sameTime;
+    return hash.value() != asRead.hash;
+}
+
+void setInPlaceHook(InPlaceHook hook) {
+    inPlaceHook = std::move(hook);
 }
 
 SaveResult saveNewTextFile(const std::string& dosName, std::span<const char* const> lines,

@@ -1,23 +1,34 @@
 // Saving a user's document so that the old text is never lost on the way.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/file_stamp.h"
+
 namespace platform {
 
 struct SaveResult {
-    bool saved = false;       // the file holds the new text
-    bool backupMade = false;  // the old text is under the backup name
-    bool inPlace = false;     // written over the old file (see saveTextFile)
-    int error = 0;            // errno of the step that failed
+    bool saved = false;         // the file holds the new text
+    bool backupMade = false;    // the old text is under the backup name
+    bool backupFailed = false;  // a backup of the old file was asked for and not made
+    bool inPlace = false;       // written over the old file (see saveTextFile)
+    int error = 0;              // errno of the step that failed
+    // Host path of the copy of the old text, when a write in place failed and its
+    // old bytes could not be put back: the file is damaged and only the copy holds
+    // the old text.
+    std::string oldTextCopy;
     explicit operator bool() const { return saved; }
 };
 
 // Saves lines as a DOS text file without ever losing the old text: lines joined
 // with CR LF (none after the last) go to a temporary file in the file's own
-// directory, which is flushed to disk and then renamed over the real name. When
+// directory (the file's name + ".morvante-" + six letters), which is flushed to disk
+// and then renamed over the real name. Temporary files of that name (and of the
+// backup's) that a run stopped part-way left behind are removed first: the user's
+// own plain files, made before this run began. When
 // backupDosName is not empty the old file first becomes the backup (an older backup
 // is deleted, then the old file is hard-linked to the name, or copied when linking
 // fails); the real name never goes missing. The new file keeps the old file's
@@ -29,12 +40,47 @@ struct SaveResult {
 // Where a new file cannot stand in for the old one (no new file can be made in the
 // folder, the file has other hard links, or its owner or group cannot be given to a
 // new file) the file is written in place instead (inPlace): its old bytes are read
-// first and put back when the write fails. The backup is then a copy of those bytes,
-// made only where the backup's folder takes a new file.
+// first, kept in the state folder (stateFolder(), as NAME.old- and six letters) until
+// the new bytes are on disk, and put back when the write fails. Where the state
+// folder cannot take the copy, the backup is made before the write and holds them.
+// The backup is a copy of those bytes, made only where the backup's folder takes a
+// new file.
 SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
                         const std::string& backupDosName = {});
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
                         const std::string& backupDosName = {});
+
+// Whether a symbolic link at the name may be written through.
+enum class LinkRule {
+    kFollow,       // as the documents' links: to whatever file they name
+    kOwnFileOnly,  // only to an existing regular file of the user's own (else EPERM)
+};
+
+// Saves bytes given whole (a binary file) as saveTextFile saves a text, without a
+// backup.
+SaveResult saveFileBytes(const std::string& dosName, const std::string& bytes,
+                         LinkRule rule = LinkRule::kFollow);
+
+// What a name leads to when it is a symbolic link.
+enum class LinkLead {
+    kNoLink,      // no link at that name (a file, or nothing)
+    kOwnFile,     // an existing regular file of the user's own
+    kNothing,     // nothing: the link dangles or loops
+    kNotAFile,    // a folder, a device, a FIFO
+    kOthersFile,  // a regular file of another user's
+};
+LinkLead whereLinkLeads(const std::string& dosName);
+
+// True when the file the name leads to (links followed) is no longer the file
+// asRead describes: gone, another file (replaced, or the name made a link to
+// elsewhere), or other bytes. A file touched but holding the same bytes is the same
+// file: saving over it loses nothing. False when asRead is not known.
+bool changedOnDisk(const std::string& dosName, const FileStamp& asRead);
+
+// For tests: called in a save in place with the file's host path, once the old
+// bytes are kept and just before the file is written over. Empty for none.
+using InPlaceHook = std::function<void(const std::string& hostPath)>;
+void setInPlaceHook(InPlaceHook hook);
 
 // The highest number saveNewTextFile puts after a taken name.
 constexpr int kMaxNewFileNumber = 999;

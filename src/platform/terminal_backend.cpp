@@ -86,19 +86,32 @@ std::string capability(const char* name) {
     return bytes;
 }
 
+// What the terminal description offers.
+struct TerminalAbilities {
+    int colours = 0;
+    bool mouse = false;
+    bool addressing = false;  // the cursor can be put on any cell (cup)
+};
+
 // setupterm on fd and back again, for what the terminal can do before it is taken.
 // Leaves the terminal description of a running ncurses screen as it was.
-bool probeTerminal(int fd, int& colours, bool& mouse) {
+bool probeTerminal(int fd, TerminalAbilities& abilities) {
     TERMINAL* const running = cur_term;
     int error = 0;
     bool known = setupterm(nullptr, fd, &error) == OK;
     if (known) {
-        colours = tigetnum("colors");
-        mouse = !capability("kmous").empty();
+        abilities.colours = tigetnum("colors");
+        abilities.mouse = !capability("kmous").empty();
+        abilities.addressing = !capability("cup").empty();
         del_curterm(cur_term);
     }
     set_curterm(running);
     return known;
+}
+
+std::string terminalName() {
+    const char* term = std::getenv("TERM");
+    return term ? term : "";
 }
 
 }  // namespace
@@ -111,13 +124,12 @@ TerminalBackend::Size TerminalBackend::terminalSize(int fd) {
 
 std::string TerminalBackend::startProblem(int inFd, int outFd) {
     if (!isatty(inFd) || !isatty(outFd)) return "MORVANTE needs a terminal to run in.";
-    int colours = 0;
-    bool mouse = false;
-    if (!probeTerminal(outFd, colours, mouse)) {
-        const char* term = std::getenv("TERM");
-        return std::string("MORVANTE does not know the terminal type \"") + (term ? term : "") +
-               "\".";
-    }
+    TerminalAbilities abilities;
+    if (!probeTerminal(outFd, abilities))
+        return "MORVANTE does not know the terminal type \"" + terminalName() + "\".";
+    // Without it (TERM=dumb) nothing could be drawn where it belongs.
+    if (!abilities.addressing)
+        return "MORVANTE cannot place the cursor on the terminal type \"" + terminalName() + "\".";
     const Size size = terminalSize(outFd);
     if (size.columns < kColumns || size.rows < kMinRows)
         return "MORVANTE needs a terminal of at least 80 x 24; this one is " +
@@ -130,7 +142,13 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     rows_ = std::clamp(terminalSize(outFd).rows, kMinRows, kMaxRows);
-    if (!probeTerminal(outFd, terminalColours_, mouseCapable_)) terminalColours_ = 0;
+    TerminalAbilities abilities;
+    if (probeTerminal(outFd, abilities)) {
+        terminalColours_ = abilities.colours;
+        mouseCapable_ = abilities.mouse;
+    } else {
+        terminalColours_ = 0;
+    }
     colour_ = terminalColours_ >= 8;
     mouse.present = mouseCapable_;
     shown_.assign(static_cast<size_t>(rows_) * kColumns * 2, 0);
@@ -304,6 +322,7 @@ void TerminalBackend::writeOut(const std::string& bytes) {
 
 void TerminalBackend::takeTerminal() {
     if (taken_) return;
+    takeContinued();  // every mode is sent and the screen repainted here anyway
     // The modes the user's shell had, for the fatal-signal path that cannot ask ncurses.
     struct termios shellModes;
     const bool haveModes = tcgetattr(inFd_, &shellModes) == 0;
@@ -353,6 +372,7 @@ void TerminalBackend::printOnUserScreen(const std::string& text) {
 
 int TerminalBackend::runChild(const std::string& program,
                               const std::vector<std::string>& arguments) {
+    serveSignals();  // an ending already noted is not put off until the child ends
     const bool wasTaken = taken_;
     noSound();
     if (video()) present(video());  // what the user left is what the child's output follows
@@ -361,6 +381,8 @@ int TerminalBackend::runChild(const std::string& program,
     // Before any terminal mode is set: a child that took the foreground and died
     // without giving it back would leave the editor stopped on SIGTTOU.
     takeForeground(inFd_);
+    // An ending signal cut the wait short: the copies are written, the child hung up.
+    if (const int sig = pendingTermination()) terminate(sig);
     if (wasTaken) takeTerminal();
     serveSignals();
     return status;
@@ -377,13 +399,7 @@ bool TerminalBackend::deliver(const std::vector<DecodedInput>& inputs) {
         }
         // Driver bits: 0 left, 1 right, 2 middle; 3 in a report means all buttons.
         static constexpr uint16_t kBits[4] = {0x01, 0x04, 0x02, 0x07};
-        const uint16_t bit = kBits[in.mouse.button & 3];
-        if (in.mouse.pressed)
-            mouse.buttons |= bit;
-        else
-            mouse.buttons &= static_cast<uint16_t>(~bit);
-        mouse.x = in.mouse.column * 8;
-        mouse.y = in.mouse.row * 8;
+        acceptButton(kBits[in.mouse.button & 3], in.mouse.pressed, in.mouse.column, in.mouse.row);
     }
     return !inputs.empty();
 }
@@ -431,6 +447,21 @@ void TerminalBackend::readInput(int timeoutMs) {
 
 void TerminalBackend::serveSignals() {
     if (const int sig = pendingTermination()) terminate(sig);
+    if (takeStopRequest()) {
+        // A stop from outside (kill -TSTP; the keys are raw, so not Ctrl-Z): the
+        // user's shell gets the whole terminal back, as after the program's end.
+        const bool wasTaken = taken_;
+        speaker_->noSound();
+        giveBackTerminal();
+        stopProcess();
+        if (wasTaken) takeTerminal();
+    }
+    if (takeContinued() && taken_) {
+        // Continued after a stop that could not be caught (SIGSTOP): the shell may
+        // have set its own modes and written over the screen meanwhile.
+        giveBackTerminal();
+        takeTerminal();
+    }
     if (takeResize() && taken_) fitWindow();
 }
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/crash_copies.h"
+
 namespace platform {
 
 namespace {
@@ -19,6 +21,8 @@ void (*terminationHook)() = nullptr;
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t pendingEnd = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t stopAsked = 0;
+volatile sig_atomic_t continued = 0;
 
 // The emergency reset, read by the fatal handler: only plain data and an atomic flag.
 char resetBytes[256];
@@ -27,9 +31,18 @@ int resetIn = -1;
 int resetOut = -1;
 struct termios resetModes;
 std::atomic<bool> resetArmed{false};
+volatile sig_atomic_t noticeFd = 2;  // where a crash says which copies it wrote
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// The stack a crash is served on: the one it happened on may be used up.
+alignas(16) char alternateStack[1 << 16];
+
+// Signals from outside whose default action would end the editor with every edit
+// in memory: each ends it in order instead. SIGPIPE and SIGXFSZ, which a failed write
+// raises, are ignored (below); the faults of the program itself are the fatal ones.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 void emergencyReset() {
     if (!resetArmed.exchange(false)) return;
@@ -62,10 +75,37 @@ void onResize(int) {
     wake();
 }
 
+void onStop(int) {
+    stopAsked = 1;
+    wake();
+}
+
+void onContinue(int) {
+    continued = 1;
+    wake();
+}
+
 void onFatal(int sig) {
+    // From here a fault ends the program at once: each of these has its default
+    // action again, and the kernel forces one that comes while held back.
+    for (int s : kFatalSignals) setSignalAction(s, SIG_DFL);
     emergencyReset();
-    signal(sig, SIG_DFL);
+    writeCrashCopies(noticeFd);
     raise(sig);  // delivered when the handler returns, with the default action
+}
+
+void installFatalHandlers() {
+    stack_t stack;
+    std::memset(&stack, 0, sizeof stack);
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onFatal;
+    sigfillset(&sa.sa_mask);  // nothing else is served until the copies are written
+    sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -84,18 +124,22 @@ void setTerminationHook(void (*hook)()) {
 }
 
 void callTerminationHook() {
-    if (terminationHook) terminationHook();
+    void (*hook)() = terminationHook;
+    terminationHook = nullptr;
+    if (hook) hook();
 }
 
 void installTerminalSignals() {
     if (wakePipe[0] >= 0) return;
     if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
     for (int sig : kEndingSignals) setSignalAction(sig, onEnding);
-    for (int sig : kFatalSignals) setSignalAction(sig, onFatal);
+    installFatalHandlers();
     setSignalAction(SIGWINCH, onResize);
-    // A file-size limit must fail the write (EFBIG), which the safe save reports,
-    // instead of killing the editor with every edit in memory.
-    setSignalAction(SIGXFSZ, SIG_IGN);
+    setSignalAction(SIGTSTP, onStop);
+    setSignalAction(SIGCONT, onContinue);
+    // A closed pipe or a file-size limit must fail the write (EPIPE, EFBIG), which
+    // the program reports, instead of killing the editor with every edit in memory.
+    for (int sig : kIgnoredSignals) setSignalAction(sig, SIG_IGN);
 }
 
 void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
@@ -106,6 +150,7 @@ void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
     resetIn = inFd;
     resetOut = outFd;
     resetModes = shellModes;
+    noticeFd = outFd;
     resetArmed = true;
 }
 
@@ -138,6 +183,29 @@ bool takeResize() {
     const bool r = resized != 0;
     resized = 0;
     return r;
+}
+
+bool takeStopRequest() {
+    const bool r = stopAsked != 0;
+    stopAsked = 0;
+    return r;
+}
+
+bool takeContinued() {
+    const bool r = continued != 0;
+    continued = 0;
+    return r;
+}
+
+void stopProcess() {
+    struct sigaction own;
+    setSignalAction(SIGTSTP, SIG_DFL, &own);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // the process stops here until SIGCONT
+    sigaction(SIGTSTP, &own, nullptr);
 }
 
 }  // namespace platform

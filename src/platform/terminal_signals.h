@@ -1,7 +1,12 @@
 // Signals while the program owns the terminal. Ending signals (SIGTERM, SIGHUP,
-// SIGINT) and SIGWINCH are only noted here and acted on by the backend outside the
-// handler, since restoring the terminal and writing emergency copies is no work for
-// a signal handler. Fatal signals put the terminal back with write(2) and re-raise.
+// SIGINT and every other whose default is to end the process), a stop from outside
+// (SIGTSTP), SIGCONT and SIGWINCH are only noted here and acted on by the backend
+// outside the handler, since restoring the terminal and writing emergency copies is
+// no work for a signal handler. SIGPIPE and SIGXFSZ are ignored, so that a write
+// fails with an error the program reports. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT) is served on an alternate stack with async-signal-safe calls only: the
+// terminal is put back with write(2), the emergency copies are written (see
+// crash_copies.h), and the signal's default action ends the program.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +16,11 @@ struct sigaction;
 
 namespace platform {
 
-// Called after the terminal has been restored on SIGTERM or SIGHUP, before the
+// Called after the terminal has been restored on an ending signal, before the
 // program exits: the place to write emergency copies of modified files.
 void setTerminationHook(void (*hook)());
+// Runs the hook once: a second call (the ending reached again on another road) does
+// nothing.
 void callTerminationHook();
 
 // Sets the disposition of sig (a handler, SIG_IGN or SIG_DFL) with no flags and no
@@ -25,13 +32,14 @@ void setSignalAction(int sig, void (*handler)(int), struct sigaction* old = null
 void installTerminalSignals();
 
 // What a fatal signal writes to outFd and the terminal modes it puts back on inFd
-// while the program owns the terminal; cleared again when it gives it back.
+// while the program owns the terminal; cleared again when it gives it back. The
+// crash's notices go to the last outFd armed (standard error before any).
 void armEmergencyReset(int inFd, int outFd, const char* bytes, size_t length,
                        const struct termios& shellModes);
 void disarmEmergencyReset();
 
-// Holds SIGTERM, SIGHUP and SIGINT back for the rest of the process: once the ending
-// has begun (closing a terminal sends two hang-ups), no further one may cut short the
+// Holds every ending signal back for the rest of the process: once the ending has
+// begun (closing a terminal sends two hang-ups), no further one may cut short the
 // emergency copies.
 void blockEndingSignals();
 
@@ -42,5 +50,12 @@ void drainSignalWake();
 int pendingTermination();
 // Whether the window changed size since the last call.
 bool takeResize();
+// Whether a stop (SIGTSTP) was asked for since the last call.
+bool takeStopRequest();
+// Whether the process was continued (SIGCONT) since the last call.
+bool takeContinued();
+// Stops the process as SIGTSTP's own action does and returns once it is continued
+// (at once in an orphaned process group, which the system never stops so).
+void stopProcess();
 
 }  // namespace platform

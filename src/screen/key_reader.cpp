@@ -37,11 +37,16 @@ struct KeyBinding {
 };
 
 QueuedInput* queueTop = nullptr;
+// The last pollMouse reported a queued click, which came before every waiting key.
+bool clickReported = false;
+// The buttons that make an event: left, middle and the extra one, never the right.
+constexpr uint16_t kClickButtons = 0x01 | 0x04 | 0x08;
 // Ring order is list order. A handler may add or remove bindings: list iterators
 // of other entries stay valid, and the walk ends once a handler has run.
 std::list<KeyBinding> bindings;
 void (*idleHook)() = nullptr;
 uint8_t idleHookOn = 0;
+int bindingDepth = 0;
 
 uint8_t takeQueuedByte() {
     QueuedInput* node = queueTop;
@@ -57,6 +62,12 @@ void matchBindings() {
     for (KeyBinding& binding : bindings) {
         if (binding.enabled && binding.character == lastChar && binding.scanCode == lastScan) {
             pending = 0;
+            // Counted down however the handler ends: the end of the program leaves by
+            // an exception in the tests.
+            struct Depth {
+                Depth() { ++bindingDepth; }
+                ~Depth() { --bindingDepth; }
+            } depth;
             binding.handler();
             return;
         }
@@ -92,7 +103,8 @@ KeyCode readKey() {
     // The terminal is read only by the wait: a key typed ahead is found there at
     // once, and one decoded with others in an earlier read is in the buffer already.
     // A poll before the wait, or after it, would cost a call for each key and find
-    // nothing that the wait does not.
+    // nothing that the wait does not. Only while a button is held, which reads as a
+    // click without a wait, is the terminal looked at each time, for the release.
     for (;;) {
         if (queueTop) {
             lastChar = takeQueuedByte();
@@ -105,10 +117,15 @@ KeyCode readKey() {
                 pending = 1;
             }
             matchBindings();
-        } else if (latchInput() == 0) {
+        } else if ((platform::backend().mouse.buttons ? pollMouse() : latchInput()) == 0) {
             if (idleHookOn && idleHook) idleHook();
             waitForInput();
             continue;
+        } else if (clickReported) {
+            // Taken as it came, before the keys that came after it.
+            platform::backend().takeClick();
+            lastChar = 255;
+            pending = 1;
         } else if (keyWaiting) {
             const uint16_t word = platform::backend().takeKey().word;
             lastChar = static_cast<uint8_t>(word & 0xFF);
@@ -153,7 +170,7 @@ void waitForAnyKey() {
 void flushInput() {
     platform::Backend& b = platform::backend();
     for (;;) {
-        b.keyBuffer.clear();
+        b.dropInput();
         if (pollMouse() == 0) return;
         // A button is still down (or a key came in meanwhile): wait for the release
         // instead of spinning.
@@ -173,15 +190,24 @@ namespace {
 int latchInput() {
     platform::Backend& b = platform::backend();
     keyWaiting = b.keyBuffer.empty() ? 0 : 1;
+    clickReported = false;
     if (mousePresent) {
-        const platform::MouseDriver& m = b.mouse;
-        leftButton = m.buttons & 1;
-        middleButton = (m.buttons >> 2) & 1;
-        extraButton = (m.buttons >> 3) & 1;
-        mouseX = static_cast<int16_t>(m.x);
-        mouseY = static_cast<int16_t>(m.y);
-        mouseColumn = static_cast<int16_t>(m.x >> 3);
-        mouseRow = static_cast<int16_t>(m.y >> 3);
+        // A press of the right button alone is no event.
+        while (b.clickFirst() && !(b.clicks.front().buttons & kClickButtons)) b.takeClick();
+        // A queued click is reported as the driver stood at its press, even when the
+        // button has been let go since; otherwise the driver as it stands now.
+        platform::MouseClick state{b.mouse.buttons, b.mouse.x, b.mouse.y, 0};
+        if (b.clickFirst()) {
+            state = b.clicks.front();
+            clickReported = true;
+        }
+        leftButton = state.buttons & 1;
+        middleButton = (state.buttons >> 2) & 1;
+        extraButton = (state.buttons >> 3) & 1;
+        mouseX = static_cast<int16_t>(state.x);
+        mouseY = static_cast<int16_t>(state.y);
+        mouseColumn = static_cast<int16_t>(state.x >> 3);
+        mouseRow = static_cast<int16_t>(state.y >> 3);
     } else {
         leftButton = middleButton = extraButton = 0;
     }
@@ -236,6 +262,10 @@ int disableKeyBinding(uint8_t character, uint8_t scanCode) {
     return 1;
 }
 
+int keyBindingDepth() {
+    return bindingDepth;
+}
+
 uint8_t& keyboardFlags() {
     return platform::backend().keyboardFlags;
 }
@@ -256,7 +286,9 @@ void resetKeyReader() {
     bindings.clear();
     idleHook = nullptr;
     idleHookOn = 0;
+    bindingDepth = 0;
     lastChar = lastScan = pending = 0;
+    clickReported = false;
     leftButton = middleButton = extraButton = keyWaiting = 0;
     mouseX = mouseY = mouseColumn = mouseRow = 0;
     mousePresent = 0;

@@ -45,6 +45,10 @@ int addKeyBinding(uint8_t character, uint8_t scanCode, KeyHandler handler);
 int removeKeyBinding(uint8_t character, uint8_t scanCode);
 int enableKeyBinding(uint8_t character, uint8_t scanCode);
 int disableKeyBinding(uint8_t character, uint8_t scanCode);
+// How many binding handlers are running: 1 inside a handler for a key that the
+// screen which bound it read, more for a key read by a window that another
+// handler (help, the chooser, the questions at the end) opened over that screen.
+int keyBindingDepth();
 
 // The BIOS shift-state byte: bits 0-1 Shift, 2 Ctrl, 3 Alt, 7 Insert.
 uint8_t& keyboardFlags();

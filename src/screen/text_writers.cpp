@@ -7,6 +7,13 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+std::string nameInRoom(std::string_view name, size_t room) {
+    if (name.size() <= room) return std::string(name);
+    constexpr std::string_view kCut = "...";
+    if (room <= kCut.size()) return std::string(name.substr(name.size() - room));
+    return std::string(kCut) + std::string(name.substr(name.size() - (room - kCut.size())));
+}
+
 void putText(int16_t column, int16_t row, const char* text, int16_t foreground,
              int16_t background) {
     const Attribute attribute = makeAttribute(foreground, background);

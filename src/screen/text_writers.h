@@ -3,6 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// A file name for a field of `room` columns: whole when it fits, otherwise its end
+// (the file's own name) behind "...", so that whatever shows it stays on the screen.
+std::string nameInRoom(std::string_view name, size_t room);
 
 void putText(int16_t column, int16_t row, const char* text, int16_t foreground, int16_t background);
 void putTextAtCursor(const char* text);

@@ -58,6 +58,10 @@ void buildBox(FrameStyle frame, int h, int w, Attribute attribute) {
 SavedWindow openWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreground,
                        int16_t background, FrameStyle frame, int16_t shadow) {
     const TextInfo previous = getTextInfo();
+    // No window stands outside the screen: a frame asked for beyond an edge stands
+    // on that edge, so that it is drawn, and closing it puts back what it covered.
+    left = std::max<int16_t>(left, 1);
+    top = std::max<int16_t>(top, 1);
     right = std::min<int16_t>(right, previous.screenWidth);
     bottom = std::min<int16_t>(bottom, previous.screenHeight);
 

@@ -26,6 +26,9 @@ class CommandLineTest : public ::testing::Test {
         std::filesystem::current_path(scratch_.path());
         std::ofstream("MYSHELL") << "#!/bin/sh\n";
         std::filesystem::create_directory("TOOLS");
+        // A shell program under a root folder whose name begins with n, as on NixOS.
+        std::filesystem::create_directories("nix/store/abc-mc/bin");
+        std::ofstream("nix/store/abc-mc/bin/mc") << "#!/bin/sh\n";
         platform::setDriveMap({{'C', scratch_.path().string()}});
     }
     void TearDown() override {
@@ -40,7 +43,12 @@ TEST_F(CommandLineTest, TheSwitchStandsBeforeOrAfterThePath) {
     const CommandLineCase cases[] = {
         {{}, false, nullptr},
         {{"/N"}, true, nullptr},
-        {{"/no-backups"}, true, nullptr},  // only the first two characters count
+        {{"/n"}, true, nullptr},
+        {{"/no-backups"}, false, nullptr},  // no switch, and no such path
+        {{"/nix/store/abc-mc/bin/mc"}, false, "/nix/store/abc-mc/bin/mc"},
+        {{"/NIX/STORE/ABC-MC/BIN/MC", "/N"}, true, "/NIX/STORE/ABC-MC/BIN/MC"},
+        {{"/n", "/nix/store/abc-mc/bin/mc"}, true, "/nix/store/abc-mc/bin/mc"},
+        {{"/nix"}, false, "/nix"},  // a folder counts too
         {{"/N", "MYSHELL"}, true, "MYSHELL"},
         {{"myshell", "/n"}, true, "myshell"},              // kept as typed, found in any case
         {{"TOOLS"}, false, "TOOLS"},                       // a directory counts too

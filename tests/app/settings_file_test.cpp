@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -13,6 +16,7 @@
 #include "doc/doc_globals.h"
 #include "editor/editor_settings.h"
 #include "file_bytes.h"
+#include "headless_fixture.h"
 #include "platform/dos_files.h"
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
@@ -50,8 +54,9 @@ Bytes image(const std::string& shell, const std::string& golded, uint8_t backups
     return b;
 }
 
-// The mailer directory (the current one) and the program's folder, both on D:.
-class SettingsFileTest : public ::testing::Test {
+// The mailer directory (the current one) and the program's folder, both on D:, on a
+// headless machine for the boxes.
+class SettingsFileTest : public HeadlessTest {
   protected:
     void SetUp() override {
         scratch_.emplace("settings");
@@ -256,6 +261,91 @@ TEST_F(SettingsFileTest, BytesAfterAPathsEndAreKeptByteForByte) {
     settingsChanged = 1;
     ASSERT_EQ(writeSettings(), 1);
     EXPECT_EQ(slurp(here()), old);
+}
+
+// The settings go to a new file renamed into place: a write that fails half-way
+// leaves the old file whole. The file keeps its permission bits.
+TEST_F(SettingsFileTest, TheFileIsANewOneRenamedIntoPlace) {
+    spit(here(), image("OLD", "", 0, 0x13, 4, 1));
+    fs::permissions(here(), fs::perms(0640));
+    const auto inode = [](const fs::path& p) {
+        struct stat st;
+        return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const ino_t before = inode(here());
+    std::strcpy(shellProgram, "NEW");
+    settingsChanged = 1;
+    ASSERT_EQ(writeSettings(), 1);
+    EXPECT_NE(inode(here()), before);
+    EXPECT_EQ(slurp(here()), image("NEW", "", 0, 0x13, 4, 1));
+    EXPECT_EQ(slurp(here()).size(), 285u);
+    EXPECT_EQ(fs::status(here()).permissions(), fs::perms(0640));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "fido"), fs::directory_iterator()), 1);
+}
+
+// MORVANTE.CFG as a symbolic link: what it leads to, and the box shown when the
+// settings are not written through it.
+struct LinkCase {
+    const char* what;
+    std::function<void(const fs::path& target)> make;  // the link is made to target
+    const char* box;                                   // null: written through
+};
+
+TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
+    const LinkCase cases[] = {
+        {"the user's own file", [](const fs::path& t) { spit(t, Bytes(10, 'o')); }, nullptr},
+        {"nothing", [](const fs::path&) {},
+         " Settings not written: MORVANTE.CFG links to a missing file "},
+        {"a folder", [](const fs::path& t) { fs::create_directory(t); },
+         " Settings not written: MORVANTE.CFG links to something not a file "},
+        {"another user's file",
+         [](const fs::path& t) {
+             spit(t, Bytes(10, 'o'));
+             if (chown(t.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+         },
+         " Settings not written: MORVANTE.CFG links to another user's file "},
+    };
+    const fs::path target = root / "elsewhere" / "settings";
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "elsewhere");
+        fs::create_directories(root / "elsewhere");
+        fs::remove(here());
+        c.make(target);
+        fs::create_symlink(target, here());
+        const bool wasFile = fs::is_regular_file(target);
+        const Bytes before = wasFile ? slurp(target) : Bytes{};
+        minSection = 9;
+        settingsChanged = 1;
+        const std::string text = c.box ? c.box : "";
+        const int left = halfColumns - static_cast<int>(text.size()) / 2 - 1;
+        if (c.box) {
+            m().step([&] {
+                EXPECT_EQ(HeadlessTest::row(10, left, static_cast<int>(text.size())), text);
+                EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotToolsText]);
+            });
+            m().key(0x1C0D);
+        }
+        EXPECT_EQ(writeSettings(), c.box ? 0 : 1);
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(settingsChanged, 0);
+        EXPECT_TRUE(fs::is_symlink(here())) << "the link stays a link";
+        if (!c.box) {
+            EXPECT_EQ(slurp(target), image("", "", 0, kDefaultColours[0], 9, 1));
+        } else if (wasFile) {
+            EXPECT_EQ(slurp(target), before);
+        } else {
+            EXPECT_EQ(fs::exists(target), fs::is_directory(target));
+            if (fs::is_directory(target)) {
+                EXPECT_TRUE(fs::is_empty(target));
+            }
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / "fido"), fs::directory_iterator()),
+                  1);
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(root / "elsewhere"), fs::directory_iterator()),
+            fs::exists(target) ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "file_bytes.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
+#include "scoped_env.h"
 #include "scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -67,4 +68,7 @@ class DocTest : public HeadlessTest {
 
     ScratchDirectory scratch{"morvante-doc"};
     fs::path dir;
+    // The state folder's parent: copies kept while a file is written in place.
+    ScratchDirectory stateHome{"morvante-state"};
+    ScopedEnv stateVariable{"XDG_STATE_HOME", stateHome.path().string()};
 };

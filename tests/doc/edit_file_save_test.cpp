@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "doc_test_support.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "test_case.h"
 #include "widgets/help_context.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -169,6 +176,12 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     fillPattern();
     const std::string screen = snapshot();
     m().text("y");
+    // The file read is gone from its name: overwriting is asked first.
+    m().step([] {
+        EXPECT_NE(row(10).find(" CFG\\TNC.CTL changed on disk since it was read. Overwrite? "),
+                  std::string::npos);
+    });
+    m().text("y");
     m().step([&] {
         EXPECT_EQ(row(10, left, static_cast<int>(message.size())), message);
         EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotToolsText]);
@@ -191,7 +204,7 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     EXPECT_EQ(file->modified, 1);
     EXPECT_EQ(linesOf(*file), (std::vector<std::string>{"Z", "B"}));
 
-    // With the folder back, the same entry saves.
+    // With the folder back, the same entry saves, and the file is the one read.
     fs::remove(dir / "CFG");
     fs::rename(dir / "KEPT", dir / "CFG");
     m().text("y");
@@ -220,6 +233,7 @@ TEST_F(SaveTest, FileWithBytesTheLinesCannotHoldIsNotSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.in));
+        m().key(0x1C0D);  // the box that says so at the load
         auto file = loaded("TNC.CTL", c.in);
         EXPECT_EQ(linesOf(*file), c.out);
         replaceLine(*file, 0, "Z");
@@ -328,6 +342,202 @@ TEST_F(SaveTest, EmergencyCopyNeverReplacesAnything) {
     fs::remove_all(dir / "SUB");
     EXPECT_EQ(lost->writeEmergencyCopy(&copy), 0);
     EXPECT_EQ(copy, "");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a file changed on disk since it was read ------------------------------------------
+
+// What happens to TNC.CTL ("A", "B" when read) while its edits wait, and whether the
+// save must ask before writing over it.
+struct DiskChange {
+    const char* what;
+    std::function<void(const fs::path& dir)> change;
+    bool asks;
+    const char* writtenTo;  // where a Yes puts the lines, from dir
+};
+
+const DiskChange kDiskChanges[] = {
+    {"changed, longer", [](const fs::path& d) { writeBytes(d / "TNC.CTL", "A\r\nB\r\nC"); }, true,
+     "TNC.CTL"},
+    {"changed, the same size, a later time",
+     [](const fs::path& d) {
+         writeBytes(d / "TNC.CTL", "A\r\nX");
+         fs::last_write_time(d / "TNC.CTL", fs::last_write_time(d / "TNC.CTL") + 5s);
+     },
+     true, "TNC.CTL"},
+    {"replaced by another file",
+     [](const fs::path& d) {
+         writeBytes(d / "NEW", "A\r\nB");
+         fs::rename(d / "NEW", d / "TNC.CTL");
+     },
+     true, "TNC.CTL"},
+    {"deleted", [](const fs::path& d) { fs::remove(d / "TNC.CTL"); }, true, "TNC.CTL"},
+    {"the name made a link to elsewhere",
+     [](const fs::path& d) {
+         fs::create_directory(d / "ELSEWHERE");
+         writeBytes(d / "ELSEWHERE" / "FILE", "A\r\nB");
+         fs::remove(d / "TNC.CTL");
+         fs::create_symlink("ELSEWHERE/FILE", d / "TNC.CTL");
+     },
+     true, "ELSEWHERE/FILE"},
+    {"touched, the same bytes",
+     [](const fs::path& d) {
+         fs::last_write_time(d / "TNC.CTL", fs::last_write_time(d / "TNC.CTL") + 5s);
+     },
+     false, "TNC.CTL"},
+};
+
+TEST_F(SaveTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
+    const std::string question = " TNC.CTL changed on disk since it was read. Overwrite? (Y or N) ";
+    const int left = halfColumns - static_cast<int>(question.size()) / 2 - 1;
+    for (const DiskChange& c : kDiskChanges) {
+        for (bool yes : {true, false}) {
+            if (!c.asks && !yes) continue;
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+            anyFileSaved = 0;
+            fs::remove_all(dir / "ELSEWHERE");
+            fs::remove(dir / "TNC.CTL");
+            fs::remove(dir / "TNC.~TL");
+            auto file = changedFile();
+            c.change(dir);
+            const std::string onDisk = readBytes(dir / c.writtenTo);
+            m().text("y");  // the save question
+            if (c.asks) {
+                m().step([&] {
+                    EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
+                    EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSaveWindow]);
+                    EXPECT_EQ(charAt(left - 1, 9), 0xC9);
+                });
+                // Esc, Enter, Ctrl-Up (Yes to the save question by its scan code) answer nothing.
+                m().keys({0x011B, 0x1C0D, 0x8D00});
+                m().text(yes ? "Y" : "n");
+            }
+            fillPattern();
+            const std::string screen = snapshot();
+            const int saved = file->saveAndRelease();
+            EXPECT_TRUE(m().scriptEmpty());
+            EXPECT_EQ(snapshot(), screen) << "every window is closed";
+            if (yes) {
+                EXPECT_EQ(saved, 1);
+                EXPECT_EQ(readBytes(dir / c.writtenTo), "Z\r\nB");
+                EXPECT_EQ(anyFileSaved, 1);
+                EXPECT_TRUE(released(*file));
+            } else {
+                EXPECT_EQ(saved, 0);
+                EXPECT_EQ(file->overwriteDeclined, 1);
+                EXPECT_EQ(readBytes(dir / c.writtenTo), onDisk);
+                EXPECT_EQ(fs::exists(dir / "TNC.CTL"), std::string(c.what) != "deleted");
+                EXPECT_FALSE(fs::exists(dir / "TNC.~TL"));
+                EXPECT_EQ(anyFileSaved, 0);
+                EXPECT_EQ(file->modified, 1);
+                EXPECT_EQ(linesOf(*file), (std::vector<std::string>{"Z", "B"}));
+            }
+        }
+    }
+}
+
+// ---- a backup that could not be made --------------------------------------------------
+
+TEST_F(SaveTest, ABackupNameTakenByAFolderIsSaidInABox) {
+    const TestCase<bool, std::string> cases[] = {
+        {false, " TNC.CTL saved: no backup made "},
+        {true, " TNC.CTL written in place: no backup made "},  // a file with two names
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        fs::remove_all(dir / "TNC.~TL");
+        fs::remove(dir / "OTHER");
+        auto file = changedFile();
+        fs::create_directory(dir / "TNC.~TL");
+        if (c.in) fs::create_hard_link(dir / "TNC.CTL", dir / "OTHER");
+        const BoxCheck box = boxFor(c.out);
+        m().text("y");
+        m().step([&] {
+            EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text);
+            EXPECT_EQ(attrAt(box.left, 10), ColourScheme[kSlotToolsText]);
+        });
+        m().key(0x1C0D);
+        EXPECT_EQ(file->saveAndRelease(), 1);
+        EXPECT_TRUE(m().scriptEmpty()) << "the box waits for one key";
+        EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Z\r\nB");
+        EXPECT_TRUE(fs::is_empty(dir / "TNC.~TL"));
+    }
+}
+
+// ---- a write in place that could not be undone -----------------------------------------
+
+// The write in place fails and the old bytes cannot be put back (the file size
+// limit, set once their copy is made, stops both): the file is damaged, and the
+// user learns where the old text is.
+TEST_F(SaveTest, AWriteInPlaceThatCannotBeUndoneSaysWhereTheOldTextIs) {
+    std::string old;
+    for (int i = 0; i < 30; ++i) old += std::string(98, 'o') + "\r\n";
+    writeBytes(dir / "TNC.CTL", old);
+    fs::create_hard_link(dir / "TNC.CTL", dir / "OTHER");
+    auto file = entryFor("TNC.CTL");
+    ASSERT_EQ(file->loadLines(), 1);
+    for (int i = 0; i < 30; ++i) replaceLine(*file, i, std::string(100, 'n'));
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    platform::setInPlaceHook([&](const std::string&) {
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    std::string copyShown;
+    m().text("y");
+    m().step([] {
+        EXPECT_NE(row(10).find(" Error Write File TNC.CTL: File too large "), std::string::npos);
+    });
+    m().key(0x1C0D);
+    m().step([&] { copyShown = row(10); });
+    m().key(0x1C0D);
+    const int result = file->saveAndRelease();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    platform::setInPlaceHook(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(m().scriptEmpty());
+    EXPECT_NE(copyShown.find(" The old text is in "), std::string::npos) << copyShown;
+    EXPECT_NE(copyShown.find("TNC.CTL.old-"), std::string::npos) << copyShown;
+    EXPECT_EQ(file->modified, 1);
+}
+
+// ---- bytes the lines cannot hold, said at the load --------------------------------------
+
+TEST_F(SaveTest, AFileWithBytesTheLinesCannotHoldSaysSoWhenOpened) {
+    const std::string text = " TNC.CTL holds NUL bytes or text after Ctrl-Z: it cannot be saved ";
+    const int left = halfColumns - static_cast<int>(text.size()) / 2 - 1;
+    const TestCase<std::string, bool> cases[] = {
+        {std::string("A\0B\r\nC", 6), true},
+        {"A\r\nB\x1A"
+         "C",
+         true},
+        {"A\r\nB\x1A", false},  // a Ctrl-Z at the very end is the DOS end of file
+        {"A\r\nB", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.in));
+        fillPattern();
+        const std::string screen = snapshot();
+        if (c.out) {
+            m().step([&] {
+                EXPECT_EQ(row(10, left, static_cast<int>(text.size())), text);
+                EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSelectedComment]);
+                EXPECT_EQ(charAt(left - 1, 9), 0xC9);
+            });
+            m().key(0x011B);
+        }
+        auto file = loaded("TNC.CTL", c.in);  // an empty script fails at an unasked box
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(snapshot(), screen);
+        EXPECT_EQ(file->notLoaded, 0) << "it is loaded all the same";
+        EXPECT_EQ(file->hiddenBytes, c.out ? 1 : 0);
+    }
 }
 
 }  // namespace

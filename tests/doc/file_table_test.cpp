@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doc_test_support.h"
+#include "platform/ascii_case.h"
 #include "test_case.h"
 
 namespace {
@@ -30,6 +31,12 @@ class FileTableTest : public DocTest {
         EXPECT_EQ(FileTable[0]->loadLines(), 1);
         gatherFiles(goldEdPath);
         return listed();
+    }
+    // The directory as an absolute DOS name, in upper case as entries are named.
+    std::string dosFolder() const {
+        std::string folder = "C:" + dir.string();
+        for (char& c : folder) c = c == '/' ? '\\' : platform::asciiUpper(c);
+        return folder;
     }
     static Names listed() {
         Names names;
@@ -141,6 +148,50 @@ TEST_F(FileTableTest, FiftyFirstFileIsRefused) {
     EXPECT_EQ(fileCount, kFileTableSize);
     EXPECT_STREQ(FileTable[kFileTableSize - 1]->fileName, "F49.CTL");
     EXPECT_STREQ(FileTable[0]->fileName, "T-MAIL.CTL");
+}
+
+// Two entries of one file would each save over the other's edits: a file is listed
+// once, whatever name a line gives it.
+TEST_F(FileTableTest, OneFileOneEntryWhateverItsName) {
+    const std::string folder = dosFolder();
+    const TestCase<std::string, Names> kCases[] = {
+        {"include .\\T-MAIL.CTL\r\n", {"T-MAIL.CTL", "EVENTS.CTL"}},
+        {"include " + folder + "\\EVENTS.CTL\r\n", {"T-MAIL.CTL", "EVENTS.CTL"}},
+        {"include SUB\\..\\events.ctl\r\n", {"T-MAIL.CTL", "EVENTS.CTL"}},
+        {"include LINK.CTL\r\n", {"T-MAIL.CTL", "EVENTS.CTL"}},  // a link to EVENTS.CTL
+        {"include HARD.CTL\r\n", {"T-MAIL.CTL", "EVENTS.CTL"}},  // a second link to it
+        {"Modem " + folder + "\\COPY.CTL\r\ninclude COPY.CTL\r\n",
+         {"T-MAIL.CTL", "EVENTS.CTL", folder + "\\COPY.CTL"}},
+        // The same bytes in another file: another file.
+        {"include COPY.CTL\r\n", {"T-MAIL.CTL", "EVENTS.CTL", "COPY.CTL"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.in);
+        createFileTable();
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        fs::create_directory(dir / "SUB");
+        writeBytes(dir / "COPY.CTL", "x");
+        writeBytes(dir / "EVENTS.CTL", "x");
+        fs::create_symlink("EVENTS.CTL", dir / "LINK.CTL");
+        fs::create_hard_link(dir / "EVENTS.CTL", dir / "HARD.CTL");
+        EXPECT_EQ(gather(c.in, {}), c.out);
+    }
+}
+
+TEST_F(FileTableTest, FindEntryComparesFilesAndTheNamesOfFilesGoneSince) {
+    gather("include ROUTE.CTL\r\n", {"EVENTS.CTL", "ROUTE.CTL", "OTHER.CTL"});
+    const std::string folder = dosFolder();
+    fs::remove(dir / "ROUTE.CTL");
+    const TestCase<std::string, int> kCases[] = {
+        {"events.ctl", 1},
+        {folder + "\\EVENTS.CTL", 1},
+        {"other.ctl", -1},
+        {"route.ctl", 2},  // deleted since it was listed: the name still finds it
+        {folder + "\\ROUTE.CTL", 2},
+        {".\\SUB\\ROUTE.CTL", -1},
+        {"NODES.CTL", -1},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(findEntry(c.in.c_str()), c.out) << c.in;
 }
 
 const TestCase<std::string, std::string> kValues[] = {

@@ -84,6 +84,20 @@ TEST_F(LineEditTest, AClickOnALineEditsThatLine) {
     EXPECT_EQ(lines(), (Lines{"one", "two", "3"}));
 }
 
+// The press and the release in one read, as a touchpad tap or xdotool sends them.
+TEST_F(LineEditTest, AQuickClickOnALineEditsThatLine) {
+    EditorView& v = open({"one", "two", "three"});
+    m().quickClick(10, 3);
+    check([&] {
+        EXPECT_EQ(v.current, 1);
+        EXPECT_EQ(helpContext, kHelpLineEdit);
+    });
+    m().text("2");
+    keys({keys::kEnter, keys::kEsc});
+    v.run(0);
+    EXPECT_EQ(lines(), (Lines{"one", "2", "three"}));
+}
+
 TEST_F(LineEditTest, ALineEditedToOneCharacterOrNoneIsNotFilledWithBlanks) {
     EditorView& v = open({"Modem ATZ", "Port 1"});
     key(keys::kEnter);

@@ -12,6 +12,7 @@
 
 #include "file_bytes.h"
 #include "platform/dos_files.h"
+#include "scoped_env.h"
 #include "scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -20,15 +21,18 @@ inline fs::perms permsOf(const fs::path& p) {
     return fs::status(p).permissions();
 }
 
-// The working directory is put back afterwards.
+// The working directory is put back afterwards. The state folder is the tree's
+// state/morvante.
 class DosFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         scratch_.emplace("dosfiles");
         root = scratch_->path();
         platform::setDriveMap({{'C', "/"}, {'D', root.string()}});
+        state_.emplace("XDG_STATE_HOME", (root / "state").string());
     }
     void TearDown() override {
+        state_.reset();
         scratch_.reset();
         platform::resetDriveMap();
     }
@@ -54,4 +58,5 @@ class DosFilesTest : public ::testing::Test {
 
   private:
     std::optional<ScratchDirectory> scratch_;
+    std::optional<ScopedEnv> state_;
 };

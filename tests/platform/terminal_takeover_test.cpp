@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_signals.h"
 
@@ -59,7 +60,10 @@ PtyRun runOnPty(const char* term, const std::function<void(int fd)>& body, int r
         std::exit(0);
     }
     close(slave);
-    // Read until the child has ended and the pty has nothing more (EIO once all is closed).
+    // Read until the child has ended and the pty has nothing more (EIO once all is
+    // closed, or a pause once the child has ended: a process it left behind may hold
+    // the pty).
+    bool ended = false;
     for (int waited = 0; waited < 1000; ++waited) {
         struct pollfd p = {master, POLLIN, 0};
         if (poll(&p, 1, 10) > 0) {
@@ -71,15 +75,22 @@ PtyRun runOnPty(const char* term, const std::function<void(int fd)>& body, int r
             }
             if (n < 0 && errno != EINTR && errno != EAGAIN) break;
         }
+        if (ended) break;
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
         if (done == pid && WIFSTOPPED(status)) {
             run.stopped = true;
             break;
         }
+        if (done == pid) {
+            run.status = status;
+            ended = true;
+        }
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &run.status, 0);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &run.status, 0);
+    }
     close(master);
     return run;
 }
@@ -158,11 +169,11 @@ void takeAndMark(TerminalBackend& t, int fd) {
 TEST_P(TerminalTakeover, GiveBackUndoesEveryModeOnEveryWayOut) {
     const char* term = GetParam();
     struct Way {
-        const char* name;
+        std::string name;
         std::function<void(TerminalBackend&, int)> leave;
         int exitStatus;  // or the signal that ends the child, as -signal
     };
-    const std::vector<Way> ways = {
+    std::vector<Way> ways = {
         {"given back", [](TerminalBackend& t, int) { t.giveBackTerminal(); }, 0},
         {"SIGTERM",
          [](TerminalBackend& t, int) {
@@ -179,6 +190,25 @@ TEST_P(TerminalTakeover, GiveBackUndoesEveryModeOnEveryWayOut) {
         {"SIGSEGV", [](TerminalBackend&, int) { raise(SIGSEGV); }, -SIGSEGV},
         {"exit without giving back", [](TerminalBackend&, int) { std::exit(3); }, 3},
     };
+    // Every other signal whose default ends the process ends it as SIGTERM does.
+    for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
+        ways.push_back({sigabbrev_np(sig),
+                        [sig](TerminalBackend& t, int) {
+                            raise(sig);
+                            t.readInput(0);
+                        },
+                        128 + sig});
+    for (int sig : {SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ways.push_back({sigabbrev_np(sig), [sig](TerminalBackend&, int) { raise(sig); }, -sig});
+    // These are ignored: the program goes on to its own end.
+    for (int sig : {SIGPIPE, SIGXFSZ})
+        ways.push_back({std::string(sigabbrev_np(sig)) + " ignored",
+                        [sig](TerminalBackend& t, int) {
+                            raise(sig);
+                            t.readInput(0);
+                            t.giveBackTerminal();
+                        },
+                        0});
     for (const Way& way : ways) {
         const PtyRun run = runOnPty(term, [&way](int fd) {
             TerminalBackend t(fd, fd);
@@ -239,6 +269,63 @@ TEST(TerminalChild, ForegroundIsTakenBackAfterAChildKilledOutright) {
     });
     EXPECT_FALSE(run.stopped) << "the editor was stopped setting the terminal modes";
     EXPECT_NE(run.output.find("@@FOREGROUND@@"), std::string::npos) << visible(run.output);
+}
+
+// SIGTERM or SIGHUP while the shell runs: the copies are written at once, the child
+// is hung up (an interactive shell ignores SIGTERM) and the program ends although the
+// child may not; status 128 + the signal.
+TEST(TerminalChild, AnEndingSignalWhileAChildRunsWritesTheCopiesAtOnceAndHangsItUp) {
+    if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no /bin/bash";
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<std::string> command;  // sends the signal to the editor itself
+        const char* hungUp;                // what the child prints on its hang-up
+    };
+    const std::vector<Case> cases = {
+        {"a child in the editor's own group",
+         SIGTERM,
+         {"/bin/sh", "-c",
+          "trap '' TERM; trap 'echo @@CHILD-HUNG-UP@@; exit 0' HUP; kill -TERM $PPID; "
+          "while :; do sleep 0.05; done"},
+         "@@CHILD-HUNG-UP@@"},
+        {"an interactive shell in a group of its own",
+         SIGTERM,
+         {"/bin/bash", "--norc", "--noprofile", "-i", "-c",
+          "trap 'echo @@BASH-HUNG-UP@@' EXIT; kill -TERM $PPID; sleep 20"},
+         "@@BASH-HUNG-UP@@"},
+        {"the terminal closed",
+         SIGHUP,
+         {"/bin/bash", "--norc", "--noprofile", "-i", "-c",
+          "trap 'echo @@BASH-HUNG-UP@@' EXIT; kill -HUP $PPID; sleep 20"},
+         "@@BASH-HUNG-UP@@"},
+        // One that ignores both is left behind after a short wait.
+        {"a child that ignores the hang-up",
+         SIGTERM,
+         {"/bin/sh", "-c", "trap '' TERM HUP; kill -TERM $PPID; sleep 3"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PtyRun run = runOnPty("xterm-256color", [&c](int fd) {
+            static int hookFd = fd;
+            TerminalBackend t(fd, fd);
+            setTerminationHook([] { mark(hookFd, "@@COPIES@@"); });
+            takeAndMark(t, fd);
+            const std::vector<std::string> arguments(c.command.begin() + 1, c.command.end());
+            t.runChild(c.command[0], arguments);
+            mark(fd, "@@WAITED-FOR-THE-CHILD@@");
+        });
+        const size_t copies = run.output.find("@@COPIES@@");
+        EXPECT_NE(copies, std::string::npos) << visible(run.output);
+        EXPECT_EQ(run.output.find("@@WAITED-FOR-THE-CHILD@@"), std::string::npos);
+        if (c.hungUp) {
+            EXPECT_LT(copies, run.output.find(c.hungUp))
+                << "the copies waited for the child: " << visible(run.output);
+        }
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 128 + c.signal)
+            << "status " << run.status;
+    }
 }
 
 // A screen of "AaAa..." (no runs for the terminal to compress), as the screen
@@ -317,6 +404,66 @@ TEST(TerminalFrames, CursorGoesOutWithTheNextFrame) {
         << "cursor not placed: " << visible(frame);
 }
 
+// A stop from outside gives the whole terminal back before the process stops, and
+// continuing takes it again, every mode re-sent; a stop that cannot be caught
+// (SIGSTOP) is made good when the process is continued. The editor runs as a job in
+// a process group of its own, in the foreground, as a shell with job control starts
+// it: there the stop is not discarded as it is in an orphaned group.
+TEST(TerminalSignals, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
+    const char* term = "xterm-256color";
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(sigabbrev_np(stop));
+        const PtyRun run = runOnPty(term, [stop](int fd) {
+            const pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                takeForeground(fd);
+                TerminalBackend t(fd, fd);
+                std::vector<uint8_t> video(24 * 80 * 2);
+                draw(video, 'A');
+                takeAndMark(t, fd);
+                t.present(video.data());
+                raise(stop);
+                t.readInput(0);
+                mark(fd, "@@RESUMED@@");
+                t.giveBackTerminal();
+                std::exit(0);
+            }
+            int status = 0;
+            waitpid(job, &status, WUNTRACED);
+            mark(fd, WIFSTOPPED(status) ? "@@STOPPED@@" : "@@NEVER-STOPPED@@");
+            kill(job, SIGCONT);
+            waitpid(job, &status, 0);
+            std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+        });
+        const std::string& out = run.output;
+        const size_t taken = out.find(kTaken), stopped = out.find("@@STOPPED@@"),
+                     resumed = out.find("@@RESUMED@@");
+        ASSERT_TRUE(taken != std::string::npos && stopped != std::string::npos &&
+                    resumed != std::string::npos && taken < stopped && stopped < resumed)
+            << visible(out);
+        const std::string whileStopped = out.substr(taken, stopped - taken);
+        const std::string afterwards = out.substr(stopped, resumed - stopped);
+        for (const ModePair& m : modePairs(term)) {
+            if (stop == SIGTSTP) {
+                EXPECT_NE(whileStopped.find(m.off), std::string::npos)
+                    << m.name << " not undone before the stop: " << visible(whileStopped);
+            }
+            EXPECT_NE(afterwards.find(m.on), std::string::npos)
+                << m.name << " not asked for again: " << visible(afterwards);
+        }
+        if (stop == SIGTSTP) {
+            EXPECT_NE(whileStopped.find(tput(term, "cnorm")), std::string::npos)
+                << "the cursor is not shown before the stop: " << visible(whileStopped);
+        }
+        // The whole screen again, though nothing changed meanwhile.
+        EXPECT_NE(afterwards.find("AaAaAaAa"), std::string::npos)
+            << "no repaint: " << visible(afterwards);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+            << "status " << run.status;
+    }
+}
+
 TEST(TerminalSize, EightyByTwentyFourIsEnough) {
     struct Case {
         int columns, rows;
@@ -337,6 +484,27 @@ TEST(TerminalSize, EightyByTwentyFourIsEnough) {
             EXPECT_EQ(problem, "MORVANTE needs a terminal of at least 80 x 24; this one is " +
                                    std::to_string(c.columns) + " x " + std::to_string(c.rows) +
                                    ".");
+        close(master);
+        close(slave);
+    }
+}
+
+// Without cursor addressing nothing could be drawn where it belongs.
+TEST(TerminalSize, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    struct Case {
+        const char* term;
+        const char* problem;
+    };
+    for (const Case c :
+         {Case{"dumb", "MORVANTE cannot place the cursor on the terminal type \"dumb\"."},
+          Case{"xterm-256color", ""}, Case{"vt100", ""}}) {
+        struct winsize size = {};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        setenv("TERM", c.term, 1);
+        EXPECT_EQ(TerminalBackend::startProblem(slave, slave), c.problem) << c.term;
         close(master);
         close(slave);
     }

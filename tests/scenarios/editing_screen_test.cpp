@@ -181,6 +181,144 @@ TEST_F(Scenario, AFirstFileThatCannotBeLoadedBringsThePickListBack) {
     EXPECT_EQ(run(), 0);
 }
 
+// ---- one file, one entry -------------------------------------------------------------
+
+// The chooser gives a full path; the file is listed already under its short name.
+TEST_F(Scenario, F3OnAListedFilePutsTheBarOnItsEntryAndOpensIt) {
+    key(kF3);
+    type("modem");
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(fileCount, 4);
+        EXPECT_EQ(text(1, 4, 11), " MODEM.CTL");
+        EXPECT_EQ(filePickList.current, 1);
+    });
+    key(kF3);  // the pick list again: the bar is on MODEM.CTL
+    check([] { EXPECT_EQ(attrAt(32, 10), ColourScheme[kSlotMenuSelected]); });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, NewFileOnAListedFileOpensItsEntry) {
+    keys({kEsc, kDown, kEnter});  // the main menu's " New File "
+    check([] { EXPECT_EQ(helpContext, kHelpFileChooser); });
+    type("route");
+    key(kEnter);
+    check([] {
+        EXPECT_EQ(fileCount, 4);
+        EXPECT_EQ(text(1, 4, 11), " ROUTE.CTL");
+        EXPECT_EQ(helpContext, kHelpEditor);
+    });
+    key(kEsc);  // back to the main menu, its bar still on " New File "
+    check([] { EXPECT_EQ(mainMenu.current, 1); });
+    keys({kUp, kEnter});  // " Edit Files ": the pick list's bar is on ROUTE.CTL
+    check([] { EXPECT_EQ(filePickList.current, 3); });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- F3 belongs to the pick list alone -----------------------------------------------
+
+TEST_F(Scenario, F3InsideTheChooserOpensNoSecondChooser) {
+    keys({kF3, kF3});
+    check([] { EXPECT_EQ(helpContext, kHelpFileChooser); });
+    key(kEsc);  // one Esc leaves the one chooser; the file under the bar opens
+    check([] { EXPECT_EQ(text(1, 4, 12), " T-MAIL.CTL"); });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, F3OverTheHelpOfThePickListDoesNothing) {
+    keys({kF1, kF3});
+    check([] {
+        EXPECT_TRUE(onScreen("Edit New File"));  // the help page stays
+        EXPECT_EQ(helpContext, kHelpFileList);
+    });
+    key(kEsc);
+    check([] {
+        EXPECT_FALSE(onScreen("Edit New File"));
+        EXPECT_TRUE(onScreen(" F3 - New File "));
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- the editor's key help whenever the editor reads keys ----------------------------
+
+void expectEditorHelp() {
+    EXPECT_EQ(helpContext, kHelpEditor);
+    EXPECT_EQ(Scenario::row(24), keyHelpLines[kHelpEditor]);
+}
+
+TEST_F(Scenario, BackInTheEditorAfterF3ThenEscTheEditorsHelpIsShown) {
+    keys({kEnter, kF3});
+    check([] { EXPECT_EQ(helpContext, kHelpFileList); });
+    key(kEsc);  // the pick list left: no second file
+    check(expectEditorHelp);
+    key(kF1);
+    check([] { EXPECT_TRUE(onScreen("Mark Block")); });
+    keys({kEsc, kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Scenario, BackInTheEditorAfterASecondFileFailedTheEditorsHelpIsShown) {
+    chmod((dir() / "MODEM.CTL").c_str(), 0444);
+    keys({kEnter, kF3, kDown, kEnter, kEnter, kEnter});  // two error boxes
+    check(expectEditorHelp);
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// ---- a full file table says so -------------------------------------------------------
+
+class FullTable : public PickList {
+  protected:
+    // 50 files listed; the last line names a 51st that exists.
+    FullTable() {
+        addIncludes(46);
+        writeLines("EXTRA.CTL", {"; one too many"});
+        writeFile("T-MAIL.CTL", readFile("T-MAIL.CTL") + "\r\ninclude EXTRA.CTL");
+    }
+    static void expectNoRoomBox() {
+        EXPECT_EQ(fileCount, kFileTableSize);
+        EXPECT_TRUE(onScreen(" No room for more files (50) "));
+    }
+};
+
+TEST_F(FullTable, F3InThePickListFromTheEditorSaysThereIsNoRoom) {
+    keys({kEnter, kF3, kF3});  // the editor, the pick list, its F3
+    check(expectNoRoomBox);
+    key(kEnter);  // the box closes; the pick list stays, without a chooser
+    check([] {
+        EXPECT_FALSE(onScreen(" No room for more files"));
+        EXPECT_TRUE(onScreen(" F3 - New File "));
+        EXPECT_EQ(helpContext, kHelpFileList);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(FullTable, CtrlEnterOnTheFiftyFirstFileSaysThereIsNoRoom) {
+    keys({kEnter, kCtrlEnd, kCtrlEnter});
+    check(expectNoRoomBox);
+    key(kEnter);
+    check([] {
+        EXPECT_FALSE(onScreen(" No room for more files"));
+        EXPECT_EQ(text(1, 4, 12), " T-MAIL.CTL");
+    });
+    keys({kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(FullTable, NewFileSaysThereIsNoRoom) {
+    keys({kEsc, kDown, kEnter});
+    check(expectNoRoomBox);
+    key(kEnter);
+    check([] { EXPECT_EQ(row(5, 15, 18), " New File         "); });
+    key(kEsc);
+    EXPECT_EQ(run(), 0);
+}
+
 // ---- 24 rows: every screen follows from screenRows --------------------------------
 
 TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
@@ -210,6 +348,65 @@ TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
         EXPECT_EQ(row(23), keyHelpLines[kHelpMainMenu]);
     });
     key(kEsc);
+    EXPECT_EQ(run(), 0);
+}
+
+// An absolute include line of 120 characters: the pick list shows the name's end
+// behind "...", inside a window that stays on the 80 columns with its frame and
+// title, and Esc leaves the main menu on the desktop as it was.
+TEST_F(Scenario24, APickListWithANameOf120CharactersStaysOnTheScreen) {
+    const std::string folders = "A-FOLDER-WITH-A-RATHER-LONG-NAME\\ANOTHER-FOLDER-INSIDE-IT\\";
+    std::string deep = "C:\\FIDO\\" + folders;
+    const std::string tail = "THE-FILE.CTL";
+    deep += std::string(120 - deep.size() - tail.size() - 1, 'D') + "\\";
+    const std::string name = deep + tail;
+    ASSERT_EQ(name.size(), 120u);
+    std::string hostPath = name.substr(std::string("C:\\FIDO\\").size());
+    for (char& c : hostPath)
+        if (c == '\\') c = '/';
+    std::filesystem::create_directories((dir() / hostPath).parent_path());
+    writeLines(hostPath, {"; deep down"});
+    std::vector<std::string> lines = scenario::kMainLines;
+    lines.push_back("include " + name);
+    writeLines("T-MAIL.CTL", lines);
+
+    // 75 characters fit: the window reaches from column 1 to 79 (1-based).
+    const std::string shown = "..." + name.substr(name.size() - 72);
+    check([shown] {
+        ASSERT_EQ(fileCount, 5);
+        // Five rows from row 9 inside the frame of rows 8 and 14 (0-based).
+        EXPECT_EQ(charAt(0, 8), kTopLeft);
+        EXPECT_EQ(charAt(78, 8), kTopRight);
+        EXPECT_EQ(charAt(0, 14), 0xC8);
+        EXPECT_EQ(charAt(78, 14), 0xBC);
+        EXPECT_NE(row(8).find(" F3 - New File "), std::string::npos);
+        for (int r = 9; r <= 13; ++r) {
+            EXPECT_EQ(charAt(0, r), 0xBA) << "row " << r;
+            EXPECT_EQ(charAt(78, r), 0xBA) << "row " << r;
+        }
+        EXPECT_EQ(row(9, 1, 77), " T-MAIL.CTL" + std::string(66, ' '));
+        EXPECT_EQ(row(13, 1, 77), " " + shown + " ");
+        EXPECT_EQ(row(23), keyHelpLines[kHelpFileList]);
+    });
+    key(kEsc);
+    check([] {
+        // The main menu whole, and nothing of the pick list left on the desktop.
+        EXPECT_EQ(charAt(14, 3), kTopLeft);
+        EXPECT_EQ(row(4, 15, 18), " Edit Files       ");
+        EXPECT_EQ(row(5, 15, 18), " New File         ");
+        EXPECT_EQ(row(16, 15, 18), " Exit       Alt-X ");
+        EXPECT_EQ(charAt(14, 17), 0xC8);
+        std::string desktop;
+        for (int c = 0; c < 40; ++c) desktop += "░";
+        for (int r = 1; r <= 22; ++r) EXPECT_EQ(row(r, 40, 40), desktop) << "row " << r;
+    });
+    keys({kEnter, kEnd, kEnter});  // Edit Files, and the long name
+    check([name] {
+        EXPECT_EQ(text(2, 1, 20), "; deep down") << "the long name opens its own file";
+        EXPECT_EQ(row(1, 4, 74), " ..." + name.substr(name.size() - 69) + " ")
+            << "the pane's title is cut the same way";
+    });
+    keys({kEsc, kEsc});  // the pane, then the main menu
     EXPECT_EQ(run(), 0);
 }
 

@@ -117,4 +117,24 @@ TEST_F(EditorScenario, AnEditedLineIsWrittenAtTheEnd) {
     EXPECT_TRUE(readFile("T-MAIL.CTL").starts_with(joined({"Address 2:5020/9999", "Port 2"})));
 }
 
+TEST_F(EditorScenario, AltF4AfterGoingToLineZeroWhileMarkingCopiesTheFirstLine) {
+    mainFile({"Address 2:5020/9999", "Port 1", "Speed 57600", "Flags CM"});
+    keys({kEnter, kDown, kSpace, kDown, kF4, kF5});  // line 2 commented, marking from line 3
+    type("0");
+    keys({kEnter, kAltF4});
+    check([] {
+        const EditFile& f = *paneFile[0];
+        EXPECT_EQ(f.current, 0);
+        EXPECT_EQ(f.blockState, 1);
+        EXPECT_EQ(f.blockStart, 0);
+        EXPECT_EQ(f.blockEnd, 0);
+        EXPECT_EQ(lineCounter(), counterText(1, 4));
+    });
+    keys({kShiftF4, kAltX});
+    type("Y");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), joined({"Address 2:5020/9999", "Address 2:5020/9999",
+                                              ";Port 1", "Speed 57600", "Flags CM"}));
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 #include "platform/terminal_signals.h"
+#include "scoped_env.h"
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 #include "widgets/help_context.h"
@@ -165,6 +166,8 @@ class Scenario : public HeadlessTest {
   protected:
     ScratchDirectory scratch_{"scenario"};
     std::filesystem::path dir_;
+    // The state folder lies beside the mailer folder: state/morvante.
+    ScopedEnv stateVariable_{"XDG_STATE_HOME", (scratch_.path() / "state").string()};
 };
 
 // The same on a 24-row terminal, the smallest the program runs on.

@@ -1,7 +1,11 @@
 // The end of the program: the save questions, backups, exit statuses, a save that
-// fails, Alt-X during the questions, and the emergency copies of a hang-up.
+// fails, Alt-X during the questions, and the emergency copies of a hang-up and of a
+// crash.
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "scenario.h"
 
@@ -137,6 +141,99 @@ TEST_F(Scenario, HangUpWithTwoModifiedFilesLeavesTwoCopiesAndTheFilesUntouched) 
                                   "are in MODEM.CTL.save\n"),
               std::string::npos);
     EXPECT_FALSE(exists("SECURITY.CTL.save"));  // not modified
+}
+
+// A genuine fault, as a bug in the program would make one: a write to a page that
+// may not be written.
+[[noreturn]] void crash() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(page) = 1;
+    std::abort();  // not reached
+}
+
+mode_t permissions(const std::filesystem::path& path) {
+    struct stat st = {};
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+TEST_F(Scenario, ACrashWritesTheCopiesOfBothModifiedFilesBeforeItEnds) {
+    writeFile("MODEM.CTL.save", "an older copy");
+    const std::string mainBefore = readFile("T-MAIL.CTL");
+    const std::string modemBefore = readFile("MODEM.CTL");
+    keys({kEnter, kDown, kSpace});       // T-MAIL.CTL: its second line commented out
+    keys({kF3, kDown, kEnter, kSpace});  // MODEM.CTL below it: its first line too
+    check([] {
+        ASSERT_EQ(FileTable[0]->modified, 1);
+        ASSERT_EQ(FileTable[1]->modified, 1);
+        crash();
+    });
+    // The handlers the terminal backend installs; the copies' notices go to
+    // standard error while no terminal was taken.
+    EXPECT_EXIT(
+        {
+            platform::installTerminalSignals();
+            run();
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        " MORVANTE: T-MAIL\\.CTL not saved; its lines are in T-MAIL\\.CTL\\.save\n"
+        " MORVANTE: MODEM\\.CTL not saved; its lines are in MODEM\\.CTL\\.save\\.1\n");
+
+    std::vector<std::string> main = scenario::kMainLines;
+    main[1] = ";" + main[1];
+    EXPECT_EQ(readFile("T-MAIL.CTL.save"), joined(main));
+    EXPECT_EQ(readFile("MODEM.CTL.save.1"), joined({";Init ATZ", "Dial ATDP", "Speed 57600"}));
+    EXPECT_EQ(readFile("MODEM.CTL.save"), "an older copy");
+    EXPECT_EQ(permissions(dir() / "T-MAIL.CTL.save"), 0600);
+    EXPECT_EQ(permissions(dir() / "MODEM.CTL.save.1"), 0600);
+    EXPECT_EQ(readFile("T-MAIL.CTL"), mainBefore);
+    EXPECT_EQ(readFile("MODEM.CTL"), modemBefore);
+    EXPECT_FALSE(exists("SECURITY.CTL.save"));  // not modified
+    EXPECT_FALSE(exists("ROUTE.CTL.save"));
+}
+
+// Another program changed T-MAIL.CTL while it was being edited: the save asks
+// first. Yes writes over it (its text becomes the backup); No keeps it and puts the
+// edits in T-MAIL.CTL.save, as a save that failed does, with status 3.
+TEST_F(Scenario, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
+    const std::string theirs = "Address 2:5020/1\r\nwritten by another program";
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeLines("T-MAIL.CTL", scenario::kMainLines);
+        std::filesystem::remove(dir() / "T-MAIL.~TL");
+        check([this, theirs] {
+            changeEntry(0);
+            writeFile("T-MAIL.CTL", theirs);
+        });
+        key(kAltX);
+        type("Y");
+        check([] {
+            EXPECT_TRUE(
+                onScreen(" T-MAIL.CTL changed on disk since it was read. Overwrite? (Y or N) "));
+        });
+        type(yes ? "Y" : "N");
+        if (!yes) {
+            check([] {
+                EXPECT_FALSE(onScreen("Try again"));
+                EXPECT_TRUE(onScreen("its lines are in T-MAIL.CTL.save"));
+            });
+            key(kEnter);
+        }
+        EXPECT_EQ(run(), yes ? kExitFileWritten : kExitFileNotWritten);
+        EXPECT_TRUE(m().scriptEmpty());
+        if (yes) {
+            EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+            EXPECT_EQ(readFile("T-MAIL.~TL"), theirs);
+            EXPECT_FALSE(exists("T-MAIL.CTL.save"));
+        } else {
+            EXPECT_EQ(readFile("T-MAIL.CTL"), theirs);
+            EXPECT_FALSE(exists("T-MAIL.~TL"));
+            EXPECT_EQ(readFile("T-MAIL.CTL.save"), joined(withLowerFirst(scenario::kMainLines)));
+            EXPECT_NE(
+                m().userScreen.find("T-MAIL.CTL was not written; its lines are in T-MAIL.CTL.save"),
+                std::string::npos);
+        }
+    }
 }
 
 }  // namespace

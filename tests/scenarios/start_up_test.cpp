@@ -110,10 +110,14 @@ TEST_F(Scenario, NewFileAddsAFileToTheListWithoutOpeningIt) {
         EXPECT_EQ(row(5, 15, 18), " New File         ");  // the bar stays on the item
         EXPECT_EQ(attrAt(16, 5), ColourScheme[kSlotMenuSelected]);
     });
-    key(kEnter);  // " New File " again, with a file already listed
+    key(kEnter);  // " New File " again, with a file already listed: it opens
     type("ext");
     key(kEnter);
-    check([] { EXPECT_EQ(fileCount, 5); });
+    check([] {
+        EXPECT_EQ(fileCount, 5);
+        EXPECT_NE(row(1).find("\\EXTRA.CTL "), std::string::npos);  // the pane's title
+    });
+    key(kEsc);
     keys({kUp, kEnter});  // " Edit Files ": the list shows it last
     check([] { EXPECT_TRUE(onScreen("EXTRA.CTL ")); });
     keys({kEsc, kEsc});

@@ -155,6 +155,41 @@ TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     EXPECT_EQ(readKey(), 'n');
 }
 
+// A press and its release in one read (a quick click, a tap): one click, at the
+// press's cell, in its place between the keys that came before and after it.
+TEST_F(KeyReaderTest, PressAndReleaseInOneReadAreOneClickInItsPlaceAmongTheKeys) {
+    m().step([] {
+        platform::Backend& b = platform::backend();
+        b.acceptKey({platform::keyWordForChar('a'), 0});
+        b.acceptButton(1, true, 10, 3);
+        b.acceptButton(1, false, 30, 8);  // let go elsewhere: the press counts
+        b.acceptKey({platform::keyWordForChar('b'), 0});
+        b.acceptButton(2, true, 6, 6);  // the right button alone is no event
+        b.acceptButton(2, false, 6, 6);
+        b.acceptButton(4, true, 5, 6);  // the middle one is
+        b.acceptButton(4, false, 5, 6);
+    });
+    m().text("z");
+    EXPECT_EQ(readKey(), 'a');
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_TRUE(mouseIn(10, 3, 10, 3)) << mouseColumn << "," << mouseRow;
+    EXPECT_EQ(readKey(), 'b');
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_TRUE(mouseIn(5, 6, 5, 6)) << mouseColumn << "," << mouseRow;
+    EXPECT_EQ(middleButton, 1);
+    EXPECT_EQ(readKey(), 'z') << "each click is read once";
+}
+
+// Whatever waits when a flush comes is gone: keys, and clicks the buttons have
+// already been let go of.
+TEST_F(KeyReaderTest, AFlushDropsQueuedClicksToo) {
+    m().quickClick(10, 3);
+    m().text("k");
+    waitForInput();  // the click comes in
+    flushInput();
+    EXPECT_EQ(readKey(), 'k');
+}
+
 TEST_F(KeyReaderTest, RightButtonAloneIsNoEvent) {
     m().click(5, 5, 2);
     m().text("y");
@@ -218,6 +253,16 @@ TEST_F(KeyReaderTest, KeysAreReadByTheWaitAlone) {
     for (const char want : {'a', 'b', 'c', 'd'}) EXPECT_EQ(readKey(), want);
     EXPECT_EQ(m().waits, 3);
     EXPECT_EQ(m().polls, 0);
+}
+
+// A held button reads as a click without a wait, so only a look at the terminal
+// each time can see its release.
+TEST_F(KeyReaderTest, HeldButtonLooksForItsReleaseAtEveryRead) {
+    m().click(10, 3);
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    const int polls = m().polls;
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(m().polls, polls + 1);
 }
 
 TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {

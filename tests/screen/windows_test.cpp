@@ -86,6 +86,39 @@ TEST_F(WindowsTest, ShadowRulesAtTheEdges) {
     }
 }
 
+// A frame asked for beyond an edge of the screen stands on that edge: drawn whole,
+// its interior selected, and closing it puts back every cell it covered.
+TEST_F(WindowsTest, AWindowAskedBeyondTheScreenStandsOnItsEdges) {
+    struct Case {
+        int16_t left, top, right, bottom;
+        int frameLeft, frameTop, frameRight, frameBottom;  // 1-based, as drawn
+    } cases[] = {
+        {-1, 9, 81, 15, 1, 9, 80, 15},  // a pick list wider than the screen
+        {0, 0, 80, 25, 1, 1, 80, 25},
+        {-30, -4, 20, 5, 1, 1, 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.left << "," << c.top << "," << c.right << "," << c.bottom);
+        fillPattern();
+        const std::string before = snapshot();
+        SavedWindow w = openWindow(c.left, c.top, c.right, c.bottom, 0, 7, doubleFrame, 1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->left, c.frameLeft);
+        EXPECT_EQ(w->top, c.frameTop);
+        EXPECT_EQ(charAt(c.frameLeft - 1, c.frameTop - 1), 0xC9);
+        EXPECT_EQ(charAt(c.frameRight - 1, c.frameTop - 1), 0xBB);
+        EXPECT_EQ(charAt(c.frameLeft - 1, c.frameBottom - 1), 0xC8);
+        EXPECT_EQ(charAt(c.frameRight - 1, c.frameBottom - 1), 0xBC);
+        const TextInfo info = getTextInfo();
+        EXPECT_EQ(info.windowLeft, c.frameLeft + 1);
+        EXPECT_EQ(info.windowTop, c.frameTop + 1);
+        EXPECT_EQ(info.windowRight, c.frameRight - 1);
+        closeWindow(w);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST_F(WindowsTest, NestedWindowsRestoreByteForByte) {
     fillPattern();
     const std::string before = snapshot();

@@ -63,6 +63,7 @@ int main() {
     uint16_t previous = 0;
     int count = 0;
     platform::MouseDriver lastMouse = terminal.mouse;
+    int clickCount = 0;
     bool done = false;
     while (!done) {
         presentScreen();
@@ -73,6 +74,15 @@ int main() {
             std::snprintf(line, sizeof line, "MOUSE %04X X %03d Y %03d", m.buttons, m.x, m.y);
             putText(kLeft + 2, kTop + 2, line, 10, 1);
             lastMouse = m;
+        }
+        // Each press also waits as a click, however soon its release came.
+        while (!terminal.clicks.empty()) {
+            const platform::MouseClick click = terminal.takeClick();
+            ++clickCount;
+            char line[48];
+            std::snprintf(line, sizeof line, "CLICK #%03d %04X X %03d Y %03d", clickCount,
+                          click.buttons, click.x, click.y);
+            putText(kLeft + 2, kTop + 3, line, 10, 1);
         }
         // Straight from the BIOS buffer, as the scan-code viewer reads it.
         while (!done && !terminal.keyBuffer.empty()) {

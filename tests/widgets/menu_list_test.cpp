@@ -286,13 +286,22 @@ TEST_F(MenuListTest, Clicks) {
         {"row below the last item", kLeft + 3, kTop + 4, 0},
         {"below the rectangle", kLeft + 3, kTop + 10, 0},
     };
-    for (const Click& c : clicks) {
-        RecordList list(1, 1, kWidth, 10, names, kItemSize, 4);
-        m().click(c.column, c.row);
-        m().release();
-        if (c.result == 0) m().key(keys::kEsc);
-        EXPECT_EQ(list.run(0), c.result) << c.name;
-        EXPECT_TRUE(m().scriptEmpty()) << c.name;
+    // A slow click (the list sees the button down), and a quick one whose release
+    // came in the same read as its press.
+    for (const bool quick : {false, true}) {
+        for (const Click& c : clicks) {
+            SCOPED_TRACE(::testing::Message() << c.name << (quick ? ", quick" : ""));
+            RecordList list(1, 1, kWidth, 10, names, kItemSize, 4);
+            if (quick) {
+                m().quickClick(c.column, c.row);
+            } else {
+                m().click(c.column, c.row);
+                m().release();
+            }
+            if (c.result == 0) m().key(keys::kEsc);
+            EXPECT_EQ(list.run(0), c.result);
+            EXPECT_TRUE(m().scriptEmpty());
+        }
     }
 }
 
