@@ -1,6 +1,7 @@
 // The machine under the program: what DOS, the BIOS, the video adapter, the mouse
 // driver and the speaker gave the original, behind one interface with a terminal
-// implementation (ncursesw) and a headless one (memory only, for the tests).
+// implementation (terminfo strings and a frame writer of its own) and a headless
+// one (memory only, for the tests).
 #pragma once
 
 #include <cstdint>

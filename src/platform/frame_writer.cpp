@@ -203,6 +203,18 @@ FrameWriter::FrameWriter(const TerminalStrings& strings, int rows, ColourModel m
     }
     for (Glyph& g : glyphs_) g.blank = g.length == 1 && g.bytes[0] == ' ' && !g.lineSet;
     for (int a = 0; a < 256; ++a) renditions_[a] = renditionOf(static_cast<uint8_t>(a), model_);
+    for (int a = 0; a < 256; ++a) erasable_[a] = erasable(static_cast<uint8_t>(a));
+    for (int b = 0; b < 256; ++b) blank_[b] = glyphs_[b].blank;
+    shownKnown_.assign(static_cast<size_t>(rows_), 0);
+    lastCells_.assign(shows_.size() * 2, 0);
+    previousCells_ = lastCells_;
+    previousWant_ = want_;
+    changed_.assign(static_cast<size_t>(rows_), 0);
+    wantedHashes_.assign(static_cast<size_t>(rows_), 0);
+    previousHashes_ = wantedHashes_;
+    shownHashes_.assign(static_cast<size_t>(rows_), 0);
+
+    shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
 }
 
 void FrameWriter::resize(int columns, int rows) {
@@ -214,16 +226,17 @@ void FrameWriter::forget() {
     cleared_ = true;
 }
 
-std::string FrameWriter::parm(const std::string& cap, int a) const {
-    if (cap.empty()) return {};
-    const char* s = tiparm(cap.c_str(), a);
-    return s ? std::string(s) : std::string();
-}
-
-std::string FrameWriter::parm(const std::string& cap, int a, int b) const {
-    if (cap.empty()) return {};
-    const char* s = tiparm(cap.c_str(), a, b);
-    return s ? std::string(s) : std::string();
+const std::string& FrameWriter::parm(const std::string& cap, int a, int b) const {
+    static const std::string kNone;
+    if (cap.empty()) return kNone;
+    // The strings are members of s_: where one lies there names it.
+    const auto which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
+                                             reinterpret_cast<const char*>(&s_));
+    const uint64_t key =
+        which << 32 | static_cast<uint64_t>(a & 0xFFFF) << 16 | static_cast<uint64_t>(b & 0xFFFF);
+    if (auto it = parms_.find(key); it != parms_.end()) return it->second;
+    const char* text = b < 0 ? tiparm(cap.c_str(), a) : tiparm(cap.c_str(), a, b);
+    return parms_.emplace(key, text ? text : "").first->second;
 }
 
 std::string FrameWriter::glyph(uint8_t byte, bool& lineSet) const {
@@ -283,72 +296,83 @@ bool FrameWriter::erasable(uint8_t attribute) const {
 
 namespace {
 
-// n copies of one, or "" when that is longer than limit.
-std::string repeated(const std::string& one, int n, size_t limit) {
-    if (one.empty() || one.size() * static_cast<size_t>(n) > limit) return {};
-    std::string out;
-    for (int i = 0; i < n; ++i) out += one;
-    return out;
+// A part of a cursor move: one string, sent some times.
+struct Part {
+    const std::string* text = nullptr;
+    int times = 0;
+    size_t size() const { return text ? text->size() * static_cast<size_t>(times) : 0; }
+    void appendTo(std::string& out) const {
+        for (int i = 0; i < times; ++i) out += *text;
+    }
+};
+
+const std::string kCarriageReturn = "\r";
+
+// The shorter of best and candidate, where candidate can be sent at all.
+void shorter(Part& best, bool& found, Part candidate) {
+    if (!candidate.text || candidate.text->empty() || candidate.times <= 0) return;
+    if (!found || candidate.size() < best.size()) best = candidate;
+    found = true;
 }
 
 }  // namespace
 
 void FrameWriter::moveTo(int row, int column, std::string& out) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
-    std::string best = parm(s_.cup, row, column);
-    auto consider = [&best](std::string candidate, bool valid = true) {
-        if (valid && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
-    };
-    if (cursorRow_ >= 0) {
-        // To the row, the column kept; nothing when unreachable.
-        std::string vertical;
-        bool canVertical = true;
-        if (row != cursorRow_) {
-            const int n = std::abs(row - cursorRow_);
-            const std::string& one = row > cursorRow_ ? s_.cud1 : s_.cuu1;
-            const std::string& many = row > cursorRow_ ? s_.cud : s_.cuu;
-            std::string options[3] = {repeated(one, n, 16), parm(many, n), parm(s_.vpa, row)};
-            vertical.clear();
-            canVertical = false;
-            for (std::string& o : options) {
-                if (o.empty()) continue;
-                if (!canVertical || o.size() < vertical.size()) vertical = std::move(o);
-                canVertical = true;
-            }
-        }
-        // To the column on that row.
-        std::string horizontal;
-        bool canHorizontal = true;
-        if (column != cursorColumn_) {
-            canHorizontal = false;
-            auto take = [&](std::string o, bool valid) {
-                if (!valid) return;
-                if (!canHorizontal || o.size() < horizontal.size()) horizontal = std::move(o);
-                canHorizontal = true;
-            };
-            // A carriage return reaches the first column from anywhere, also from the
-            // last column where the next character would wrap.
-            if (column == 0) take("\r", true);
-            std::string fromLeft = parm(s_.cuf, column);
-            if (std::string r = repeated(s_.cuf1, column, 16);
-                !r.empty() && (fromLeft.empty() || r.size() < fromLeft.size()))
-                fromLeft = r;
-            take("\r" + fromLeft, column > 0 && !fromLeft.empty());
-            std::string hpa = parm(s_.hpa, column);
-            take(hpa, !hpa.empty());
-            if (cursorColumn_ >= 0) {
-                const int n = std::abs(column - cursorColumn_);
-                const std::string& one = column > cursorColumn_ ? s_.cuf1 : s_.cub1;
-                const std::string& many = column > cursorColumn_ ? s_.cuf : s_.cub;
-                std::string r = repeated(one, n, 16);
-                take(r, !r.empty());
-                std::string p = parm(many, n);
-                take(p, !p.empty());
-            }
-        }
-        if (canVertical && canHorizontal) consider(vertical + horizontal);
+    const std::string& address = parm(s_.cup, row, column);
+    if (cursorRow_ < 0) {
+        out += address;
+        cursorRow_ = row;
+        cursorColumn_ = column;
+        return;
     }
-    out += best;
+    // To the row, the column kept.
+    Part vertical;
+    bool canVertical = row == cursorRow_;
+    if (!canVertical) {
+        const int n = std::abs(row - cursorRow_);
+        const bool down = row > cursorRow_;
+        if (n <= 4) shorter(vertical, canVertical, {down ? &s_.cud1 : &s_.cuu1, n});
+        shorter(vertical, canVertical, {&parm(down ? s_.cud : s_.cuu, n), 1});
+        shorter(vertical, canVertical, {&parm(s_.vpa, row), 1});
+    }
+    // To the column on that row: one part, or a carriage return and a move right.
+    Part horizontal;
+    bool canHorizontal = column == cursorColumn_;
+    Part fromLeft;  // after a carriage return, which works from anywhere (the last
+                    // column where the next character would wrap included)
+    bool canFromLeft = false;
+    if (!canHorizontal) {
+        if (column == 0) shorter(horizontal, canHorizontal, {&kCarriageReturn, 1});
+        if (column > 0 && column <= 4) shorter(fromLeft, canFromLeft, {&s_.cuf1, column});
+        if (column > 0) shorter(fromLeft, canFromLeft, {&parm(s_.cuf, column), 1});
+        shorter(horizontal, canHorizontal, {&parm(s_.hpa, column), 1});
+        if (cursorColumn_ >= 0) {
+            const int n = std::abs(column - cursorColumn_);
+            const bool right = column > cursorColumn_;
+            if (n <= 4) shorter(horizontal, canHorizontal, {right ? &s_.cuf1 : &s_.cub1, n});
+            shorter(horizontal, canHorizontal, {&parm(right ? s_.cuf : s_.cub, n), 1});
+        }
+        if (canFromLeft && (!canHorizontal || 1 + fromLeft.size() < horizontal.size())) {
+            canHorizontal = true;
+            horizontal = Part{};  // the carriage return and fromLeft, below
+        } else {
+            canFromLeft = false;
+        }
+    }
+    const size_t relative =
+        vertical.size() + (canFromLeft ? 1 + fromLeft.size() : horizontal.size());
+    if (canVertical && canHorizontal && (address.empty() || relative < address.size())) {
+        vertical.appendTo(out);
+        if (canFromLeft) {
+            out += kCarriageReturn;
+            fromLeft.appendTo(out);
+        } else {
+            horizontal.appendTo(out);
+        }
+    } else {
+        out += address;
+    }
     cursorRow_ = row;
     cursorColumn_ = column;
 }
@@ -357,9 +381,9 @@ int FrameWriter::moveCost(int row, int column) const {
     if (cursorRow_ == row && cursorColumn_ == column) return 0;
     if (cursorRow_ == row && cursorColumn_ >= 0 && column > cursorColumn_) {
         const int n = column - cursorColumn_;
-        const size_t one = s_.cuf1.size() * static_cast<size_t>(n);
+        const size_t one = s_.cuf1.empty() ? 99 : s_.cuf1.size() * static_cast<size_t>(n);
         const size_t many = s_.cuf.empty() ? 99 : parm(s_.cuf, n).size();
-        return static_cast<int>(std::min(s_.cuf1.empty() ? 99 : one, many));
+        return static_cast<int>(std::min(one, many));
     }
     return 8;  // about a full address
 }
@@ -397,29 +421,35 @@ int FrameWriter::changedCells(int row, const uint32_t* want) const {
     return n;
 }
 
-// Runs of blanks long enough to be erased (fewer bytes than the spaces, with the
-// move past them) are marked so. Which blanks are erased and which sent depends on
-// the frame alone, not on what came before it: some terminals keep the foreground
-// of a space sent, and none that of a cell erased, and the same screen must come
-// out the same cell for cell however it was reached.
-void FrameWriter::markErasedBlanks(uint32_t* row) const {
-    if (s_.ech.empty()) return;
-    int c = 0;
-    while (c < kColumns) {
-        const uint32_t cell = row[c];
-        if (!glyphs_[cell & 0xFF].blank || !erasable(static_cast<uint8_t>(cell >> 8))) {
-            ++c;
-            continue;
-        }
-        int n = 1;
-        while (c + n < kColumns && (row[c + n] >> 8) == (cell >> 8) &&
-               glyphs_[row[c + n] & 0xFF].blank)
-            ++n;
+// A row of cells in the form of shows_. Runs of blanks long enough to be erased
+// (fewer bytes than the spaces, with the move past them) are marked so. Which blanks
+// are erased and which sent depends on the frame alone, not on what came before it:
+// some terminals keep the foreground of a space sent, and none that of a cell erased,
+// and the same screen must come out the same cell for cell however it was reached.
+void FrameWriter::encodeRow(const uint8_t* cells, uint32_t* row) const {
+    const bool erasing = !s_.ech.empty();
+    int runStart = -1;  // the erasable blanks since there, of runAttribute
+    uint8_t runAttribute = 0;
+    const auto endRun = [&](int end) {
         // "\e[12X" and, inside a row, "\e[12C" after it.
-        if (n >= (c + n == kColumns ? 5 : 9))
-            for (int k = c; k < c + n; ++k) row[k] = (cell & 0xFF00) | ' ' | kErased;
-        c += n;
+        if (runStart >= 0 && end - runStart >= (end == kColumns ? 5 : 9))
+            for (int k = runStart; k < end; ++k)
+                row[k] = static_cast<uint32_t>(runAttribute) << 8 | ' ' | kErased;
+        runStart = -1;
+    };
+    for (int c = 0; c < kColumns; ++c) {
+        const uint8_t byte = cells[2 * c], attribute = cells[2 * c + 1];
+        row[c] = static_cast<uint32_t>(byte) | static_cast<uint32_t>(attribute) << 8;
+        if (erasing && blank_[byte] && erasable_[attribute]) {
+            if (runStart >= 0 && attribute == runAttribute) continue;
+            endRun(c);
+            runStart = c;
+            runAttribute = attribute;
+        } else if (runStart >= 0) {
+            endRun(c);
+        }
     }
+    endRun(kColumns);
 }
 
 void FrameWriter::paintRow(int row, const uint32_t* want, std::string& out) {
@@ -497,12 +527,20 @@ bool FrameWriter::scrollRegion(int top, int bottom, int shift, std::string& out)
     const auto rowAt = [this](int r) {
         return shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns;
     };
+    const auto hashAt = [this](int r) { return shownHashes_.begin() + r; };
+    const auto knownAt = [this](int r) { return shownKnown_.begin() + r; };
     if (up) {
         std::copy(rowAt(top + n), rowAt(bottom + 1), rowAt(top));
         std::fill(rowAt(bottom + 1 - n), rowAt(bottom + 1), kUnknown);
+        std::copy(hashAt(top + n), hashAt(bottom + 1), hashAt(top));
+        std::copy(knownAt(top + n), knownAt(bottom + 1), knownAt(top));
+        std::fill(knownAt(bottom + 1 - n), knownAt(bottom + 1), 0);
     } else {
         std::copy_backward(rowAt(top), rowAt(bottom + 1 - n), rowAt(bottom + 1));
         std::fill(rowAt(top), rowAt(top + n), kUnknown);
+        std::copy_backward(hashAt(top), hashAt(bottom + 1 - n), hashAt(bottom + 1));
+        std::copy_backward(knownAt(top), knownAt(bottom + 1 - n), knownAt(bottom + 1));
+        std::fill(knownAt(top), knownAt(top + n), 0);
     }
     return true;
 }
@@ -523,28 +561,44 @@ uint64_t rowHash(const uint32_t* row) {
 void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
     if (s_.csr.empty()) return;
     constexpr int kScrollCost = 25;  // bytes of a region, a move, a scroll and the region back
+    const auto rowOf = [](const uint32_t* cells, int r) {
+        return cells + static_cast<size_t>(r) * kColumns;
+    };
+    // Two rounds: two lists side by side may have scrolled in the same frame.
     for (int round = 0; round < 2; ++round) {
-        std::vector<int> changed(rows_);
         int changedRows = 0;
         for (int r = 0; r < rows_; ++r) {
-            changed[r] = changedCells(r, want + static_cast<size_t>(r) * kColumns);
-            changedRows += changed[r] > 0;
+            const uint32_t* w = rowOf(want, r);
+            const bool same = std::equal(w, w + kColumns, rowOf(shows_.data(), r));
+            changed_[r] = same ? 0 : -1;  // -1: changed, the cells not counted yet
+            changedRows += !same;
         }
         if (changedRows < 2) return;
-        std::vector<uint64_t> wanted(rows_), shown(rows_);
-        for (int r = 0; r < rows_; ++r) {
-            wanted[r] = rowHash(want + static_cast<size_t>(r) * kColumns);
-            shown[r] = rowHash(&shows_[static_cast<size_t>(r) * kColumns]);
-        }
-        auto same = [&](int r, int from) {
-            return wanted[r] == shown[from] &&
-                   std::equal(want + static_cast<size_t>(r) * kColumns,
-                              want + static_cast<size_t>(r + 1) * kColumns,
-                              shows_.begin() + static_cast<std::ptrdiff_t>(from) * kColumns);
+        const auto changedIn = [&](int r) {
+            if (changed_[r] < 0) changed_[r] = changedCells(r, rowOf(want, r));
+            return changed_[r];
         };
+        const auto same = [&](int r, int from) {
+            return shownKnown_[from] && wantedHashes_[r] == shownHashes_[from] &&
+                   std::equal(rowOf(want, r), rowOf(want, r) + kColumns,
+                              rowOf(shows_.data(), from));
+        };
+        // Only the shifts by which some changed row is found elsewhere on the screen.
+        std::fill(shifts_.begin(), shifts_.end(), 0);
+        bool any = false;
+        for (int r = 0; r < rows_; ++r) {
+            if (!changed_[r]) continue;
+            for (int from = 0; from < rows_; ++from) {
+                if (from != r && shownKnown_[from] && wantedHashes_[r] == shownHashes_[from]) {
+                    shifts_[from - r + rows_] = 1;
+                    any = true;
+                }
+            }
+        }
+        if (!any) return;
         int bestGain = 0, bestTop = 0, bestBottom = 0, bestShift = 0;
         for (int shift = -(rows_ - 1); shift < rows_; ++shift) {
-            if (shift == 0) continue;
+            if (!shifts_[shift + rows_]) continue;
             const int first = std::max(0, -shift), end = std::min(rows_, rows_ - shift);
             int r = first;
             while (r < end) {
@@ -553,12 +607,12 @@ void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
                     continue;
                 }
                 int a = r, gain = 0;
-                while (r < end && same(r, r + shift)) gain += changed[r++];
+                while (r < end && same(r, r + shift)) gain += changedIn(r++);
                 const int b = r - 1;
                 // The rows that scroll in are sent whole.
                 const int inFirst = shift > 0 ? b + 1 : a + shift;
                 for (int e = inFirst; e < inFirst + std::abs(shift); ++e)
-                    gain -= kColumns - changed[e];
+                    gain -= kColumns - changedIn(e);
                 gain -= kScrollCost;
                 if (gain > bestGain) {
                     bestGain = gain;
@@ -576,12 +630,36 @@ void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
 
 void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int row,
                         std::string& out) {
-    const size_t count = want_.size();
-    for (size_t i = 0; i < count; ++i)
-        want_[i] = static_cast<uint32_t>(cells[2 * i]) | static_cast<uint32_t>(cells[2 * i + 1])
-                                                             << 8;
-    for (int r = 0; r < rows_; ++r)
-        markErasedBlanks(want_.data() + static_cast<size_t>(r) * kColumns);
+    if (parms_.size() > 4096) parms_.clear();  // never with one screen's positions
+    // Only rows that are new are worked out again: a row as it was in the last frame,
+    // in its place or a row above or below (a list moved by a row), is taken from there.
+    constexpr size_t kRowBytes = kColumns * 2;
+    lastCells_.swap(previousCells_);
+    want_.swap(previousWant_);
+    wantedHashes_.swap(previousHashes_);
+    for (int r = 0; r < rows_; ++r) {
+        const uint8_t* source = cells + static_cast<size_t>(r) * kRowBytes;
+        std::memcpy(lastCells_.data() + static_cast<size_t>(r) * kRowBytes, source, kRowBytes);
+        uint32_t* want = want_.data() + static_cast<size_t>(r) * kColumns;
+        int from = -1;
+        for (const int k : {r, r + 1, r - 1}) {
+            if (haveLastCells_ && k >= 0 && k < rows_ &&
+                std::memcmp(source, previousCells_.data() + static_cast<size_t>(k) * kRowBytes,
+                            kRowBytes) == 0) {
+                from = k;
+                break;
+            }
+        }
+        if (from >= 0) {
+            std::memcpy(want, previousWant_.data() + static_cast<size_t>(from) * kColumns,
+                        kColumns * sizeof(uint32_t));
+            wantedHashes_[r] = previousHashes_[from];
+        } else {
+            encodeRow(source, want);
+            wantedHashes_[r] = rowHash(want);
+        }
+    }
+    haveLastCells_ = true;
     if (cleared_) {
         cleared_ = false;
         out += s_.sgr0;
@@ -600,9 +678,12 @@ void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int 
         }
         out += s_.clear;
         std::fill(shows_.begin(), shows_.end(), erased);
+        std::fill(shownHashes_.begin(), shownHashes_.end(), rowHash(shows_.data()));
+        std::fill(shownKnown_.begin(), shownKnown_.end(), 1);
         cursorRow_ = cursorColumn_ = 0;  // clear homes the cursor
         if (s_.clear.empty()) {
             std::fill(shows_.begin(), shows_.end(), kUnknown);
+            std::fill(shownKnown_.begin(), shownKnown_.end(), 0);
             cursorRow_ = cursorColumn_ = -1;
         }
     }
@@ -615,8 +696,11 @@ void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int 
     for (int r = 0; r < rows_; ++r) {
         const uint32_t* want = want_.data() + static_cast<size_t>(r) * kColumns;
         if (!std::equal(want, want + kColumns,
-                        shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns))
+                        shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns)) {
             paintRow(r, want, out);
+            shownHashes_[r] = wantedHashes_[r];  // the row is as wanted now
+            shownKnown_[r] = 1;
+        }
     }
     if (cursorShown) {
         moveTo(row, column, out);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -89,12 +90,12 @@ class FrameWriter {
         bool blank = false;    // shows as a space: erasing makes it
     };
 
-    std::string parm(const std::string& cap, int a) const;
-    std::string parm(const std::string& cap, int a, int b) const;
+    // A parameterised string of s_ with its parameters (b < 0: one parameter).
+    const std::string& parm(const std::string& cap, int a, int b = -1) const;
 
     void scrollBlocks(const uint32_t* want, std::string& out);
     bool scrollRegion(int top, int bottom, int shift, std::string& out);
-    void markErasedBlanks(uint32_t* row) const;
+    void encodeRow(const uint8_t* cells, uint32_t* row) const;
     void paintRow(int row, const uint32_t* want, std::string& out);
     void moveTo(int row, int column, std::string& out);
     void setRendition(const Rendition& r, bool lineSet, std::string& out);
@@ -113,6 +114,20 @@ class FrameWriter {
     std::vector<uint32_t> want_;   // the frame being sent, in the same form
     std::array<Glyph, 256> glyphs_;
     std::array<Rendition, 256> renditions_;
+    std::array<bool, 256> erasable_;
+    std::array<bool, 256> blank_;
+    std::vector<uint8_t> lastCells_;  // the cells of the last frame, as given
+    bool haveLastCells_ = false;
+    // The frame before, kept for the rows that come again.
+    std::vector<uint8_t> previousCells_;
+    std::vector<uint32_t> previousWant_;
+    std::vector<uint64_t> previousHashes_;
+    // Room for the search for moved rows, kept from frame to frame.
+    std::vector<int> changed_;
+    std::vector<uint64_t> wantedHashes_;  // of each row of want_
+    std::vector<uint64_t> shownHashes_;   // of each row of shows_, where shownKnown_
+    std::vector<uint8_t> shownKnown_;
+    std::vector<uint8_t> shifts_;
 
     // The terminal's state as the bytes sent so far leave it.
     int cursorRow_ = -1;  // -1: not known
@@ -124,7 +139,7 @@ class FrameWriter {
     bool cleared_ = false;  // forget() asked for a clear before the next frame
 
     // Parameterised strings already worked out, by capability and parameters.
-    mutable std::vector<std::string> cupCache_;
+    mutable std::unordered_map<uint64_t, std::string> parms_;
 };
 
 }  // namespace platform
