@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "doc/file_question.h"
@@ -69,6 +70,43 @@ void addFilesOfIncludeLines(const std::vector<const char*>& lines) {
         if (lineValue(line, valueBuffer, sizeof valueBuffer)) addFile(valueBuffer);
 }
 
+// While the set-up's files are gathered nothing on disk is made, renamed or removed:
+// each listed file's identity is worked out once, not again for every name looked
+// up after it, and each folder is listed once. The first one made holds for both.
+class Gathering {
+  public:
+    Gathering() : owner_(active == nullptr) {
+        if (owner_) active = this;
+    }
+    ~Gathering() {
+        if (owner_) active = nullptr;
+    }
+    Gathering(const Gathering&) = delete;
+    Gathering& operator=(const Gathering&) = delete;
+
+    // The identity of the table's entry i, as its name stands now.
+    static platform::FileIdentity identityOf(int i) {
+        const char* name = FileTable[i]->fileName;
+        if (!active) return platform::fileIdentity(name);
+        auto& known = active->identities_;
+        if (known.size() <= static_cast<size_t>(i)) known.resize(static_cast<size_t>(i) + 1);
+        auto& [knownName, identity] = known[static_cast<size_t>(i)];
+        if (knownName != name || identity.host.empty()) {
+            knownName = name;
+            identity = platform::fileIdentity(name);
+        }
+        return identity;
+    }
+
+  private:
+    static Gathering* active;
+    const bool owner_;
+    const platform::FolderNameCache folders_;
+    std::vector<std::pair<std::string, platform::FileIdentity>> identities_;
+};
+
+Gathering* Gathering::active = nullptr;
+
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
     char copy[sizeof valueBuffer];
@@ -101,10 +139,16 @@ void releaseFileTable() {
 }
 
 int findEntry(const char* name) {
-    for (int i = 0; i < fileCount; ++i)
-        if (std::strcmp(FileTable[i]->fileName, name) == 0 ||
-            platform::sameFile(FileTable[i]->fileName, name))
-            return i;
+    platform::FileIdentity wanted;
+    bool identified = false;
+    for (int i = 0; i < fileCount; ++i) {
+        if (std::strcmp(FileTable[i]->fileName, name) == 0) return i;
+        if (!identified) {
+            wanted = platform::fileIdentity(name);
+            identified = true;
+        }
+        if (platform::sameFile(Gathering::identityOf(i), wanted)) return i;
+    }
     return -1;
 }
 
@@ -163,13 +207,13 @@ const char* keywordValue(const char* keyword) {
 
 void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
-    const platform::FolderNameCache folders;
+    const Gathering gathering;
     addFilesOfIncludeLines(scanLines(*FileTable[entry], false).includeLines);
 }
 
 void gatherFiles(const char* goldEdPath) {
     // Every name is looked up with its folder read once, however many names it holds.
-    const platform::FolderNameCache folders;
+    const Gathering gathering;
     for (const char* name : kCompanionFiles) addFileNamed(name);
     if (fileCount > 0 && FileTable[0] && !FileTable[0]->notLoaded) {
         // T-MAIL.CTL is read once for the keywords and the include lines together;
