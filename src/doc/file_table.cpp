@@ -24,15 +24,6 @@ const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
                                      "Freq_Policy", "Security", "SubstList"};
 constexpr int kKeywordCount = sizeof kFileKeywords / sizeof kFileKeywords[0];
 
-// An include line: "include" in any letter case at its start. Compares no further
-// than the line's end.
-bool isIncludeLine(const char* line) {
-    static const char kInclude[] = "include";
-    for (int i = 0; kInclude[i]; ++i)
-        if (platform::asciiLower(line[i]) != kInclude[i]) return false;
-    return true;
-}
-
 // keyword at the start of line, compared case-sensitively over the keyword's length.
 bool beginsWith(const char* line, const char* keyword) {
     while (*keyword)
@@ -51,10 +42,11 @@ struct ScannedLines {
 ScannedLines scanLines(const EditFile& file, bool keywords) {
     ScannedLines found;
     int keywordsLeft = keywords ? kKeywordCount : 0;
-    for (int32_t i = 0; i < file.count; ++i) {
+    for (int32_t i = 0; i < file.count(); ++i) {
         const char* line = file.lines[i];
         if (line[0] == ';') continue;  // a commented line names nothing
-        if (isIncludeLine(line)) found.includeLines.push_back(line);
+        if (platform::beginsWithIgnoringAsciiCase(line, "include"))
+            found.includeLines.push_back(line);
         if (keywordsLeft == 0) continue;
         for (int k = 0; k < kKeywordCount; ++k) {
             if (found.keywordLine[k] || !beginsWith(line, kFileKeywords[k])) continue;
@@ -107,6 +99,8 @@ class Gathering {
 
 Gathering* Gathering::active = nullptr;
 
+RegularFileTest regularFile = platform::isRegularFile;
+
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
     char copy[sizeof valueBuffer];
@@ -152,11 +146,15 @@ int findEntry(const char* name) {
     return -1;
 }
 
+void setRegularFileTest(RegularFileTest test) {
+    regularFile = test ? test : platform::isRegularFile;
+}
+
 int fillEntry(EditFile& entry, char* name) {
     platform::asciiUpperInPlace(name);
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     if (findEntry(name) >= 0) return 0;
-    if (!platform::isRegularFile(name)) return 0;
+    if (!regularFile(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
     return 1;
@@ -197,7 +195,7 @@ const char* keywordValue(const char* keyword) {
     if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return nullptr;
     const EditFile& main = *FileTable[0];
     const size_t length = std::strlen(keyword);
-    for (int32_t i = 0; i < main.count; ++i) {
+    for (int32_t i = 0; i < main.count(); ++i) {
         const char* line = main.lines[i];
         if (line[0] == ';' || std::strncmp(line, keyword, length) != 0) continue;
         return lineValue(line, valueBuffer, sizeof valueBuffer) ? valueBuffer : nullptr;
