@@ -8,6 +8,7 @@
 #include "doc/doc_globals.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/windows.h"
@@ -33,6 +34,7 @@ void resetProgramState() {
     resetEditorState();
     resetMainMenu();
     resetShutDown();
+    platform::forgetDamagedFiles();
     resetChooser();
     mouseReset();
 }

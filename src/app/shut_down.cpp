@@ -8,6 +8,7 @@
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
 #include "doc/file_table.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/text_writers.h"
 #include "screen/user_screen.h"
@@ -67,6 +68,8 @@ void shutDown() {
     }
     releaseFileTable();
     writeSettings();
+    // What a failing disk kept a save from removing, tried once more.
+    platform::removeLeftTemporaries();
 }
 
 void exitWithSave() {
