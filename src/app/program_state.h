@@ -7,7 +7,8 @@
 // Closes the windows a run ended by Alt-X leaves open (the pick list, the panes),
 // then resets each subsystem: the key reader and the mouse, the colours and the
 // settings, the status and key-help lines, the file table and the document flags,
-// the editor and its panes, the main menu, the chooser and the end sequence.
+// the editor and its panes, the main menu, the chooser, the end sequence and the
+// files a save left damaged.
 // Pre: the backend the next run uses is set (the mouse is taken from it).
 void resetProgramState();
 

@@ -83,6 +83,10 @@ bool cellPositions() {
     return isColourTextMode() || getTextInfo().mode == 7;
 }
 
+// pollMouse without reading the terminal: the driver's state and the keyboard buffer
+// as the last read left them.
+int latchInput();
+
 // A key taken from the queue or the keyboard: an extended one leaves its scan code
 // to deliver after its 0.
 void takeKey(uint8_t character, uint8_t scanCode) {
@@ -116,7 +120,11 @@ void takeInput() {
             // a string reads as scan code 0.
             const bool extended = character == keys::kCharExtended;
             takeKey(character, extended && reader.queueTop ? takeQueuedByte() : 0);
-        } else if (pollMouse() == 0) {
+        } else if ((platform::backend().mouseDriver().buttons ? pollMouse() : latchInput()) == 0) {
+            // The terminal is read only by the wait: a key typed ahead is found there
+            // at once, and one decoded with others in an earlier read is in the buffer
+            // already. Only while a button is held, which reads as a click without a
+            // wait, is the terminal looked at each time, for the release.
             if (reader.idleHookOn && reader.idleHook) reader.idleHook();
             waitForInput();
             continue;
@@ -149,6 +157,7 @@ InputEvent heldEvent() {
     }
     return event;
 }
+
 
 }  // namespace
 
@@ -224,10 +233,18 @@ void flushInput() {
 }
 
 int pollMouse() {
+    platform::backend().readInput(0);
+    return latchInput();
+}
+
+namespace {
+
+// pollMouse without reading the terminal: the driver's state and the keyboard buffer
+// as the last read left them.
+int latchInput() {
     platform::Backend& b = platform::backend();
     InputState& in = reader.registers;
     MouseState& mouse = in.mouse;
-    b.readInput(0);
     in.keyWaiting = b.keyWaiting() ? 1 : 0;
     reader.clickReported = false;
     if (in.mousePresent) {
@@ -254,6 +271,8 @@ int pollMouse() {
     }
     return mouse.leftButton + mouse.middleButton + mouse.extraButton + in.keyWaiting;
 }
+
+}  // namespace
 
 int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     const MouseState& mouse = reader.registers.mouse;

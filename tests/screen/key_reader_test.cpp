@@ -281,6 +281,34 @@ TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
     EXPECT_EQ(m().shownRow(0).substr(0, 4), "seen") << "the screen is presented before the wait";
 }
 
+// Each key costs the terminal one wait: a look for typed-ahead keys before it, or
+// one after it for more, finds nothing the wait does not find, and costs a call.
+// A key decoded in the same read as another is taken from the buffer without one.
+TEST_F(KeyReaderTest, KeysAreReadByTheWaitAlone) {
+    setIdleHook(countIdle);
+    m().text("ab");
+    m().step([] {  // two keys in one read
+        platform::backend().acceptKey({'c', 0});
+        platform::backend().acceptKey({'d', 0});
+    });
+    m().typeAhead('x');
+    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(m().waits, 0) << "a key already in the buffer needs no wait";
+    for (const char want : {'a', 'b', 'c', 'd'}) EXPECT_EQ(readKey(), want);
+    EXPECT_EQ(m().waits, 3);
+    EXPECT_EQ(m().polls, 0);
+}
+
+// A held button reads as a click without a wait, so only a look at the terminal
+// each time can see its release.
+TEST_F(KeyReaderTest, HeldButtonLooksForItsReleaseAtEveryRead) {
+    m().click(10, 3);
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    const int polls = m().polls;
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(m().polls, polls + 1);
+}
+
 TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
     m().setKeyboardFlags(0);
     m().key(keys::kIns);
