@@ -11,9 +11,9 @@
 
 // List commands that are not keys.
 enum ListCommand : int16_t {
-    kListJump = 250,     // go to jumpTarget
-    kListMoved = 253,    // the key hook moved the position itself
-    kListHandled = 254,  // the key hook did everything; no refresh
+    kListJump = 250,                     // go to jumpTarget
+    kListMoved = 253,                    // the key hook moved the position itself
+    kListHandled = 254,                  // the key hook did everything; no refresh
     kListClick = keys::kCharMouseClick,  // readKey's click, as translateKey passes it on
 };
 

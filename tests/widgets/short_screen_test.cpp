@@ -38,7 +38,9 @@ std::string desktopRows(int count) {
     for (int i = 0; i < 80; ++i) row += "░";
     return repeatedRow(row + "\n", count);
 }
-std::string plainRows(int count) { return repeatedRow(std::string(80, '.') + "\n", count); }
+std::string plainRows(int count) {
+    return repeatedRow(std::string(80, '.') + "\n", count);
+}
 
 struct Snapshot {
     std::string text, colours;
@@ -81,80 +83,74 @@ class ShortScreenTest : public HeadlessTest {
 // The editor's page is the longest: 17 lines, rows 3-21 with the shadow on 22.
 TEST_F(ShortScreenTest, HelpWindowWithTheEditorPage) {
     const Snapshot shot = shownBy(19, [] { showHelp(); });
-    EXPECT_EQ(shot.text,
-              kTitleRow +
-              desktopRows(1) +
-              "╔═══════════════════════════════════ Help ════════════════════════════════════╗░\n"
-              "║ F1             This Help         │   F3             Edit Second File        ║░\n"
-              "║ ↑              Bar Up            │   F4             Mark Block              ║░\n"
-              "║ ↓              Bar Down          │   Alt-F4         Copy to Clipboard       ║░\n"
-              "║ Shift ↑        Prev. Active Line │   Shift-F4       Paste from Clipboard    ║░\n"
-              "║ Shift ↓        Next. Active Line │   F5             Go To Line              ║░\n"
-              "║ PgDn           Page Down         │   F6             Get Scan Code           ║░\n"
-              "║ PgUp           Page Up           │   F7             Search                  ║░\n"
-              "║ Ctrl-PgDn      Next. Section     │   Shift-F7       Continue Search         ║░\n"
-              "║ Ctrl-PgUp      Prev. Section     │   F8             Cynchronize Position    ║░\n"
-              "║ Ins            Insert Line       │                  in Two Files            ║░\n"
-              "║ Ctrl-Ins       Insert Empty Line │   Alt-F8         Auto Cynchronize on/off ║░\n"
-              "║ Del            Delete Line       │   Ctrl-F8        Rem Line Cynchr. on/off ║░\n"
-              "║ Space          Active/Unactive   │   Enter          Edit Line               ║░\n"
-              "║ Ctrl-Home      First Line        │   Ctrl-Enter     Edit Include File       ║░\n"
-              "║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║░\n"
-              "║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║░\n"
-              "║ End            Bottom Screen     │   Esc            End of editing          ║░\n"
-              "╚═════════════════════════════════════════════════════════════════════════════╝░\n" +
-              desktopRows(2) +
-              kKeyHelpRow);
+    EXPECT_EQ(
+        shot.text,
+        kTitleRow + desktopRows(1) +
+            "╔═══════════════════════════════════ Help ════════════════════════════════════╗░\n"
+            "║ F1             This Help         │   F3             Edit Second File        ║░\n"
+            "║ ↑              Bar Up            │   F4             Mark Block              ║░\n"
+            "║ ↓              Bar Down          │   Alt-F4         Copy to Clipboard       ║░\n"
+            "║ Shift ↑        Prev. Active Line │   Shift-F4       Paste from Clipboard    ║░\n"
+            "║ Shift ↓        Next. Active Line │   F5             Go To Line              ║░\n"
+            "║ PgDn           Page Down         │   F6             Get Scan Code           ║░\n"
+            "║ PgUp           Page Up           │   F7             Search                  ║░\n"
+            "║ Ctrl-PgDn      Next. Section     │   Shift-F7       Continue Search         ║░\n"
+            "║ Ctrl-PgUp      Prev. Section     │   F8             Cynchronize Position    ║░\n"
+            "║ Ins            Insert Line       │                  in Two Files            ║░\n"
+            "║ Ctrl-Ins       Insert Empty Line │   Alt-F8         Auto Cynchronize on/off ║░\n"
+            "║ Del            Delete Line       │   Ctrl-F8        Rem Line Cynchr. on/off ║░\n"
+            "║ Space          Active/Unactive   │   Enter          Edit Line               ║░\n"
+            "║ Ctrl-Home      First Line        │   Ctrl-Enter     Edit Include File       ║░\n"
+            "║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║░\n"
+            "║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║░\n"
+            "║ End            Bottom Screen     │   Esc            End of editing          ║░\n"
+            "╚═════════════════════════════════════════════════════════════════════════════╝░\n" +
+            desktopRows(2) + kKeyHelpRow);
     EXPECT_EQ(shot.colours,
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "..sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss.\n" +
-              plainRows(1) +
-              kKeyHelpColours);
+                  plainRows(1) + kKeyHelpColours);
 }
 
 TEST_F(ShortScreenTest, AboutBox) {
     const Snapshot shot = shownBy(17, [] { showAbout(); });
-    EXPECT_EQ(shot.text,
-              kTitleRow +
-              desktopRows(4) +
-              "░░░░░░░░░░░░░░╔═════════════════════════════════════════════════╗░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                   MORVANTE                      ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                  Version 2.0                    ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║         Written by the MORVANTE team            ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║    Contact: MORVANTE project issue tracker      ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░╚═════════════════════════════════════════════════╝░░░░░░░░░░░░░░░\n" +
-              desktopRows(5) +
-              kKeyHelpRow);
+    EXPECT_EQ(
+        shot.text,
+        kTitleRow + desktopRows(4) +
+            "░░░░░░░░░░░░░░╔═════════════════════════════════════════════════╗░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                   MORVANTE                      ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                  Version 2.0                    ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║         Written by the MORVANTE team            ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║    Contact: MORVANTE project issue tracker      ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░║                                                 ║░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░╚═════════════════════════════════════════════════╝░░░░░░░░░░░░░░░\n" +
+            desktopRows(5) + kKeyHelpRow);
     EXPECT_EQ(shot.colours,
               "..............tttttttttttttttttttttttttttttttttttttttttttttttttttss.............\n"
               "................sssssssssssssssssssssssssssssssssssssssssssssssssss.............\n" +
-              plainRows(4) +
-              kKeyHelpColours);
+                  plainRows(4) + kKeyHelpColours);
 }
 
 TEST_F(ShortScreenTest, MessageBox) {
     const Snapshot shot = shownBy(9, [] { showErrorBox(" No room for the file "); });
-    EXPECT_EQ(shot.text,
-              kTitleRow +
-              desktopRows(8) +
-              "░░░░░░░░░░░░░░░░░░░░░░░░╔═════════════════════════════╗░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░║ No room for the file        ║░░░░░░░░░░░░░░░░░░░░░░░░░\n"
-              "░░░░░░░░░░░░░░░░░░░░░░░░╚═════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░░░\n" +
-              desktopRows(11) +
-              kKeyHelpRow);
+    EXPECT_EQ(
+        shot.text,
+        kTitleRow + desktopRows(8) +
+            "░░░░░░░░░░░░░░░░░░░░░░░░╔═════════════════════════════╗░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░░░░░░░░░░░║ No room for the file        ║░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░░░░░░░░░░░╚═════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░░░\n" +
+            desktopRows(11) + kKeyHelpRow);
     EXPECT_EQ(shot.colours,
               "........................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.........................\n"
               "........................kttttttttttttttttttttttkkkkkkkkss.......................\n"
               "........................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkss.......................\n"
               "..........................sssssssssssssssssssssssssssssss.......................\n" +
-              plainRows(10) +
-              kKeyHelpColours);
+                  plainRows(10) + kKeyHelpColours);
 }
