@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -30,11 +31,7 @@ constexpr size_t kNameField = sizeof(ChooserEntry::name) - 1;  // 12 characters
 
 // Whether name begins with the first length characters typed, letters in either case.
 bool startsWithTyped(const char* name, size_t length) {
-    size_t k = 0;
-    while (k < length && name[k] != '\0' &&
-           platform::asciiUpper(name[k]) == platform::asciiUpper(chooserSearch[k]))
-        ++k;
-    return k == length;
+    return platform::beginsWithIgnoringAsciiCase(name, std::string_view(chooserSearch, length));
 }
 
 // The name an entry stands for, whole even when its record holds it cut.

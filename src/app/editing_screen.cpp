@@ -7,7 +7,6 @@
 #include "doc/file_table.h"
 #include "editor/pane_state.h"
 #include "screen/colour_scheme.h"
-#include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
@@ -63,8 +62,8 @@ void drawSeparator() {
     std::string separator(1, kLeftTee);
     separator.append(static_cast<size_t>(screenColumns - 2), kDouble);
     separator.push_back(kRightTee);
-    putText(0, static_cast<int16_t>(screenRows - halfRows - 1), separator.c_str(),
-            slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder));
+    putText(0, separatorRow(), separator.c_str(), slotForeground(kSlotEditBorder),
+            slotBackground(kSlotEditBorder));
 }
 
 void splitScreen() {
@@ -91,16 +90,6 @@ void splitScreen() {
     selectWindowInterior(paneWindow[1]);
     lower.drawAll();
     keepBarInPane(lower);
-}
-
-void showOpenError() {
-    SavedWindow window = openWindow(
-        static_cast<int16_t>(halfColumns - 15), 10, static_cast<int16_t>(halfColumns + 15), 12,
-        slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder), doubleFrame, 1);
-    putColouredTextAtCursor(" Error Open File ", slotForeground(kSlotToolsText),
-                            slotBackground(kSlotToolsText));
-    waitForAnyKey();
-    closeWindow(window);
 }
 
 // Result 1: the pane closes. Returns false when it was the last one.
@@ -133,10 +122,7 @@ bool openSecondFile() {
     const int other = 1 - activePane;
     EditFile* file = FileTable[k - 1];
     if (file == paneFile[activePane]) return false;
-    if (file->notLoaded && !file->loadLines()) {
-        showOpenError();
-        return false;
-    }
+    if (!file->ensureLoaded()) return false;
     paneFile[other] = file;
     splitScreen();
     activePane = static_cast<uint8_t>(other);

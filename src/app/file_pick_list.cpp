@@ -99,27 +99,31 @@ int16_t pickFile() {
     return static_cast<int16_t>(chosen);
 }
 
-void addNewFile() {
-    if (keyBindingDepth() > 1) return;
+AddedFile addFileThroughChooser() {
     if (fileTableFull()) {
         showFileTableFull();
-        return;
+        return {AddedFile::kTableFull, -1};
     }
     helpContext = kHelpFileChooser;
     const char* chosen =
         chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                    ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
-    if (chosen) {
-        char name[sizeof chooserResult];
-        std::snprintf(name, sizeof name, "%s", chosen);
-        const int listed = findEntry(name);
-        if (listed >= 0) {
-            filePickList.putBarOn(listed);
-        } else {
-            addFile(name);
-        }
+    if (!chosen) return {AddedFile::kNothing, -1};
+    char name[sizeof chooserResult];
+    std::snprintf(name, sizeof name, "%s", chosen);
+    const int listed = findEntry(name);
+    if (listed >= 0) {
+        filePickList.putBarOn(listed);
+        return {AddedFile::kListed, listed};
     }
+    if (!addFile(name)) return {AddedFile::kNothing, -1};
+    return {AddedFile::kAdded, fileCount - 1};
+}
+
+void addNewFile() {
+    if (keyBindingDepth() > 1) return;
+    if (addFileThroughChooser().outcome == AddedFile::kTableFull) return;
     pushInput(kQueuedEnter, sizeof kQueuedEnter);
 }
 

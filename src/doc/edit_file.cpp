@@ -149,6 +149,13 @@ int EditFile::loadLines() {
     return 1;
 }
 
+int EditFile::ensureLoaded() {
+    if (!notLoaded) return 1;
+    if (loadLines()) return 1;
+    showErrorBox(" Error Open File ");
+    return 0;
+}
+
 void EditFile::showOpenError(int error) const {
     showOpenBox(windowText(" Error Open ", fileName, reasonText(error)));
 }

@@ -47,6 +47,9 @@ class EditFile : public MenuList {
     // without a word: the caller says so. A file with hiddenBytes loads, and a box in
     // the same colours says at once that it will not be saved.
     int loadLines();
+    // 1 when the lines are in memory, after loading them if needed; otherwise 0
+    // after the " Error Open File " box.
+    int ensureLoaded();
     // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
     // and on Yes saves (old file kept under backupName unless noBackups) and frees
     // the lines. Returns 0 only when the file could not be written: an error box has

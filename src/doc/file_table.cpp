@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "doc/file_question.h"
+#include "doc/line_text.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_file_handles.h"
 #include "platform/same_file.h"
@@ -106,7 +107,7 @@ const char* keywordValue(const char* keyword) {
     const size_t length = std::strlen(keyword);
     for (int32_t i = 0; i < main.count; ++i) {
         const char* line = main.lines[i];
-        if (line[0] == ';' || std::strncmp(line, keyword, length) != 0) continue;
+        if (isCommented(line) || std::strncmp(line, keyword, length) != 0) continue;
         return lineValue(line, valueBuffer, sizeof valueBuffer) ? valueBuffer : nullptr;
     }
     return nullptr;

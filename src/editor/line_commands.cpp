@@ -30,7 +30,7 @@ int16_t switchComment(EditorView& view, int16_t) {
     char* line = view.lines[view.current];
     const size_t length = std::strlen(line);
     view.modified = 1;
-    if (line[0] == ';') {
+    if (isCommented(line)) {
         std::memmove(line, line + 1, length);
     } else {
         // Every line has storage for one more character than its text.

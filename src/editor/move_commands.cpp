@@ -1,5 +1,6 @@
 #include "editor/move_commands.h"
 
+#include "doc/line_text.h"
 #include "editor/editor_view.h"
 #include "editor/sections.h"
 #include "platform/backend.h"
@@ -19,7 +20,7 @@ bool shiftHeld() {
 }
 
 bool commentedAt(const EditorView& view, int32_t index) {
-    return index >= 0 && index < view.count && view.lines[index][0] == ';';
+    return index >= 0 && index < view.count && isCommented(view.lines[index]);
 }
 
 void showOnFirstRow(EditorView& view, int32_t index) {

@@ -1,10 +1,16 @@
 #include "editor/pane_state.h"
 
+#include "screen/screen_model.h"
+
 EditFile* paneFile[2] = {nullptr, nullptr};
 SavedWindow paneWindow[2] = {nullptr, nullptr};
 uint8_t activePane = 0;
 uint8_t twoPaneMode = 0;
 uint8_t editorResult = 0;
+
+int16_t separatorRow() {
+    return static_cast<int16_t>(screenRows - halfRows - 1);
+}
 
 void resetPaneState() {
     paneFile[0] = paneFile[1] = nullptr;

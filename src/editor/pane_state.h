@@ -22,5 +22,9 @@ extern uint8_t twoPaneMode;
 // 3 switch panes, anything else nothing to do.
 extern uint8_t editorResult;
 
+// The row (0-based) that separates the panes of a split screen: the lower pane's
+// first frame row. Only on an odd number of rows is that halfRows.
+int16_t separatorRow();
+
 // No pane, nothing split, no result: the state before the editing screen first runs.
 void resetPaneState();

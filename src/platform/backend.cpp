@@ -19,12 +19,17 @@ bool isInsKey(uint16_t word) {
     return (scan == kScanIns || scan == kScanCtrlIns || scan == keys::scanOf(keys::kAltIns)) &&
            keys::charOf(word) != '0';
 }
+
+// The shift-state byte with the Shift, Ctrl and Alt bits of the key's own
+// modifiers; the Insert bit stays as it was.
+uint8_t withModifiersOf(uint8_t flags, KeyStroke key) {
+    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
+    return static_cast<uint8_t>((flags & ~kShiftBits) | (key.modifiers & kShiftBits));
+}
 }  // namespace
 
 void Backend::acceptKey(KeyStroke key) {
-    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
-    keyboardFlags =
-        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
+    keyboardFlags = withModifiersOf(keyboardFlags, key);
     if (isInsKey(key.word)) keyboardFlags ^= kInsertActive;
     keyBuffer.push_back(key);
 }
@@ -34,9 +39,7 @@ KeyStroke Backend::takeKey() {
     keyBuffer.pop_front();
     while (clickFirst()) clicks.pop_front();
     for (MouseClick& click : clicks) --click.keysAhead;
-    constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
-    keyboardFlags =
-        static_cast<uint8_t>((keyboardFlags & ~kShiftBits) | (key.modifiers & kShiftBits));
+    keyboardFlags = withModifiersOf(keyboardFlags, key);
     return key;
 }
 

@@ -40,8 +40,11 @@ const timespec kProgramStart = coarseNow();
 
 InPlaceHook inPlaceHook;
 
-std::string tempPattern(const std::string& dir, const std::string& base) {
-    return dir + base + kTempMarker + std::string(kTempLetters, 'X');
+// A new, empty temporary file for base in dir ("" or ending in "/"), open for writing;
+// its name goes to temp. -1 with errno set when none could be made.
+int makeTempFile(const std::string& dir, const std::string& base, std::string& temp) {
+    temp = dir + base + kTempMarker + std::string(kTempLetters, 'X');
+    return mkostemp(temp.data(), O_CLOEXEC);
 }
 
 bool olderThanStart(const struct stat& st) {
@@ -130,8 +133,8 @@ SaveResult failure(SaveResult r, int error) {
 // over it, so that an older file of that name is replaced in one step.
 bool replaceWithBytes(const std::string& name, const std::string& bytes, mode_t mode) {
     const auto [dir, base] = splitPath(name);
-    std::string temp = tempPattern(dir, base);
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = makeTempFile(dir, base, temp);
     if (fd < 0) return false;
     bool ok =
         fchmod(fd, mode & 07777) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
@@ -157,8 +160,8 @@ bool makeBackup(const std::string& target, const struct stat& old, const std::st
         return false;
     const auto [dir, base] = splitPath(backup);
     if (oldBytes) return replaceWithBytes(backup, *oldBytes, old.st_mode);
-    std::string temp = tempPattern(dir, base);
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = makeTempFile(dir, base, temp);
     if (fd < 0) return false;
     ::close(fd);
     unlink(temp.c_str());
@@ -321,8 +324,8 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     // A rename would part the other hard links from the new text.
     if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
 
-    std::string temp = tempPattern(t.dir, t.base);
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = makeTempFile(t.dir, t.base, temp);
     if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
     if (fd < 0) return failure(result, errno);
     if (t.existed && !tookOwner(fd, t.old)) {
