@@ -64,7 +64,7 @@ std::string stateFolderPath() {
 }
 
 std::string stateFolder() {
-    const std::string path = stateFolderPath();
+    std::string path = stateFolderPath();
     if (path.empty()) {
         errno = ENOENT;
         return "";
@@ -91,13 +91,13 @@ std::string stateFolder() {
         error = ELOOP;
     ::close(parentFd);
     if (fd >= 0) {
-        if (fstat(fd, &st) != 0)
-            error = errno;
-        else if (st.st_uid != geteuid())
+        const bool known = fstat(fd, &st) == 0;
+        if (known && st.st_uid != geteuid()) {
             error = EPERM;
-        // A umask that takes the owner's own bits would leave it unusable.
-        else if (made && fchmod(fd, 0700) != 0)
+        } else if (!known || (made && fchmod(fd, 0700) != 0)) {
+            // A umask that takes the owner's own bits would leave it unusable.
             error = errno;
+        }
         ::close(fd);
     }
     if (error != 0) {
