@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "key_names.h"
 #include "platform/bios_keys.h"
 #include "platform/key_words.h"
 #include "screen/text_writers.h"
@@ -12,6 +13,18 @@
 class KeyReaderTest : public HeadlessTest {};
 
 namespace {
+using platform::KeyByte;
+using platform::KeyWord;
+using platform::ShiftState;
+
+// The reader's next byte and the shift state, named in a failure.
+KeyByte nextByte() {
+    return {readKey()};
+}
+ShiftState shiftState() {
+    return {keyboardFlags()};
+}
+
 constexpr uint8_t kScanF10 = keys::scanOf(keys::kF10);
 std::vector<int> calls;
 void handlerA() {
@@ -35,9 +48,9 @@ void countIdle() {
 
 TEST_F(KeyReaderTest, ExtendedKeyComesInTwoCallsWithoutASecondWait) {
     m().key(keys::kUp);
-    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
     const int waits = m().waits;
-    EXPECT_EQ(readKey(), platform::kScanUp);
+    EXPECT_EQ(nextByte(), KeyByte{platform::kScanUp});
     EXPECT_EQ(m().waits, waits);
     EXPECT_EQ(pending, 0);
 }
@@ -46,17 +59,17 @@ TEST_F(KeyReaderTest, OrdinaryKeysAndControlCharacters) {
     m().text("aZ");
     m().key(platform::ctrlLetterWord('c'));  // Ctrl-C is just character 3
     m().key(keys::kEnter);
-    EXPECT_EQ(readKey(), 'a');
-    EXPECT_EQ(readKey(), 'Z');
-    EXPECT_EQ(readKey(), 3);
-    EXPECT_EQ(readKey(), keys::kCharEnter);
+    EXPECT_EQ(nextByte(), KeyByte{'a'});
+    EXPECT_EQ(nextByte(), KeyByte{'Z'});
+    EXPECT_EQ(nextByte(), KeyByte{3});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharEnter});
 }
 
 TEST_F(KeyReaderTest, WaitForAnyKeyConsumesAnExtendedKeyWhole) {
     m().key(keys::kDown);
     m().text("x");
     waitForAnyKey();
-    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(nextByte(), KeyByte{'x'});
 }
 
 TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
@@ -67,11 +80,11 @@ TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
     pushInput(a, 1);
     pushInput(b, 1);
     pushInput(down, 2);
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), platform::kScanDown);
-    EXPECT_EQ(readKey(), 'B');
-    EXPECT_EQ(readKey(), 'A');
-    EXPECT_EQ(readKey(), 'k') << "the typed key waits until the queue is empty";
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{platform::kScanDown});
+    EXPECT_EQ(nextByte(), KeyByte{'B'});
+    EXPECT_EQ(nextByte(), KeyByte{'A'});
+    EXPECT_EQ(nextByte(), KeyByte{'k'}) << "the typed key waits until the queue is empty";
 }
 
 TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
@@ -79,26 +92,26 @@ TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
     addKeyBinding(0, kScanF10, handlerA);
     addKeyBinding(0, kScanF10, handlerB);
     m().key(keys::kF10);  // disabled bindings let the key through
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), kScanF10);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{kScanF10});
     EXPECT_TRUE(calls.empty());
 
     enableKeyBinding(0, kScanF10);
     m().key(keys::kF10);
     m().text("q");
-    EXPECT_EQ(readKey(), 'q');
+    EXPECT_EQ(nextByte(), KeyByte{'q'});
     EXPECT_EQ(calls, std::vector<int>{1});
 
     removeKeyBinding(0, kScanF10);  // removes the first; the second is still disabled
     m().key(keys::kF10);
     m().text("r");
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), kScanF10);
-    EXPECT_EQ(readKey(), 'r');
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{kScanF10});
+    EXPECT_EQ(nextByte(), KeyByte{'r'});
     enableKeyBinding(0, kScanF10);
     m().key(keys::kF10);
     m().text("s");
-    EXPECT_EQ(readKey(), 's');
+    EXPECT_EQ(nextByte(), KeyByte{'s'});
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
 }
 
@@ -108,7 +121,7 @@ TEST_F(KeyReaderTest, QueuedKeysMatchBindingsToo) {
     enableKeyBinding(0, kScanF10);
     static const uint8_t f10x[] = {keys::kCharExtended, kScanF10, 'x'};
     pushInput(f10x, 3);
-    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(nextByte(), KeyByte{'x'});
     EXPECT_EQ(calls, std::vector<int>{1});
 }
 
@@ -119,7 +132,7 @@ TEST_F(KeyReaderTest, ReentrantHandlerClosedByItsOwnKeyLeavesNothingBehind) {
     m().key(keys::kF1);  // opens "help"
     m().key(keys::kF1);  // closes it: F1 is disabled while it waits
     m().text("z");
-    EXPECT_EQ(readKey(), 'z');
+    EXPECT_EQ(nextByte(), KeyByte{'z'});
     EXPECT_EQ(calls, std::vector<int>{3});
     EXPECT_EQ(pending, 0);
 }
@@ -132,16 +145,17 @@ TEST_F(KeyReaderTest, RemoveOnEmptyRingAndUnknownPairIsHarmless) {
     removeKeyBinding(0, 1);
     removeKeyBinding(0, 2);
     m().key(keys::scanWord(2));
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 2);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{2});
 }
 
 TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     m().click(10, 3);
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_EQ(mouseColumn, 10);
     EXPECT_EQ(mouseRow, 3);
-    EXPECT_EQ(readKey(), keys::kCharMouseClick) << "a held button keeps reading as a click";
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick})
+        << "a held button keeps reading as a click";
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(11, 3, 20, 3));
     m().step([] {
@@ -152,7 +166,7 @@ TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     EXPECT_EQ(leftButton, 0);
     EXPECT_TRUE(platform::backend().keyBuffer.empty());
     m().text("n");
-    EXPECT_EQ(readKey(), 'n');
+    EXPECT_EQ(nextByte(), KeyByte{'n'});
 }
 
 // A press and its release in one read (a quick click, a tap): one click, at the
@@ -170,14 +184,14 @@ TEST_F(KeyReaderTest, PressAndReleaseInOneReadAreOneClickInItsPlaceAmongTheKeys)
         b.acceptButton(4, false, 5, 6);
     });
     m().text("z");
-    EXPECT_EQ(readKey(), 'a');
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{'a'});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_TRUE(mouseIn(10, 3, 10, 3)) << mouseColumn << "," << mouseRow;
-    EXPECT_EQ(readKey(), 'b');
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{'b'});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_TRUE(mouseIn(5, 6, 5, 6)) << mouseColumn << "," << mouseRow;
     EXPECT_EQ(middleButton, 1);
-    EXPECT_EQ(readKey(), 'z') << "each click is read once";
+    EXPECT_EQ(nextByte(), KeyByte{'z'}) << "each click is read once";
 }
 
 // Whatever waits when a flush comes is gone: keys, and clicks the buttons have
@@ -187,13 +201,13 @@ TEST_F(KeyReaderTest, AFlushDropsQueuedClicksToo) {
     m().text("k");
     waitForInput();  // the click comes in
     flushInput();
-    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(nextByte(), KeyByte{'k'});
 }
 
 TEST_F(KeyReaderTest, RightButtonAloneIsNoEvent) {
     m().click(5, 5, 2);
     m().text("y");
-    EXPECT_EQ(readKey(), 'y');
+    EXPECT_EQ(nextByte(), KeyByte{'y'});
 }
 
 class KeyReaderNoMouse : public HeadlessTest {
@@ -205,7 +219,7 @@ TEST_F(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
     EXPECT_EQ(mousePresent, 0);
     m().click(5, 5);
     m().text("y");
-    EXPECT_EQ(readKey(), 'y');
+    EXPECT_EQ(nextByte(), KeyByte{'y'});
     EXPECT_EQ(leftButton, 0);
 }
 
@@ -219,7 +233,7 @@ class KeyReaderMonochrome : public HeadlessTest {
 TEST_F(KeyReaderMonochrome, ClicksAreTestedInCells) {
     ASSERT_EQ(isColourTextMode(), 0);
     m().click(10, 3);
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_EQ(mouseX, 80);
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(80, 24, 80, 24)) << "the pixel position is no cell";
@@ -232,7 +246,7 @@ TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
     m().step([] {});
     m().step([] {});
     m().text("k");
-    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(nextByte(), KeyByte{'k'});
     EXPECT_EQ(idleCalls, 3);
     EXPECT_EQ(m().shownRow(0).substr(0, 4), "seen") << "the screen is presented before the wait";
 }
@@ -243,11 +257,10 @@ TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
     m().key(keys::kCtrlIns, platform::kCtrlDown);
     readKey();
     readKey();
-    EXPECT_EQ(keyboardFlags() & platform::kInsertActive, platform::kInsertActive);
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive});
     readKey();
     readKey();
-    EXPECT_EQ(keyboardFlags() & platform::kInsertActive, 0);
-    EXPECT_EQ(keyboardFlags() & platform::kCtrlDown, platform::kCtrlDown) << "Ctrl of the last key";
+    EXPECT_EQ(shiftState(), ShiftState{platform::kCtrlDown}) << "Insert off, Ctrl of the last key";
 }
 
 TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
@@ -257,9 +270,9 @@ TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
     static const char q[] = "Q";
     pushInput(q, 1);
     m().key(keys::kF10);
-    EXPECT_EQ(readBiosKeyWord(), keys::kF10);
+    EXPECT_EQ(KeyWord{readBiosKeyWord()}, KeyWord{keys::kF10});
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(readKey(), 'Q');
+    EXPECT_EQ(nextByte(), KeyByte{'Q'});
 }
 
 TEST_F(KeyReaderTest, RunningOutOfScriptFailsInsteadOfHanging) {
@@ -275,14 +288,14 @@ TEST_F(KeyReaderTest, EachKeyCarriesItsOwnModifiersWhenTaken) {
         platform::backend().acceptKey({keys::kDown, 0});
         platform::backend().acceptKey({keys::kCtrlHome, platform::kCtrlDown});
     });
-    EXPECT_EQ(readKey(), keys::kCharExtended);
-    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kLeftShift);
-    EXPECT_EQ(readKey(), platform::kScanDown);
-    EXPECT_EQ(readKey(), keys::kCharExtended);
-    EXPECT_EQ(keyboardFlags(), platform::kInsertActive) << "the plain Down has no Shift";
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive | platform::kLeftShift});
+    EXPECT_EQ(nextByte(), KeyByte{platform::kScanDown});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive}) << "the plain Down has no Shift";
     readKey();
-    EXPECT_EQ(readBiosKeyWord(), keys::kCtrlHome);
-    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kCtrlDown);
+    EXPECT_EQ(KeyWord{readBiosKeyWord()}, KeyWord{keys::kCtrlHome});
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive | platform::kCtrlDown});
 }
 
 TEST_F(KeyReaderTest, ClickThatClosesAMessageBoxDoesNotReachWhatIsUnder) {
@@ -290,7 +303,7 @@ TEST_F(KeyReaderTest, ClickThatClosesAMessageBoxDoesNotReachWhatIsUnder) {
     m().release();
     m().text("k");
     showMessageBox(" Saved ", 30, 50);
-    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(nextByte(), KeyByte{'k'});
 }
 
 // The user sees the screen while a tune plays or a child runs, and the screen is the
