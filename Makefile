@@ -72,19 +72,27 @@ asan:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^(terminal|package)\.'
 
-# Each fuzz target for FUZZ_SECONDS (clang and libFuzzer).
+# Each fuzz target for FUZZ_SECONDS (clang and libFuzzer), the whole program for
+# FUZZ_PROGRAM_SECONDS; the seeds of fuzz/corpus/ are read, what is found goes to
+# build-fuzz/corpus/.
 FUZZ_SECONDS ?= 60
+FUZZ_PROGRAM_SECONDS ?= 600
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMORVANTE_BUILD_FUZZ=ON \
 		-DMORVANTE_BUILD_TESTS=OFF -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	@for t in build-fuzz/fuzz/fuzz_*; do \
 		[ -x "$$t" ] || continue; \
-		mkdir -p build-fuzz/corpus/$$(basename $$t); \
-		echo "== $$t"; \
-		$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(CURDIR)/build-fuzz/corpus/$$(basename $$t) \
-			> build-fuzz/$$(basename $$t).log 2>&1 || { tail -n 40 build-fuzz/$$(basename $$t).log; exit 1; }; \
-		tail -n 1 build-fuzz/$$(basename $$t).log; \
+		name=$$(basename $$t); \
+		seconds=$(FUZZ_SECONDS); [ $$name = fuzz_program ] && seconds=$(FUZZ_PROGRAM_SECONDS); \
+		seeds=$(CURDIR)/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+		mkdir -p build-fuzz/corpus/$$name build-fuzz/artifacts; \
+		echo "== $$t ($$seconds s)"; \
+		$$t -max_total_time=$$seconds -max_len=4096 -timeout=30 \
+			-artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$name- \
+			$(CURDIR)/build-fuzz/corpus/$$name $$seeds \
+			> build-fuzz/$$name.log 2>&1 || { tail -n 40 build-fuzz/$$name.log; exit 1; }; \
+		tail -n 1 build-fuzz/$$name.log; \
 	done
 
 clean:

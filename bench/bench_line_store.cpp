@@ -86,7 +86,7 @@ int main() {
     bool ok = true;
     for (int run = 0; run < kRuns && ok; ++run) {
         auto start = std::chrono::steady_clock::now();
-        ok = file.loadLines() == 1 && file.count == kLines;
+        ok = file.loadLines() == 1 && file.count() == kLines;
         load.push_back(msSince(start));
 
         file.modified = 1;

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "doc/edit_file.h"
-#include "doc/line_text.h"
 #include "editor/search_commands.h"
 #include "platform/headless_backend.h"
 #include "screen/screen_model.h"
@@ -36,9 +34,8 @@ int main() {
     initScreen();
 
     EditFile file;
-    file.capacity = kLines + 1;
-    file.lines = static_cast<char**>(std::malloc(sizeof(char*) * file.capacity));
-    for (int i = 0; i < kLines; ++i) file.lines[file.count++] = newLineText(lineText(i));
+    for (int i = 0; i < kLines; ++i)
+        if (!file.lines.insert(i, lineText(i))) return 1;
     file.notLoaded = 0;
 
     std::vector<double> ms;

@@ -146,7 +146,7 @@ int16_t ChooserList::translateKey(int16_t key) {
         if (findTypedName()) key = kListMoved;
     }
     // On the row below the list: the window's bottom frame when the list fills it.
-    putTextInWindow(0, static_cast<int16_t>(pageRows), chooserSearch);
+    putTextInWindow(0, static_cast<int16_t>(pageRows()), chooserSearch);
     return key;
 }
 
@@ -155,10 +155,9 @@ bool ChooserList::findTypedName() {
     size_t length = 0;
     while (length < static_cast<size_t>(chooserSearchLength) && chooserSearch[length] != ' ')
         ++length;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count(); ++i) {
         if (!startsWithTyped(fullName(i), length)) continue;
-        current = topItem = i;
-        barRow = 1;
+        showAtTop(i);
         return true;
     }
     return false;
@@ -231,11 +230,8 @@ int32_t runChooserWindow(const ChooserColours& colours) {
     const int16_t left = (width - 14) / 2 + 1;
     chooserList.setup(left, 1, left + 13, height - 1, chooserEntries, sizeof(ChooserEntry),
                       chooserCount);
-    chooserList.topItem = 0;
-    chooserList.current = 0;
-    chooserList.barRow = 1;
-    chooserList.barAttr = colours.bar;
-    chooserList.normalAttr = colours.normal;
+    chooserList.showAtTop(0);
+    chooserList.setColours(colours.bar, colours.normal);
     const int32_t chosen = chooserList.run(0);
     closeWindow(window);
     return chosen;

@@ -5,7 +5,7 @@ const char kStars[] = "**************************";  // 26, the list's width
 }
 
 ColourSampleList::ColourSampleList() : MenuList(40, 1, 65, 18) {
-    count = 128;
+    setCount(128);
 }
 
 void ColourSampleList::drawItem(int16_t row, int32_t index) {
@@ -18,11 +18,11 @@ const void* ColourSampleList::itemAt(int32_t) {
 }
 
 void ColourSampleList::paintRow(int16_t row, Attribute attr) {
-    const bool bar = attr != normalAttr;
+    const bool bar = attr != normalAttr();
     const TextInfo info = getTextInfo();
-    const int screenRow = info.windowTop + y1 + row - 3;
-    const int first = info.windowLeft + x1 - 2;
-    const int last = info.windowLeft + x2 - 2;
+    const int screenRow = info.windowTop + y1() + row - 3;
+    const int first = info.windowLeft + x1() - 2;
+    const int last = info.windowLeft + x2() - 2;
     if (screenRow < 0 || screenRow >= screenRows) return;
     auto put = [&](int column, char ch) {
         if (onScreen(screenRow, column))

@@ -1,8 +1,8 @@
 #include "app/dos_screen_state.h"
 
 #include "app/start_directory.h"
-#include "platform/backend.h"
 #include "screen/screen_model.h"
+#include "screen/user_screen.h"
 
 DosScreenState* dosScreenState = nullptr;
 
@@ -21,7 +21,7 @@ const char kClosingText[] =
 }  // namespace
 
 DosScreenState::DosScreenState() : closingText(kClosingText) {
-    platform::backend().printOnUserScreen(kBanner);
+    printOnUserScreen(kBanner);
     initScreen();
     screenState = getTextInfo();
     restoreAtExit = 1;
@@ -35,7 +35,7 @@ DosScreenState::~DosScreenState() {
 }
 
 void DosScreenState::takeScreen() {
-    platform::backend().takeTerminal();
+    takeTerminal();
 }
 
 void DosScreenState::giveBack() {
@@ -46,9 +46,8 @@ void DosScreenState::giveBack() {
     setWindow(screenState.windowLeft, screenState.windowTop, screenState.windowRight,
               screenState.windowBottom);
     setCursorType(kCursorShown);
-    platform::Backend& b = platform::backend();
-    b.giveBackTerminal();
+    giveBackTerminal();
     std::string text = std::string(closingText) + "\n";
     for (const std::string& note : closingNotes) text += note + "\n";
-    b.printOnUserScreen(text);
+    printOnUserScreen(text);
 }

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/settings_file.h"
-#include "platform/backend.h"
 #include "platform/dos_files.h"
 #include "screen/screen_model.h"
+#include "screen/user_screen.h"
 
 std::string shellCommand() {
     // The program's path is taken whole, never split into words: a name with
@@ -23,9 +23,9 @@ void dosShell() {
     const TextInfo programState = getTextInfo();
     writeSettings();
     presentScreen();
-    // The backend hands the terminal over (normal screen, normal modes, cursor
-    // shown) and takes it back with a full repaint from the video buffer.
-    platform::backend().runChild(shellCommand(), {});
+    // The terminal is handed over (normal screen, normal modes, cursor shown) and
+    // taken back with a full repaint from the video buffer.
+    runChildProgram(shellCommand());
     setWindow(programState.windowLeft, programState.windowTop, programState.windowRight,
               programState.windowBottom);
     setTextAttribute(programState.attribute);

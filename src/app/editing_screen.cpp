@@ -43,17 +43,9 @@ void openFullPane(int pane) {
     writePaneTitle(*paneFile[pane], 1);
 }
 
-void setPaneRows(EditFile& file, int16_t bottom) {
-    file.y2 = bottom;
-    file.pageRows = file.y2 - file.y1 + 1;
-}
-
 // A file that was just split away from its full height keeps its bar visible.
 void keepBarInPane(EditFile& file) {
-    if (file.barRow > halfRows - 2) {
-        file.barRow = 1;
-        file.current = file.topItem;
-    }
+    if (file.barRow() > halfRows - 2) file.setCurrent(file.topItem());
 }
 
 // The shared frame row of a split screen: "╠", "═" across, "╣" (code page 437).
@@ -74,15 +66,15 @@ void splitScreen() {
 
     EditFile& upper = *paneFile[0];
     EditFile& lower = *paneFile[1];
-    paneBottom = upper.y2;
-    setPaneRows(upper, static_cast<int16_t>(paneBottom - (hr - 1)));
+    paneBottom = upper.y2();
+    upper.setBottom(static_cast<int16_t>(paneBottom - (hr - 1)));
     paneWindow[0] = openPaneWindow(2, static_cast<int16_t>(screenRows - hr));
     writePaneTitle(upper, 1);
     selectWindowInterior(paneWindow[0]);
     upper.drawAll();
     keepBarInPane(upper);
 
-    setPaneRows(lower, static_cast<int16_t>(screenRows - upper.y2 - 5));
+    lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
     paneWindow[1] =
         openPaneWindow(static_cast<int16_t>(screenRows - hr), static_cast<int16_t>(screenRows - 1));
     writePaneTitle(lower, static_cast<int16_t>(screenRows - 2));
@@ -102,8 +94,8 @@ bool leavePane() {
         paneFile[activePane] = nullptr;
         return false;
     }
-    setPaneRows(*paneFile[0], paneBottom);
-    setPaneRows(*paneFile[1], paneBottom);
+    paneFile[0]->setBottom(paneBottom);
+    paneFile[1]->setBottom(paneBottom);
     paneFile[activePane] = nullptr;
     closeWindow(paneWindow[1]);
     closeWindow(paneWindow[0]);

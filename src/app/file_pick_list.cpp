@@ -31,8 +31,8 @@ SavedWindow pickWindow = nullptr;
 void FilePickList::formatItem(const void* item, char* buffer) {
     // Padded to two columns less than the list is wide; the longest name still
     // fits whole with its blank on either side.
-    const int width = x2 - x1 - 2;
-    std::snprintf(buffer, static_cast<size_t>(x2 - x1) + 2, " %-*s ", width,
+    const int width = x2() - x1() - 2;
+    std::snprintf(buffer, static_cast<size_t>(x2() - x1()) + 2, " %-*s ", width,
                   item ? static_cast<const char*>(item) : "");
 }
 
@@ -48,8 +48,7 @@ const void* FilePickList::itemAt(int32_t index) {
 }
 
 void FilePickList::putBarOn(int32_t index) {
-    current = topItem = index;
-    barRow = 1;
+    showAtTop(index);
 }
 
 void FilePickList::keepPositionInList() {
@@ -82,8 +81,7 @@ int16_t pickFile() {
     filePickList.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), pickNames,
                        static_cast<uint16_t>(width + 1), fileCount);
     filePickList.keepPositionInList();
-    filePickList.barAttr = ColourScheme[kSlotMenuSelected];
-    filePickList.normalAttr = ColourScheme[kSlotMenuNormal];
+    filePickList.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);
@@ -130,6 +128,5 @@ void addNewFile() {
 void resetFilePickList() {
     closeWindow(pickWindow);
     pickWindow = nullptr;
-    filePickList.topItem = filePickList.current = 0;
-    filePickList.barRow = 1;
+    filePickList.showAtTop(0);
 }

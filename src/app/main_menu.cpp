@@ -40,8 +40,7 @@ constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
 void openMenuWindow() {
     mainMenuWindow = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
                                 slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    mainMenu.barAttr = ColourScheme[kSlotMenuSelected];
-    mainMenu.normalAttr = ColourScheme[kSlotMenuNormal];
+    mainMenu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
 }
 
 // A file not listed yet is added, and only added; one listed already (under this
@@ -115,16 +114,18 @@ void openMainMenu() {
     std::memcpy(mainMenuTexts, kMenuTexts, sizeof mainMenuTexts);
     openMenuWindow();
     mainMenu.setup(1, 1, 18, kMainMenuItems, mainMenuTexts, kMainMenuTextSize, kMainMenuItems);
-    mainMenu.topItem = mainMenu.current = 0;
-    mainMenu.barRow = 1;
-    mainMenu.barAttr = ColourScheme[kSlotMenuSelected];
-    mainMenu.normalAttr = ColourScheme[kSlotMenuNormal];
+    mainMenu.showAtTop(0);
+    mainMenu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
 }
 
 void setUpMinSectionField() {
     minSectionField.clearFields();
-    minSectionField.addIntField(15, 4, 2, slotForeground(kSlotBottomString),
-                                slotBackground(kSlotBottomString), &minSection, 12, -32767, 32767);
+    minSectionField.addField({.x = 15,
+                              .y = 4,
+                              .width = 2,
+                              .fg = slotForeground(kSlotBottomString),
+                              .bg = slotBackground(kSlotBottomString)},
+                             numberValue(&minSection, -32767, 32767));
 }
 
 void writeMainMenuValues() {

@@ -9,13 +9,13 @@
 #include "app/shut_down.h"
 #include "doc/file_table.h"
 #include "editor/editor_view.h"
-#include "platform/backend.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 #include "platform/terminal_signals.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
+#include "screen/user_screen.h"
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
@@ -29,9 +29,8 @@ const uint8_t kQueuedEnter[] = {keys::kCharEnter};
 
 // The message stays on the user's screen: it is the last thing printed there.
 int fatalStartError(DosScreenState& dos, const char* message) {
-    platform::Backend& b = platform::backend();
-    b.giveBackTerminal();
-    b.printOnUserScreen(message);
+    giveBackTerminal();
+    printOnUserScreen(message);
     dos.restoreAtExit = 0;
     return kExitFatal;
 }

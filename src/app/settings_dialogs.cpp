@@ -44,8 +44,13 @@ void tidyGoldEdPath() {
 
 void goldEdPathDialog() {
     InputField field;
-    field.addStringField(2, 1, 131, 74, slotForeground(kSlotToolsText),
-                         slotBackground(kSlotToolsText), goldEdPath, 12);
+    field.addField({.x = 2,
+                    .y = 1,
+                    .width = 131,
+                    .visible = 74,
+                    .fg = slotForeground(kSlotToolsText),
+                    .bg = slotBackground(kSlotToolsText)},
+                   textValue(goldEdPath));
     SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
     drawWindowTitle(window, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
                     slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
@@ -66,8 +71,7 @@ void colourDialog() {
     for (int slot = 0; slot < kColourSlots; ++slot) std::strcpy(names[slot], colourSlotNames[slot]);
     std::strcpy(names[kColourSlots], "Set Colors As Default");
     RecordList elements(1, 1, 32, 18, names, sizeof names[0], kColourSlots + 1);
-    elements.barAttr = ColourScheme[kSlotMenuSelected];
-    elements.normalAttr = ColourScheme[kSlotMenuNormal];
+    elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     ColourSampleList colours;
 
     SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
@@ -99,7 +103,6 @@ void colourDialog() {
                 window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
             }
         }
-        elements.barAttr = ColourScheme[kSlotMenuSelected];
-        elements.normalAttr = ColourScheme[kSlotMenuNormal];
+        elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     }
 }

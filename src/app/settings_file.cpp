@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -107,18 +108,23 @@ int readSettings() {
     }
     platform::BinaryFile file;
     if (!file.open(name, platform::BinaryFile::Mode::ReadWrite)) return 0;
+    uint8_t bytes[kSettingsFileSize];
+    const size_t size = file.read(bytes, sizeof bytes);
+    file.close();
+    takeSettings(bytes, size);
+    shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
+    return 1;
+}
 
+void takeSettings(const uint8_t* bytes, size_t size) {
     // The read goes as far as the file does; the bytes past its end keep what
     // memory held, so a short file leaves those defaults in force.
     Image image;
     fillImage(image);
-    file.read(image, sizeof image);
-    file.close();
+    if (size > 0) std::memcpy(image, bytes, std::min(size, sizeof image));
     takeImage(image);
     endField(shellProgram, sizeof shellProgram);
     endField(goldEdPath, sizeof goldEdPath);
-    shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
-    return 1;
 }
 
 int writeSettings() {

@@ -25,6 +25,10 @@ extern uint8_t shellProgramSet;
 // read-only), with the defaults left in force. A short file fills the fields it
 // reaches. Clears settingsChanged.
 int readSettings();
+// The half of readSettings after the file is read: the settings from its first
+// size bytes (more than kSettingsFileSize are not looked at). Leaves settingsChanged
+// and shellProgramSet, which readSettings sets from the disk.
+void takeSettings(const uint8_t* bytes, size_t size);
 
 // When settingsChanged is set: clears it and writes the image over the start of
 // MORVANTE.CFG in the current directory, creating it when missing; a longer old

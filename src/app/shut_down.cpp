@@ -8,9 +8,10 @@
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
 #include "doc/file_table.h"
-#include "platform/backend.h"
+#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/text_writers.h"
+#include "screen/user_screen.h"
 #include "screen/windows.h"
 
 uint8_t shuttingDown = 0;
@@ -60,6 +61,8 @@ void shutDown() {
     }
     releaseFileTable();
     writeSettings();
+    // What a failing disk kept a save from removing, tried once more.
+    platform::removeLeftTemporaries();
 }
 
 void exitWithSave() {
@@ -74,17 +77,16 @@ int exitStatus() {
 }
 
 void writeEmergencyCopies() {
-    platform::Backend& b = platform::backend();
     for (int i = 0; i < fileCount; ++i) {
         EditFile* file = FileTable[i];
         if (!file || file->notLoaded || !file->modified) continue;
         std::string copy;
         if (file->writeEmergencyCopy(&copy)) {
-            b.printOnUserScreen(" MORVANTE: " + std::string(file->fileName) +
-                                " not saved; its lines are in " + copy + "\n");
+            printOnUserScreen(" MORVANTE: " + std::string(file->fileName) +
+                              " not saved; its lines are in " + copy + "\n");
         } else {
-            b.printOnUserScreen(" MORVANTE: " + std::string(file->fileName) +
-                                " not saved; no copy could be written\n");
+            printOnUserScreen(" MORVANTE: " + std::string(file->fileName) +
+                              " not saved; no copy could be written\n");
         }
     }
 }

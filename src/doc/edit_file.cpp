@@ -1,17 +1,12 @@
 #include "doc/edit_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "doc/backup_name.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
-#include "doc/line_text.h"
 #include "platform/crash_copies.h"
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
@@ -23,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kCapacityStep = 500;
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
 constexpr int kRowWidth = 78;
 constexpr size_t kMaxReason = 36;  // characters of an error's reason in a box
@@ -40,6 +34,7 @@ std::string reasonText(int error) {
 
 EditFile::EditFile() : MenuList(1, 1, screenColumns - 2, screenRows - 4) {
     fileName[0] = '\0';
+    lines.setObserver(this);
 }
 
 EditFile::~EditFile() {
@@ -81,67 +76,33 @@ int32_t EditFile::resume() {
     return MenuList::run(0);
 }
 
-// ---- the line store ------------------------------------------------------------------
+// ---- loading and saving --------------------------------------------------------------
+
+void EditFile::linesChanged(const LineChange&) {
+    setCount(lines.count());
+    modified = 1;
+}
 
 void EditFile::releaseLines() {
     // A crash from here on finds no lines to copy, not lines half freed.
     platform::removeCrashCopySource(crashCopySlot);
     crashCopySlot = -1;
-    if (lines) {
-        for (int32_t i = 0; i < count; ++i) freeLineText(lines[i]);
-        std::free(lines);
-    }
-    lines = nullptr;
-    count = 0;
-    capacity = 0;
+    lines.clear();
+    setCount(0);
     hiddenBytes = 0;
     readStamp = platform::FileStamp{};
 }
 
 int EditFile::loadLines() {
     releaseLines();
-    capacity = std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : kCapacityStep;
-    lines = static_cast<char**>(std::malloc(sizeof(char*) * capacity));
-    if (!lines) {
-        capacity = 0;
-        return 0;
-    }
-
     const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(text.c_str());
-
-    platform::TextReader reader;
-    bool opened = false;
-    bool outOfMemory = false;
-    try {
-        opened = reader.openReadWrite(fileName);
-    } catch (const std::bad_alloc&) {
-        outOfMemory = true;
-    }
-    if (!opened && !outOfMemory) {
-        closeWindow(window);
-        showOpenError(reader.error());
-        releaseLines();
-        return 0;
-    }
-    // The file is read in pieces as the lines are taken: memory can run out there too.
-    try {
-        if (!outOfMemory) outOfMemory = !takeLines(reader);
-    } catch (const std::bad_alloc&) {
-        outOfMemory = true;
-    }
+    const LoadResult result = lines.load(fileName, firstCapacity());
     closeWindow(window);
-    if (outOfMemory) {
-        // Memory ran out: the caller shows its own message.
-        releaseLines();
-        return 0;
-    }
-    hiddenBytes = reader.hasHiddenBytes() ? 1 : 0;
-    readStamp = reader.stamp();
-    notLoaded = 0;
-    // Read at the moment of a crash, these stay true whatever the editing does.
-    crashCopySlot = platform::addCrashCopySource({&lines, &count, &capacity, &modified}, fileName);
+    if (result.status == LoadResult::Status::kCannotOpen) showOpenError(result.error);
+    // Out of memory: the caller shows its own message.
+    if (!takeLoaded(result)) return 0;
     // Said now, before any editing: the save would be refused.
     if (hiddenBytes)
         showOpenBox(windowText(" ", fileName,
@@ -156,6 +117,26 @@ int EditFile::ensureLoaded() {
     return 0;
 }
 
+int EditFile::readLines(platform::TextReader& reader) {
+    releaseLines();
+    return takeLoaded(lines.read(reader, firstCapacity()));
+}
+
+int32_t EditFile::firstCapacity() const {
+    return std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : LineStore::kGrowthStep;
+}
+
+int EditFile::takeLoaded(const LoadResult& result) {
+    if (!result) return 0;
+    setCount(lines.count());
+    hiddenBytes = result.hiddenBytes ? 1 : 0;
+    readStamp = result.stamp;
+    notLoaded = 0;
+    // Read at the moment of a crash, these stay true whatever the editing does.
+    crashCopySlot = platform::addCrashCopySource(lines.crashCopySource(&modified), fileName);
+    return 1;
+}
+
 void EditFile::showOpenError(int error) const {
     showOpenBox(windowText(" Error Open ", fileName, reasonText(error)));
 }
@@ -165,27 +146,6 @@ void EditFile::showOpenBox(const std::string& message) const {
     putTextAtCursor(message.c_str());
     waitForAnyKey();
     closeWindow(window);
-}
-
-bool EditFile::takeLines(platform::TextReader& reader) {
-    // Whole physical lines, however long: cutting one would change the file when it
-    // is saved. A text that ends in a line end, or an empty one, reads one more,
-    // empty, line; saving writes none after the last, so the bytes come back alike.
-    while (!reader.eof()) {
-        std::string_view physical;
-        reader.readPhysicalLine(physical);
-        char* line = newLineTextFromFile(physical);
-        if (!line) return false;
-        lines[count++] = line;
-        if (count == capacity) {
-            auto* grown = static_cast<char**>(
-                std::realloc(lines, sizeof(char*) * (capacity + kCapacityStep)));
-            if (!grown) return false;
-            lines = grown;
-            capacity += kCapacityStep;
-        }
-    }
-    return true;
 }
 
 int EditFile::saveAndRelease() {
@@ -217,8 +177,7 @@ bool EditFile::saveLines() {
         return false;
     }
     const std::string backup = noBackups ? std::string() : backupName(fileName);
-    const std::span<const char* const> text(lines, static_cast<size_t>(count));
-    const platform::SaveResult result = platform::saveTextFile(fileName, text, backup);
+    const platform::SaveResult result = lines.save(fileName, backup);
     if (!result) {
         // Nothing was replaced: keep everything so that no edit is lost.
         showWideErrorBox(
@@ -252,10 +211,8 @@ bool EditFile::overwriteChangedFile() const {
 int EditFile::writeEmergencyCopy(std::string* copyName) {
     if (copyName) copyName->clear();
     if (notLoaded || !modified) return 1;
-    const std::span<const char* const> text(lines, static_cast<size_t>(count));
     std::string written;
-    const bool saved =
-        platform::saveNewTextFile(std::string(fileName) + ".save", text, written).saved;
+    const bool saved = lines.saveNew(std::string(fileName) + ".save", written).saved;
     if (copyName) *copyName = written;
     return saved ? 1 : 0;
 }

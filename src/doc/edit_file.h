@@ -1,21 +1,20 @@
 // One editable file: its lines in memory, its flags and block marks. It is a
 // MenuList because the editor shows it as a list of lines; the view operations are
-// the editor's, the line store (load, save with backup) is here.
+// the editor's. The lines are a LineStore, changed only through its operations;
+// loading and saving with the windows and questions around them are here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "doc/line_store.h"
 #include "platform/file_stamp.h"
 #include "widgets/menu_list.h"
 
 // The section menu's record; the editor defines it.
 struct SectionRecord;
-namespace platform {
-class TextReader;
-}
 
-class EditFile : public MenuList {
+class EditFile : public MenuList, private LineObserver {
   public:
     // The pane's rectangle (1, 1, screenColumns - 2, screenRows - 4), nothing loaded,
     // no block. Pre: the screen geometry is set.
@@ -37,8 +36,10 @@ class EditFile : public MenuList {
     const void* itemAt(int32_t index) override;
     // Runs the list again from the kept position.
     virtual int32_t resume();
+    // The number of lines, told by a command that changed the line array.
+    using MenuList::setCount;
 
-    // ---- the line store ------------------------------------------------------------
+    // ---- loading and saving -----------------------------------------------------------
     // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.
     // A file that cannot be opened for reading and writing (missing, read-only as
     // DOS knew it, or not a regular file: a folder, FIFO or device) shows
@@ -50,6 +51,10 @@ class EditFile : public MenuList {
     // 1 when the lines are in memory, after loading them if needed; otherwise 0
     // after the " Error Open File " box.
     int ensureLoaded();
+    // The half of loadLines after the file is open: every line the reader gives,
+    // without a window or a word (tests and fuzzing feed it bytes from memory).
+    // 1 on success; 0 when memory ran out, with nothing held.
+    int readLines(platform::TextReader& reader);
     // At the end of the program: asks " Save file NAME ? (Y or N) " when modified,
     // and on Yes saves (old file kept under backupName unless noBackups) and frees
     // the lines. Returns 0 only when the file could not be written: an error box has
@@ -79,11 +84,12 @@ class EditFile : public MenuList {
     int32_t blockStart = -1;                // first line of the block, -1 for none
     int32_t blockEnd = -1;                  // last line of the block, -1 for none
     uint16_t blockState = 0;                // 0 no block, 1 marked, 2 marking
-    char** lines = nullptr;                 // capacity slots, count in use; texts owned
+    // The document. MenuList's count follows its count, and every change through
+    // its operations sets modified.
+    LineStore lines;
     uint8_t notLoaded = 1;
     uint8_t modified = 0;
     char fileName[256];  // upper case, relative to the current directory or absolute
-    int32_t capacity = 0;
     // The file holds NUL bytes or bytes after a Ctrl-Z that is not its last byte,
     // which the lines cannot hold: saving is refused rather than drop them.
     uint8_t hiddenBytes = 0;
@@ -93,13 +99,19 @@ class EditFile : public MenuList {
     uint8_t overwriteDeclined = 0;
 
   private:
+    // The store's first size: the main file is read into room for its usual length.
+    int32_t firstCapacity() const;
+    // What a read leaves: the count, the hidden bytes, the stamp and the crash copy's
+    // slot. 1 when lines were read; 0 (nothing held) when they were not.
+    int takeLoaded(const LoadResult& result);
     // The slot the crash handler reads this file's lines through while they are
     // loaded (platform/crash_copies.h), or -1.
     int crashCopySlot = -1;
 
     void releaseLines();
-    // Reads every line into the table; false when memory ran out.
-    bool takeLines(platform::TextReader& reader);
+    // The one place a change to the lines is seen: the list shows as many lines as
+    // the store holds, and the file is modified.
+    void linesChanged(const LineChange& change) override;
     void showOpenError(int error) const;
     // A box in the colours of " Error Open ", on rows 10-12; waits for a key.
     void showOpenBox(const std::string& message) const;

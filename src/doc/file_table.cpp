@@ -21,6 +21,8 @@ const char* const kCompanionFiles[] = {"EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
 const char* const kFileKeywords[] = {"Modem",       "Freq_Dir", "Freq_Ndx",
                                      "Freq_Policy", "Security", "SubstList"};
 
+RegularFileTest regularFile = platform::isRegularFile;
+
 // addFile on a copy, for names the program holds as constants.
 void addFileNamed(const char* name) {
     char copy[sizeof valueBuffer];
@@ -60,11 +62,15 @@ int findEntry(const char* name) {
     return -1;
 }
 
+void setRegularFileTest(RegularFileTest test) {
+    regularFile = test ? test : platform::isRegularFile;
+}
+
 int fillEntry(EditFile& entry, char* name) {
     platform::asciiUpperInPlace(name);
     if (std::strlen(name) >= sizeof entry.fileName) return 0;
     if (findEntry(name) >= 0) return 0;
-    if (!platform::isRegularFile(name)) return 0;
+    if (!regularFile(name)) return 0;
     std::strcpy(entry.fileName, name);
     entry.notLoaded = 1;
     return 1;
@@ -105,7 +111,7 @@ const char* keywordValue(const char* keyword) {
     if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return nullptr;
     const EditFile& main = *FileTable[0];
     const size_t length = std::strlen(keyword);
-    for (int32_t i = 0; i < main.count; ++i) {
+    for (int32_t i = 0; i < main.count(); ++i) {
         const char* line = main.lines[i];
         if (isCommented(line) || std::strncmp(line, keyword, length) != 0) continue;
         return lineValue(line, valueBuffer, sizeof valueBuffer) ? valueBuffer : nullptr;
@@ -116,7 +122,7 @@ const char* keywordValue(const char* keyword) {
 void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
     const EditFile& file = *FileTable[entry];
-    for (int32_t i = 0; i < file.count; ++i) {
+    for (int32_t i = 0; i < file.count(); ++i) {
         if (platform::beginsWithIgnoringAsciiCase(file.lines[i], "include") &&
             lineValue(file.lines[i], valueBuffer, sizeof valueBuffer))
             addFile(valueBuffer);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "doc/edit_file.h"
 
@@ -32,6 +33,13 @@ void releaseFileTable();
 // The entry in use that names the same file as name, or -1. Files are compared, not
 // names: C:\FIDO\EVENTS.CTL, .\EVENTS.CTL and a link to it are EVENTS.CTL's entry.
 int findEntry(const char* name);
+
+// What fillEntry asks of the disk: whether a DOS name is an existing regular file.
+// platform::isRegularFile unless replaced (null puts it back); the gathering is
+// fuzzed with a disk in memory.
+using RegularFileTest = bool (*)(const std::string& dosName);
+void setRegularFileTest(RegularFileTest test);
+
 // Upper-cases name in place (a-z only; the caller's text changes too), then stores
 // it in entry when no entry in use names that file and it names an existing regular
 // file (a folder, FIFO or device is left out like a missing file). 1 when stored.

@@ -1,10 +1,10 @@
 #include "doc/line_text.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 char* newLineText(const char* text, size_t length) {
-    auto* line = static_cast<char*>(std::malloc(length + 2));
+    auto* line = new (std::nothrow) char[length + 2];
     if (!line) return nullptr;
     if (length > 0) std::memcpy(line, text, length);
     line[length] = '\0';
@@ -22,7 +22,7 @@ char* newLineTextFromFile(std::string_view physicalLine) {
     if (tabs == 0) return newLineText(physicalLine);
 
     const size_t length = physicalLine.size() + tabs * 7;
-    auto* line = static_cast<char*>(std::malloc(length + 2));
+    auto* line = new (std::nothrow) char[length + 2];
     if (!line) return nullptr;
     char* out = line;
     for (char c : physicalLine) {
@@ -38,5 +38,5 @@ char* newLineTextFromFile(std::string_view physicalLine) {
 }
 
 void freeLineText(char* line) {
-    std::free(line);
+    delete[] line;
 }

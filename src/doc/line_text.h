@@ -1,7 +1,7 @@
 // The storage of one line of a document: its text, one spare character and the
-// terminator, from the general heap. The spare character lets the comment switch
-// put a ";" in front of the line in place. Whoever stores a new text into a line
-// makes it with newLineText and lets go of the old one with freeLineText.
+// terminator, as the DOS program laid its lines out. The line store makes every
+// line it holds with these and frees it with freeLineText; the clipboard keeps its
+// copies the same way.
 #pragma once
 
 #include <cstddef>

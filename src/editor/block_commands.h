@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 
 // The most lines the clipboard holds.
 constexpr int32_t kClipboardSize = 500;
@@ -17,6 +17,6 @@ extern int16_t clipboardCount;
 // Frees the clipboard's lines; it is empty afterwards.
 void clearClipboard();
 
-int16_t markBlock(EditorView& view, int16_t key);
-int16_t copyBlock(EditorView& view, int16_t key);
-int16_t pasteBlock(EditorView& view, int16_t key);
+int16_t markBlock(EditFile& view, int16_t key);
+int16_t copyBlock(EditFile& view, int16_t key);
+int16_t pasteBlock(EditFile& view, int16_t key);

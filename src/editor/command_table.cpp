@@ -1,7 +1,6 @@
 #include "editor/command_table.h"
 
 #include "editor/block_commands.h"
-#include "editor/editor_view.h"
 #include "editor/goto_line_command.h"
 #include "editor/include_command.h"
 #include "editor/line_commands.h"
@@ -20,7 +19,7 @@ namespace {
 using keys::scanOf;
 
 // F1 never reaches the editor; the character with its number (";") does nothing.
-int16_t ignoreKey(EditorView&, int16_t) {
+int16_t ignoreKey(EditFile&, int16_t) {
     return kListHandled;
 }
 
@@ -71,19 +70,12 @@ CommandHandler commandFor(int16_t key) {
     return nullptr;
 }
 
-int16_t dispatchCommand(EditorView& view, int16_t key) {
+int16_t dispatchCommand(EditFile& view, int16_t key) {
     editorResult = 1;
     const CommandHandler handler = commandFor(key);
     const int16_t command = handler ? handler(view, key) : key;
     // Queued once the command is done: a window the command opens (a field, a
     // message, the scan-code viewer, an include file) would take the F8 as its key.
     queueAutoSync(key);
-    // The loop ends here (F3): nothing is left to redraw.
-    if (command == keys::kCharEnter) return command;
-    if (view.blockState == 2) {
-        view.followBlock();
-        // Forces the loop to redraw every row, so that the block's colours follow the bar.
-        view.lastTopItem = -1;
-    }
     return command;
 }

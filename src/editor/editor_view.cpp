@@ -13,6 +13,7 @@
 #include "editor/pane_state.h"
 #include "editor/section_list.h"
 #include "editor/sections.h"
+#include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -68,8 +69,7 @@ int32_t EditorView::run(int32_t start) {
         }
         helpContext = kHelpEditor;
         const int32_t line = sectionTable[chosen].line;
-        topItem = current = line > 0 ? line - 1 : 0;
-        barRow = 1;
+        showAtTop(line > 0 ? line - 1 : 0);
         computePageRows();
         normalise();
         const int32_t result = EditFile::run(0);
@@ -92,7 +92,7 @@ bool EditorView::inBlock(int32_t index) const {
 }
 
 Attribute EditorView::lineColour(int32_t index) const {
-    const bool commented = index >= 0 && index < count && isCommented(lines[index]);
+    const bool commented = index >= 0 && index < count() && isCommented(lines[index]);
     const Attribute colour =
         ColourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
     return inBlock(index) ? static_cast<Attribute>(colour & kForegroundOnly) : colour;
@@ -102,8 +102,8 @@ void EditorView::followBlock() {
     // The bar's line as the list will show it: a command may leave current outside
     // the document for the loop to bring back (a line number of 0 or below, a section
     // search past the first line), and a mark outside it would be read as a line.
-    const int32_t last = count > 0 ? count - 1 : 0;
-    blockEnd = current < 0 ? 0 : current > last ? last : current;
+    const int32_t last = count() > 0 ? count() - 1 : 0;
+    blockEnd = current() < 0 ? 0 : current() > last ? last : current();
     if (blockStart > blockEnd) std::swap(blockStart, blockEnd);
 }
 
@@ -121,11 +121,11 @@ void EditorView::paintFrameTexts() {
     const int16_t infoFg = slotForeground(kSlotEditInfo);
     const int16_t infoBg = slotBackground(kSlotEditInfo);
     const bool lower = drawnInLowerPane();
-    const int16_t counterRow = lower ? separatorRow() : static_cast<int16_t>(interiorTop() + y2);
+    const int16_t counterRow = lower ? separatorRow() : static_cast<int16_t>(interiorTop() + y2());
 
     char text[64];
-    std::snprintf(text, sizeof text, " Line - %4u/%4u ", static_cast<unsigned>(current + 1),
-                  static_cast<unsigned>(count));
+    std::snprintf(text, sizeof text, " Line - %4u/%4u ", static_cast<unsigned>(current() + 1),
+                  static_cast<unsigned>(count()));
     putText(kCounterColumn, counterRow, text, infoFg, infoBg);
     std::snprintf(text, sizeof text, "[%c]", modified ? '*' : ' ');
     putText(static_cast<int16_t>(screenColumns - 6), counterRow, text, infoFg, infoBg);
@@ -141,7 +141,7 @@ void EditorView::paintFrameTexts() {
             slotBackground(kSlotEditBorder));
 
     char name[kFrameNameLength + 2] = "Begin of File";
-    const int32_t header = current < count ? headerAbove(*this, current) : -1;
+    const int32_t header = current() < count() ? headerAbove(*this, current()) : -1;
     if (header >= 0) sectionName(lines[header], name, kFrameNameLength);
     std::strcat(name, " ");
     putText(kNameColumn, nameRow, name, infoFg, infoBg);
@@ -151,18 +151,25 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
     paintFrameTexts();
     if (blockState == 2) followBlock();
     Attribute colour;
-    if (attr == normalAttr) {
-        colour = lineColour(lastCurrent);
-    } else if (inBlock(current)) {
+    if (attr == normalAttr()) {
+        colour = lineColour(lastCurrent());
+    } else if (inBlock(current())) {
         colour = kBlockBarColour;
     } else {
-        colour =
-            ColourScheme[current < count && isCommented(lines[current]) ? kSlotEditSelectedComment
-                                                                        : kSlotEditSelectedActive];
+        colour = ColourScheme[current() < count() && isCommented(lines[current()])
+                                  ? kSlotEditSelectedComment
+                                  : kSlotEditSelectedActive];
     }
     EditFile::paintRow(row, colour);
 }
 
 int16_t EditorView::translateKey(int16_t key) {
-    return dispatchCommand(*this, key);
+    const int16_t command = dispatchCommand(*this, key);
+    // Enter ends the loop here (F3): nothing is left to redraw.
+    if (command != keys::kCharEnter && blockState == 2) {
+        followBlock();
+        // Forces the loop to redraw every row, so that the block's colours follow the bar.
+        redrawAllRows();
+    }
+    return command;
 }

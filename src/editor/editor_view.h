@@ -23,7 +23,8 @@ class EditorView : public EditFile {
     void drawAll() override;
     // Writes the frame texts and puts the bar on (or takes it off) a row.
     void paintRow(int16_t row, Attribute attr) override;
-    // The editor's command handler: one key number in, one list command out.
+    // The editor's command handler: one key number in, one list command out. While
+    // a block is being marked, the block then follows the bar.
     int16_t translateKey(int16_t key) override;
     // As run, from the kept position and without the section menu; the editor's
     // key-help line and help page come back with it.

@@ -1,6 +1,6 @@
 #include "editor/goto_line_command.h"
 
-#include "editor/editor_view.h"
+#include "doc/edit_file.h"
 #include "editor/tool_field.h"
 #include "screen/colour_scheme.h"
 #include "widgets/input_field.h"
@@ -18,17 +18,16 @@ constexpr int16_t kLowest = -32767, kHighest = 32767;
 InputField& gotoLineField() {
     static InputField field;
     if (!field.firstField)
-        field.addIntField(1, 1, kFieldWidth, 0, 0, &gotoLineNumber, 0, kLowest, kHighest);
+        field.addField({.x = 1, .y = 1, .width = kFieldWidth},
+                       numberValue(&gotoLineNumber, kLowest, kHighest));
     return field;
 }
 
-int16_t goToLine(EditorView& view, int16_t key) {
+int16_t goToLine(EditFile& view, int16_t key) {
     const int16_t result =
         editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
-    view.current = gotoLineNumber - 1;
-    view.topItem = view.current;
-    view.barRow = 1;
+    view.showAtTop(gotoLineNumber - 1);
     return kListMoved;
 }

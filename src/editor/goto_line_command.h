@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 class InputField;
 
 // The go-to field's value: the last number entered.
@@ -13,4 +13,4 @@ extern int16_t gotoLineNumber;
 // 10 wide, -32767 to 32767. Built on first use.
 InputField& gotoLineField();
 
-int16_t goToLine(EditorView& view, int16_t key);
+int16_t goToLine(EditFile& view, int16_t key);

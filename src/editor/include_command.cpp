@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "doc/edit_file.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
-#include "editor/editor_view.h"
 #include "editor/other_pane.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_file_handles.h"
@@ -50,15 +50,15 @@ void editOverPanes(EditFile& file) {
     writeTitle(file.fileName);
     const uint8_t keptSectionDisplay = sectionDisplayOff;
     const uint8_t keptHelp = helpContext;
-    const int16_t keptBottom = file.y2;
+    const int16_t keptBottom = file.y2();
     // Every file is made with the full-height pane's rectangle.
-    file.y2 = static_cast<int16_t>(screenRows - 4);
+    file.setBottom(static_cast<int16_t>(screenRows - 4));
 
     ++includeDepth;
     file.run(0);
     --includeDepth;
 
-    file.y2 = keptBottom;
+    file.setBottom(keptBottom);
     sectionDisplayOff = keptSectionDisplay;
     helpContext = keptHelp;
     closeWindow(window);
@@ -76,12 +76,12 @@ bool namesIncludeFile(const char* line) {
     return false;
 }
 
-int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
+int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || FileTable[0] != &view) return key;
-    if (view.current >= view.count || !namesIncludeFile(view.lines[view.current])) return key;
+    if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
     char name[sizeof valueBuffer];
-    if (!lineValue(view.lines[view.current], name, sizeof name)) return key;
+    if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
     platform::asciiUpperInPlace(name);
     int entry = findEntry(name);
     if (entry < 0) {

@@ -1,21 +1,16 @@
 // Commands on the current line as a whole: switching it between active and
-// commented, inserting a line, deleting it.
+// commented, inserting a line, deleting it. Each changes the text through the
+// file's line store; one refused there (memory ran out) does nothing.
 #pragma once
 
 #include <cstdint>
 
 class EditFile;
-class EditorView;
 
-// Space: a leading ";" goes, or one comes in front; the line's spare character
-// makes room, so the text is changed in place.
-int16_t switchComment(EditorView& view, int16_t key);
+// Space: a leading ";" goes, or one comes in front.
+int16_t switchComment(EditFile& view, int16_t key);
 // Ins and Ctrl-Ins: a copy of the current line (an empty line with Ctrl) before
 // it; the bar stays on the index, which now holds the new line.
-int16_t insertLine(EditorView& view, int16_t key);
+int16_t insertLine(EditFile& view, int16_t key);
 // Del: the current line goes, unless it is the only one.
-int16_t deleteLine(EditorView& view, int16_t key);
-
-// Makes room in file's line array for `more` lines, keeping one slot spare. The array
-// grows when it is full, so editing is limited by memory only. 0 when memory ran out.
-int makeRoomForLines(EditFile& file, int32_t more);
+int16_t deleteLine(EditFile& view, int16_t key);

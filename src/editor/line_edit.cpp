@@ -3,9 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "doc/line_text.h"
+#include "doc/edit_file.h"
 #include "editor/block_commands.h"
-#include "editor/editor_view.h"
 #include "editor/sound_of_player.h"
 #include "editor/tool_field.h"
 #include "platform/key_words.h"
@@ -28,7 +27,8 @@ constexpr int16_t kShownColumns = 78;
 InputField& lineEditField() {
     static InputField field;
     if (!field.firstField)
-        field.addStringField(1, 1, kLineEditWidth, kShownColumns, 0, 0, lineEditBuffer, 0);
+        field.addField({.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
+                       textValue(lineEditBuffer));
     return field;
 }
 
@@ -52,7 +52,7 @@ int editLine(EditFile& file, int32_t index) {
         return 0;
     }
     const TextInfo pane = getTextInfo();
-    const auto row = static_cast<int16_t>(pane.windowTop + file.y1 + file.barRow - 2);
+    const auto row = static_cast<int16_t>(pane.windowTop + file.y1() + file.barRow() - 2);
     setWindow(2, row, screenColumns, row);
     std::strcpy(lineEditBuffer, old);
 
@@ -66,14 +66,10 @@ int editLine(EditFile& file, int32_t index) {
     int stored = 0;
     if (result != kFieldEsc) {
         cutBlankFilling(lineEditBuffer);
-        if (char* text = newLineText(lineEditBuffer, std::strlen(lineEditBuffer))) {
-            freeLineText(file.lines[index]);
-            file.lines[index] = text;
-            file.modified = 1;
+        if (file.lines.replace(index, lineEditBuffer))
             stored = 1;
-        } else {
+        else
             showErrorBox(" Not enough memory ");
-        }
     }
     helpContext = kHelpEditor;
     setCursorType(kCursorHidden);
@@ -83,29 +79,26 @@ int editLine(EditFile& file, int32_t index) {
     return stored;
 }
 
-int16_t editCurrentLine(EditorView& view, int16_t) {
-    editLine(view, view.current);
+int16_t editCurrentLine(EditFile& view, int16_t) {
+    editLine(view, view.current());
     view.drawAll();
     return kListMoved;
 }
 
-int16_t mouseClick(EditorView& view, int16_t) {
-    const TextInfo pane = getTextInfo();
-    const auto left = static_cast<int16_t>(pane.windowLeft + view.x1 - 2);
-    const auto right = static_cast<int16_t>(pane.windowLeft + view.x2 - 2);
-    const auto top = static_cast<int16_t>(pane.windowTop + view.y1 - 2);
-    const auto bottom = static_cast<int16_t>(pane.windowTop + view.y2 - 2);
-    const bool inPane = mouseIn(left, top, right, bottom);
+int16_t mouseClick(EditFile& view, int16_t) {
+    int left, top, right, bottom;
+    view.screenRect(left, top, right, bottom);
+    const bool inPane = mouseIn(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                static_cast<int16_t>(right), static_cast<int16_t>(bottom));
     const int32_t clickedRow = mouseRow - top + 1;
     // The button is still down: without waiting for its release every read would
     // return the same click again.
     flushInput();
     if (!inPane) return markBlock(view, keys::scanOf(keys::kF4));
     // A row below the last line holds nothing to edit.
-    if (view.topItem + clickedRow - 1 >= view.count) return kListHandled;
-    view.barRow = clickedRow;
-    view.current = view.topItem + clickedRow - 1;
-    editLine(view, view.current);
+    if (view.topItem() + clickedRow - 1 >= view.count()) return kListHandled;
+    view.setCurrent(view.topItem() + clickedRow - 1);
+    editLine(view, view.current());
     view.drawAll();
     return kListMoved;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class EditFile;
-class EditorView;
 class InputField;
 
 // The longest line the field can hold; a longer line is never edited, so that no
@@ -27,7 +26,7 @@ InputField& lineEditField();
 int editLine(EditFile& file, int32_t index);
 
 // Enter: edits the current line.
-int16_t editCurrentLine(EditorView& view, int16_t key);
+int16_t editCurrentLine(EditFile& view, int16_t key);
 // A mouse click: on a line of the pane, edits that line; outside the pane's rows,
 // acts as F4.
-int16_t mouseClick(EditorView& view, int16_t key);
+int16_t mouseClick(EditFile& view, int16_t key);

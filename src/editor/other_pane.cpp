@@ -1,48 +1,23 @@
 #include "editor/other_pane.h"
 
-#include <algorithm>
-
 #include "doc/edit_file.h"
 #include "editor/pane_state.h"
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
-namespace {
-
-// The rows the pane shows lines on: its rectangle, or fewer when the file is shorter.
-// The editing screen sets pageRows from the rectangle alone when it splits the screen.
-int32_t rowsShown(const EditFile& file) {
-    return std::min<int32_t>(file.y2 - file.y1 + 1, file.count);
-}
-
-// The rule of the list loop: a position past the last page moves back to it.
-void keepLastPageFull(EditFile& file) {
-    if (file.topItem > file.count - file.pageRows) {
-        file.topItem = file.count - file.pageRows;
-        file.barRow = file.current - file.topItem + 1;
-    }
-}
-
-}  // namespace
-
 EditFile* otherPaneFile() {
     return twoPaneMode ? paneFile[1 - activePane] : nullptr;
 }
 
+// The other pane's list is not running: its position is made valid here, as its
+// loop would make it.
 void showLineAtTop(EditFile& file, int32_t line) {
-    file.pageRows = rowsShown(file);
-    file.topItem = file.current = line;
-    file.barRow = 1;
-    keepLastPageFull(file);
+    file.showAtTop(line);
+    file.fitToRows();
 }
 
 void keepBarInPane(EditFile& file) {
-    file.pageRows = rowsShown(file);
-    if (file.barRow > file.pageRows) {
-        file.barRow = file.pageRows;
-        file.topItem = file.current - file.barRow + 1;
-    }
-    keepLastPageFull(file);
+    file.fitToRows();
 }
 
 void redrawOtherPane(bool withBar) {
@@ -51,8 +26,7 @@ void redrawOtherPane(bool withBar) {
     const TextInfo kept = getTextInfo();
     selectWindowInterior(paneWindow[1 - activePane]);
     other->drawAll();
-    if (withBar && other->count > 0)
-        other->paintRow(static_cast<int16_t>(other->barRow),
-                        static_cast<Attribute>(other->barAttr));
+    if (withBar && other->count() > 0)
+        other->paintRow(static_cast<int16_t>(other->barRow()), other->barAttr());
     setWindow(kept.windowLeft, kept.windowTop, kept.windowRight, kept.windowBottom);
 }

@@ -3,7 +3,7 @@
 #include "editor/pane_state.h"
 #include "platform/key_words.h"
 
-int16_t askForOtherPane(EditorView&, int16_t) {
+int16_t askForOtherPane(EditFile&, int16_t) {
     editorResult = twoPaneMode ? 3 : 2;
     return keys::kCharEnter;
 }

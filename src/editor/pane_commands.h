@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 
 // Sets editorResult (3 with two panes, else 2) and ends the editing loop.
-int16_t askForOtherPane(EditorView& view, int16_t key);
+int16_t askForOtherPane(EditFile& view, int16_t key);

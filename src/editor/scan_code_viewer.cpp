@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include "editor/editor_view.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
-int16_t showScanCode(EditorView&, int16_t key) {
+int16_t showScanCode(EditFile&, int16_t key) {
     SavedWindow window = openWindow(23, 10, 45, 12, slotForeground(kSlotToolsBorder),
                                     slotBackground(kSlotToolsBorder), doubleFrame, 1);
     drawWindowTitle(window, " Get Scan Code ", slotForeground(kSlotMenuTitle),

@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-class EditorView;
+class EditFile;
 
-int16_t showScanCode(EditorView& view, int16_t key);
+int16_t showScanCode(EditFile& view, int16_t key);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/editor_view.h"
+#include "doc/edit_file.h"
 #include "editor/tool_field.h"
 #include "platform/ascii_case.h"
 #include "screen/colour_scheme.h"
@@ -39,25 +39,26 @@ bool holds(const char* line, const char* text, size_t length) {
 InputField& searchField() {
     static InputField field;
     if (!field.firstField)
-        field.addStringField(2, 2, kFieldWidth, kShownColumns, 0, 0, searchText, 0);
+        field.addField({.x = 2, .y = 2, .width = kFieldWidth, .visible = kShownColumns},
+                       textValue(searchText));
     return field;
 }
 
 int32_t findLine(const EditFile& file, int32_t from, const char* text) {
     const size_t length = std::strlen(text);
-    for (int32_t i = from + 1; i < file.count; ++i)
+    for (int32_t i = from + 1; i < file.count(); ++i)
         if (holds(file.lines[i], text, length)) return i;
     return -1;
 }
 
-int16_t search(EditorView& view, int16_t key) {
+int16_t search(EditFile& view, int16_t key) {
     const int16_t result =
         editInToolWindow({3, 10, 77, 14}, " Search ", kSlotMenuTitle, searchField());
     if (result == kFieldEsc) return key;
     return continueSearch(view, key);
 }
 
-int16_t continueSearch(EditorView& view, int16_t key) {
+int16_t continueSearch(EditFile& view, int16_t key) {
     // The field leaves blanks after the text; the first character always counts.
     size_t length = std::strlen(searchText);
     while (length > 1 && searchText[length - 1] == ' ') --length;
@@ -65,13 +66,8 @@ int16_t continueSearch(EditorView& view, int16_t key) {
     setCursorType(kCursorHidden);
     platform::asciiUpperInPlace(searchText);
 
-    const int32_t found = findLine(view, view.current, searchText);
-    if (found >= 0) {
-        view.current = found;
-    } else {
-        showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);
-    }
-    view.topItem = view.current;
-    view.barRow = 1;
+    const int32_t found = findLine(view, view.current(), searchText);
+    if (found < 0) showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);
+    view.showAtTop(found >= 0 ? found : view.current());
     return key;
 }

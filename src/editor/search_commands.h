@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class EditFile;
-class EditorView;
 class InputField;
 
 // The search field's value; kept between searches, in upper case after a search.
@@ -19,5 +18,5 @@ InputField& searchField();
 // Latin letters in upper case; the last line is examined too. -1 when none does.
 int32_t findLine(const EditFile& file, int32_t from, const char* text);
 
-int16_t search(EditorView& view, int16_t key);
-int16_t continueSearch(EditorView& view, int16_t key);
+int16_t search(EditFile& view, int16_t key);
+int16_t continueSearch(EditFile& view, int16_t key);

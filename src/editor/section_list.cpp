@@ -19,7 +19,7 @@ constexpr uint8_t kColumnRule = 0xB3;  // code page 437 light vertical line
 SectionList::SectionList(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                          const SectionRecord* records, int32_t number)
     : MenuList(x1, y1, x2, y2), records_(records) {
-    count = number;
+    setCount(number);
 }
 
 void SectionList::formatItem(const void* item, char* buffer) {
@@ -46,8 +46,7 @@ int32_t chooseSection(const EditFile& file) {
                                     slotBackground(kSlotMenuBorder), doubleFrame, 1);
     SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
                      file.sectionCount);
-    menu.barAttr = ColourScheme[kSlotMenuSelected];
-    menu.normalAttr = ColourScheme[kSlotMenuNormal];
+    menu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     helpContext = kHelpSectionMenu;
     const int32_t chosen = menu.run(0);
     closeWindow(window);

@@ -36,20 +36,20 @@ void sectionName(const char* line, char* buffer, size_t maxLength) {
 }
 
 int32_t countSections(const EditFile& file) {
-    int32_t sections = file.count > 0 && !isSectionHeader(file.lines[0]) ? 1 : 0;
-    for (int32_t i = 0; i < file.count; ++i)
+    int32_t sections = file.count() > 0 && !isSectionHeader(file.lines[0]) ? 1 : 0;
+    for (int32_t i = 0; i < file.count(); ++i)
         if (isSectionHeader(file.lines[i])) ++sections;
     return sections;
 }
 
 void fillSectionTable(const EditFile& file, SectionRecord* table) {
     SectionRecord* record = table;
-    if (file.count > 0 && !isSectionHeader(file.lines[0])) {
+    if (file.count() > 0 && !isSectionHeader(file.lines[0])) {
         std::strcpy(record->name, kBeginOfFile);
         record->line = 0;
         ++record;
     }
-    for (int32_t i = 0; i < file.count; ++i) {
+    for (int32_t i = 0; i < file.count(); ++i) {
         if (!isSectionHeader(file.lines[i])) continue;
         sectionName(file.lines[i], record->name, kMenuNameLength);
         record->line = i + 1;

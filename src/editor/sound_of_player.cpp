@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "editor/sound_of_tune.h"
-#include "platform/backend.h"
 #include "platform/key_words.h"
+#include "screen/key_reader.h"
 #include "screen/screen_model.h"
+#include "screen/speaker.h"
 
 namespace {
 
@@ -15,16 +16,15 @@ constexpr int kEscPollMs = 100;
 // A mistyped line can hold a tune of hours (thousands of repeats of long tones), and
 // no key is read while it plays: Esc, and only Esc, cuts it short. It is taken out
 // of the keyboard buffer; every other key waits there for the editor.
-bool escTyped(platform::Backend& machine) {
-    machine.readInput(0);
-    return machine.removeKey(keys::kEsc);
+bool escTyped() {
+    return withdrawTypedKey(keys::kEsc);
 }
 
 // The wait of one tone, in slices short enough to notice Esc. false when Esc ended it.
-bool waitTone(int16_t duration, platform::Backend& machine) {
+bool waitTone(int16_t duration) {
     for (int left = duration; left > 0; left -= kEscPollMs) {
-        machine.delay(std::min(left, kEscPollMs));
-        if (escTyped(machine)) return false;
+        delayMilliseconds(std::min(left, kEscPollMs));
+        if (escTyped()) return false;
     }
     return true;
 }
@@ -32,21 +32,21 @@ bool waitTone(int16_t duration, platform::Backend& machine) {
 // Each tone follows the last without a pause; the speaker itself keeps sounding
 // through a frequency it cannot make, so the tune needs no special case for one.
 // false when Esc ended the tune.
-bool playRecord(const SoundRecord& record, platform::Backend& speaker) {
+bool playRecord(const SoundRecord& record) {
     int16_t hz = record.start;
     for (int16_t i = 0; i < record.count; ++i) {
         hz = static_cast<int16_t>(hz + record.step);
-        speaker.sound(hz);
-        if (!waitTone(record.duration, speaker)) return false;
+        speakerSound(hz);
+        if (!waitTone(record.duration)) return false;
     }
     return true;
 }
 
-bool playTune(const SoundOfTune& tune, platform::Backend& speaker) {
+bool playTune(const SoundOfTune& tune) {
     const int records = tune.length();
     for (int16_t pass = 0; pass < tune.repeatCount; ++pass) {
         for (int r = 0; r < records; ++r)
-            if (!playRecord(tune.records[r], speaker)) return false;
+            if (!playRecord(tune.records[r])) return false;
     }
     return true;
 }
@@ -58,7 +58,6 @@ void playSoundOf(const std::string& text) {
     if (!tune) return;
     // The tune takes the program's time: the user sees the accepted line first.
     presentScreen();
-    platform::Backend& speaker = platform::backend();
-    playTune(*tune, speaker);
-    speaker.noSound();
+    playTune(*tune);
+    speakerOff();
 }

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "doc/edit_file.h"
 #include "doc/line_text.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
-#include "editor/editor_view.h"
 #include "editor/include_command.h"
 #include "editor/other_pane.h"
 #include "editor/pane_state.h"
@@ -48,7 +48,7 @@ std::string_view syncWord(const char* line) {
 
 int32_t findSyncLine(const EditFile& file, std::string_view word) {
     if (word.empty()) return -1;
-    for (int32_t i = 0; i < file.count; ++i) {
+    for (int32_t i = 0; i < file.count(); ++i) {
         if (!syncCommented && isCommented(file.lines[i])) continue;
         if (platform::equalIgnoringAsciiCase(syncWord(file.lines[i]), word)) return i;
     }
@@ -65,8 +65,8 @@ void syncOtherPane(const EditFile& file) {
     EditFile* other = otherPaneFile();
     if (!other || includeWindowOpen()) return;
     writeModeNote();
-    if (file.current >= file.count) return;
-    const char* line = file.lines[file.current];
+    if (file.current() >= file.count()) return;
+    const char* line = file.lines[file.current()];
     if (!syncCommented && isCommented(line)) return;
     // A line without a word (empty, blank, a lone ";") sets no keyword: nothing to
     // look for, and the other pane stays where it is.
@@ -76,18 +76,18 @@ void syncOtherPane(const EditFile& file) {
     redrawOtherPane(true);
 }
 
-int16_t syncOtherPaneCommand(EditorView& view, int16_t key) {
+int16_t syncOtherPaneCommand(EditFile& view, int16_t key) {
     syncOtherPane(view);
     return key;
 }
 
-int16_t switchAutoSync(EditorView& view, int16_t key) {
+int16_t switchAutoSync(EditFile& view, int16_t key) {
     autoSync = static_cast<uint8_t>(1 - autoSync);
     syncOtherPane(view);
     return key;
 }
 
-int16_t switchSyncCommented(EditorView&, int16_t key) {
+int16_t switchSyncCommented(EditFile&, int16_t key) {
     // A choice for this run: it is stored only when the settings are saved for another
     // change. Nothing is shown; the next F8 writes the new note.
     syncCommented = static_cast<uint8_t>(1 - syncCommented);

@@ -7,7 +7,6 @@
 #include <string_view>
 
 class EditFile;
-class EditorView;
 
 // The word a line is compared by, as a "%s" conversion reads it: the line's first
 // word, or, while commented lines take part, the first word after a leading ";".
@@ -28,6 +27,6 @@ void queueAutoSync(int16_t key);
 // include file is shown over the panes.
 void syncOtherPane(const EditFile& file);
 
-int16_t syncOtherPaneCommand(EditorView& view, int16_t key);
-int16_t switchAutoSync(EditorView& view, int16_t key);
-int16_t switchSyncCommented(EditorView& view, int16_t key);
+int16_t syncOtherPaneCommand(EditFile& view, int16_t key);
+int16_t switchAutoSync(EditFile& view, int16_t key);
+int16_t switchSyncCommented(EditFile& view, int16_t key);

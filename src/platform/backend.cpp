@@ -20,38 +20,44 @@ bool isInsKey(uint16_t word) {
            keys::charOf(word) != '0';
 }
 
-// The shift-state byte with the Shift, Ctrl and Alt bits of the key's own
-// modifiers; the Insert bit stays as it was.
-uint8_t withModifiersOf(uint8_t flags, KeyStroke key) {
+// The flags with their shift bits (Shift, Ctrl, Alt) those of the key; Insert stays.
+uint8_t withShiftBitsOf(uint8_t flags, KeyStroke key) {
     constexpr uint8_t kShiftBits = kRightShift | kLeftShift | kCtrlDown | kAltDown;
     return static_cast<uint8_t>((flags & ~kShiftBits) | (key.modifiers & kShiftBits));
 }
+
 }  // namespace
 
 void Backend::acceptKey(KeyStroke key) {
-    keyboardFlags = withModifiersOf(keyboardFlags, key);
-    if (isInsKey(key.word)) keyboardFlags ^= kInsertActive;
-    keyBuffer.push_back(key);
+    keyboardFlags_ = withShiftBitsOf(keyboardFlags_, key);
+    if (isInsKey(key.word)) keyboardFlags_ ^= kInsertActive;
+    keyBuffer_.push_back(key);
 }
 
 KeyStroke Backend::takeKey() {
-    const KeyStroke key = keyBuffer.front();
-    keyBuffer.pop_front();
-    while (clickFirst()) clicks.pop_front();
-    for (MouseClick& click : clicks) --click.keysAhead;
-    keyboardFlags = withModifiersOf(keyboardFlags, key);
+    const KeyStroke key = keyBuffer_.front();
+    keyBuffer_.pop_front();
+    while (clickFirst()) clicks_.pop_front();
+    for (MouseClick& click : clicks_) --click.keysAhead;
+    keyboardFlags_ = withShiftBitsOf(keyboardFlags_, key);
+    insToggleUndoable_ = isInsKey(key.word);
     return key;
 }
 
 bool Backend::removeKey(uint16_t word) {
-    for (size_t i = 0; i < keyBuffer.size(); ++i) {
-        if (keyBuffer[i].word != word) continue;
-        keyBuffer.erase(keyBuffer.begin() + static_cast<std::ptrdiff_t>(i));
-        for (MouseClick& click : clicks)
+    for (size_t i = 0; i < keyBuffer_.size(); ++i) {
+        if (keyBuffer_[i].word != word) continue;
+        keyBuffer_.erase(keyBuffer_.begin() + static_cast<std::ptrdiff_t>(i));
+        for (MouseClick& click : clicks_)
             if (click.keysAhead > i) --click.keysAhead;
         return true;
     }
     return false;
+}
+
+void Backend::undoInsertToggle() {
+    if (insToggleUndoable_) keyboardFlags_ ^= kInsertActive;
+    insToggleUndoable_ = false;
 }
 
 void Backend::acceptButton(uint16_t bits, bool pressed, int column, int row) {
@@ -63,19 +69,19 @@ void Backend::acceptButton(uint16_t bits, bool pressed, int column, int row) {
     mouse.y = row * kPixelsPerCell;
     // Nobody reads clicks where there is no driver; and however long nobody reads
     // them, they take no more than a few bytes.
-    if (pressed && mouse.present && clicks.size() < kMaxClicks)
-        clicks.push_back({mouse.buttons, mouse.x, mouse.y, keyBuffer.size()});
+    if (pressed && mouse.present && clicks_.size() < kMaxClicks)
+        clicks_.push_back({mouse.buttons, mouse.x, mouse.y, keyBuffer_.size()});
 }
 
 MouseClick Backend::takeClick() {
-    const MouseClick click = clicks.front();
-    clicks.pop_front();
+    const MouseClick click = clicks_.front();
+    clicks_.pop_front();
     return click;
 }
 
 void Backend::dropInput() {
-    keyBuffer.clear();
-    clicks.clear();
+    keyBuffer_.clear();
+    clicks_.clear();
 }
 
 Backend& backend() {

@@ -75,7 +75,8 @@ class Backend {
     // ---- keyboard and mouse --------------------------------------------------
     // Takes what the user has sent. With timeoutMs 0 it only reads what is already
     // there; otherwise it blocks until input arrives or timeoutMs has passed.
-    // Decoded keys are appended to keyBuffer, mouse reports update mouse.
+    // Decoded keys go into the keyboard buffer (acceptKey), mouse reports update
+    // the driver state.
     virtual void readInput(int timeoutMs) = 0;
 
     // ---- clock and memory ----------------------------------------------------
@@ -101,43 +102,65 @@ class Backend {
     virtual int runChild(const std::string& program, const std::vector<std::string>& arguments) = 0;
 
     // ---- BIOS data shared by both backends -------------------------------------
+    // The keyboard buffer, the shift-state byte and the mouse driver's state are
+    // the backend's: the program reads them and takes keys through these
+    // operations, and never changes them otherwise.
+
     // Puts a key into the BIOS buffer as the keyboard interrupt would: the shift
     // bits follow the key's modifiers, and every Ins key flips the Insert bit.
     void acceptKey(KeyStroke key);
     // Takes the oldest key from the buffer. The shift bits become that key's own, so
     // keys decoded in one read (a paste, a held Shift-Down) are not seen with the
-    // modifiers of the last one; the Insert bit stays. Pre: keyBuffer is not empty.
+    // modifiers of the last one; the Insert bit stays. Pre: keyWaiting().
     // A click queued before that key is passed over: whoever takes keys straight
     // from the buffer (the scan-code viewer) does without the mouse.
     KeyStroke takeKey();
+    bool keyWaiting() const { return !keyBuffer_.empty(); }
+    // The keys in the buffer, oldest first.
+    const std::deque<KeyStroke>& waitingKeys() const { return keyBuffer_; }
     // Takes the first key with that word out of the buffer, wherever it waits; false
-    // when there is none. The clicks keep their places among the other keys.
+    // when there is none. The clicks keep their places among the other keys, and the
+    // shift bits stay: the key is not read.
     bool removeKey(uint16_t word);
+    // The shift-state byte: bits 0-1 Shift, 2 Ctrl, 3 Alt, 7 Insert.
+    uint8_t keyboardFlags() const { return keyboardFlags_; }
+    // For an Ins key that did something else than switch between inserting and
+    // overwriting: the Insert bit goes back to what it was before that key. Only the
+    // last key taken counts, and only once; after any other key nothing changes.
+    void undoInsertToggle();
 
     // A button goes down or up at a 0-based cell, as the mouse reports it. The driver
     // state follows, and a press is also queued as a click: a press and its release
     // that arrive together (a quick click, a touchpad tap) are still one click, at
     // the press's cell, and keys and clicks are read in the order they came.
     void acceptButton(uint16_t bits, bool pressed, int column, int row);
+    // The mouse driver as INT 33h function 3 reports it.
+    const MouseDriver& mouseDriver() const { return mouse; }
     // A click waits, and it came before every key in the buffer.
-    bool clickFirst() const { return !clicks.empty() && clicks.front().keysAhead == 0; }
-    // Pre: clicks is not empty.
+    bool clickFirst() const { return !clicks_.empty() && clicks_.front().keysAhead == 0; }
+    // The presses not yet read, oldest first.
+    const std::deque<MouseClick>& waitingClicks() const { return clicks_; }
+    // Pre: waitingClicks() is not empty.
     MouseClick takeClick();
     // Empties the keyboard buffer and the queued clicks.
     void dropInput();
-
-    std::deque<KeyStroke> keyBuffer;  // the BIOS keyboard buffer
-    uint8_t keyboardFlags = 0;        // the shift-state byte
-    MouseDriver mouse;
-    std::deque<MouseClick> clicks;  // presses not yet read, oldest first
 
   protected:
     // The video buffer as the program last presented it, for presenting on its own.
     void rememberVideo(const uint8_t* cells) { video_ = cells; }
     const uint8_t* video() const { return video_; }
+    // For a machine that starts in a known state (the headless one in tests).
+    void setKeyboardFlags(uint8_t flags) { keyboardFlags_ = flags; }
+
+    // Kept by the backend from what the terminal (or the test script) reports.
+    MouseDriver mouse;
 
   private:
     const uint8_t* video_ = nullptr;
+    std::deque<KeyStroke> keyBuffer_;  // the BIOS keyboard buffer
+    std::deque<MouseClick> clicks_;    // presses not yet read, oldest first
+    uint8_t keyboardFlags_ = 0;        // the shift-state byte
+    bool insToggleUndoable_ = false;   // the last key taken was an Ins that flipped the bit
 };
 
 // The backend the program runs on. Not owned; set before anything draws or reads.

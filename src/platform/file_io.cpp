@@ -4,17 +4,31 @@
 
 #include <cerrno>
 
+#include "platform/file_services.h"
+
 namespace platform {
 
-bool writeAll(int fd, const char* data, size_t size) {
+namespace {
+
+// Every call that reads or changes the disk goes through the table a test may
+// replace.
+const FileServices& io() {
+    return fileServices();
+}
+
+}  // namespace
+
+bool writeAll(int fd, const char* data, size_t size, size_t* written) {
+    if (written) *written = 0;
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = io().write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         data += n;
         size -= static_cast<size_t>(n);
+        if (written) *written += static_cast<size_t>(n);
     }
     return true;
 }
@@ -22,7 +36,7 @@ bool writeAll(int fd, const char* data, size_t size) {
 bool readAll(int fd, std::string& out) {
     struct stat st;
     out.clear();
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (io().fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         out.reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
@@ -30,7 +44,7 @@ bool readAll(int fd, std::string& out) {
         if (out.capacity() > out.size()) {
             const size_t old = out.size();
             out.resize(out.capacity());
-            const ssize_t n = ::read(fd, out.data() + old, out.size() - old);
+            const ssize_t n = io().read(fd, out.data() + old, out.size() - old);
             if (n < 0 && errno == EINTR) {
                 out.resize(old);
                 continue;
@@ -40,7 +54,7 @@ bool readAll(int fd, std::string& out) {
             if (n == 0) return true;
             continue;
         }
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = io().read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;

@@ -10,8 +10,9 @@
 namespace platform {
 
 // Writes every byte, going on after interrupted and short writes. False with errno
-// set when a write fails.
-bool writeAll(int fd, const char* data, size_t size);
+// set when a write fails; written, when given, is the number of bytes written all
+// the same.
+bool writeAll(int fd, const char* data, size_t size, size_t* written = nullptr);
 
 // Reads to the end of the file into out (emptied first). False with errno set when
 // a read fails.

@@ -91,17 +91,23 @@ void HeadlessBackend::click(int column, int row, uint16_t buttons) {
 }
 
 void HeadlessBackend::release() {
-    script_.emplace_back([this] { releaseAll(); });
+    script_.emplace_back([this] { releaseNow(); });
 }
 
 void HeadlessBackend::quickClick(int column, int row, uint16_t buttons) {
     script_.emplace_back([this, column, row, buttons] {
         acceptButton(buttons, true, column, row);
-        releaseAll();
+        releaseNow();
     });
 }
 
-void HeadlessBackend::releaseAll() {
+void HeadlessBackend::pressNow(int column, int row, uint16_t buttons) {
+    mouse.buttons = buttons;
+    mouse.x = column * 8;
+    mouse.y = row * 8;
+}
+
+void HeadlessBackend::releaseNow() {
     acceptButton(mouse.buttons, false, mouse.x / 8, mouse.y / 8);
 }
 

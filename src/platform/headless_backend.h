@@ -63,6 +63,12 @@ class HeadlessBackend : public Backend {
 
     // A key in the BIOS buffer right now, as if typed before the program looked.
     void typeAhead(uint16_t word, uint8_t modifiers = 0) { acceptKey({word, modifiers}); }
+    // A button held down at a cell right now, as the driver reports it; no press is
+    // queued, so it reads as a held button. And every button let go right now.
+    void pressNow(int column, int row, uint16_t buttons = 1);
+    void releaseNow();
+    // The shift-state byte as a test starts from it.
+    using Backend::setKeyboardFlags;
     void advanceClock(uint64_t ms) { clock_ += ms; }
 
     // ---- what the program did ------------------------------------------------------
@@ -85,8 +91,6 @@ class HeadlessBackend : public Backend {
     std::string shownRow(int row) const;
 
   private:
-    void releaseAll();
-
     int rows_;
     bool colour_;
     uint64_t clock_ = 0;

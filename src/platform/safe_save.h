@@ -16,9 +16,9 @@ struct SaveResult {
     bool backupFailed = false;  // a backup of the old file was asked for and not made
     bool inPlace = false;       // written over the old file (see saveTextFile)
     int error = 0;              // errno of the step that failed
-    // Host path of the copy of the old text, when a write in place failed and its
-    // old bytes could not be put back: the file is damaged and only the copy holds
-    // the old text.
+    // Host path of the copy of the old text (in the state folder, or the backup),
+    // when a write in place failed and its old bytes could not be put back: the file
+    // is damaged and only the copy holds the old text.
     std::string oldTextCopy;
     explicit operator bool() const { return saved; }
 };
@@ -28,23 +28,30 @@ struct SaveResult {
 // directory (the file's name + ".morvante-" + six letters), which is flushed to disk
 // and then renamed over the real name. Temporary files of that name (and of the
 // backup's) that a run stopped part-way left behind are removed first: the user's
-// own plain files, made before this run began. When
-// backupDosName is not empty the old file first becomes the backup (an older backup
-// is deleted, then the old file is hard-linked to the name, or copied when linking
-// fails); the real name never goes missing. The new file keeps the old file's
-// permission bits, owner and group; a symbolic link keeps naming the file it pointed
-// at, which is the one replaced. On failure nothing changes but perhaps the backup,
-// the temporary file is removed and the errno is reported (ENOMEM when memory ran
-// out).
+// own plain files, made before this run began. When backupDosName is not empty the
+// old file becomes the backup once the new text has its name (hard-linked under a
+// temporary name beside the backup's, or copied when linking fails, then renamed
+// over an older backup); the real name never goes missing, and a save that fails
+// leaves an older backup as it was. The new file keeps the old file's permission
+// bits, owner and group; a symbolic link keeps naming the file it pointed at, which
+// is the one replaced. On failure nothing changes, the temporary file is removed
+// (or, where the disk refuses, left for removeLeftTemporaries) and the errno is
+// reported (ENOMEM when memory ran out); a name or file that cannot be looked at
+// is such a failure.
 //
 // Where a new file cannot stand in for the old one (no new file can be made in the
 // folder, the file has other hard links, or its owner or group cannot be given to a
 // new file) the file is written in place instead (inPlace): its old bytes are read
 // first, kept in the state folder (stateFolder(), as NAME.old- and six letters) until
 // the new bytes are on disk, and put back when the write fails. Where the state
-// folder cannot take the copy, the backup is made before the write and holds them.
-// The backup is a copy of those bytes, made only where the backup's folder takes a
-// new file.
+// folder cannot take the copy, the backup is made before the write and holds them;
+// where neither can be had, the file is not written over (the copy's errno). When
+// the old bytes cannot be put back, oldTextCopy names the copy, or the backup, that
+// holds them. The backup is a copy of those bytes, made only where the backup's
+// folder takes a new file. A write that changed none of the file's bytes needs
+// none put back. A file left so is remembered while the program runs: saved again
+// while it is still as the failure left it, its old text is the one in that copy
+// (for the backup, the new copy and what is put back), never the damaged bytes.
 SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
                         const std::string& backupDosName = {});
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
@@ -77,10 +84,19 @@ LinkLead whereLinkLeads(const std::string& dosName);
 // file: saving over it loses nothing. False when asRead is not known.
 bool changedOnDisk(const std::string& dosName, const FileStamp& asRead);
 
+// Removes the temporary files (and the copies of old texts no longer needed) that
+// a save could not remove when it was done with them; those still refused wait
+// for the next call. Called as the program ends.
+void removeLeftTemporaries();
+
 // For tests: called in a save in place with the file's host path, once the old
 // bytes are kept and just before the file is written over. Empty for none.
 using InPlaceHook = std::function<void(const std::string& hostPath)>;
 void setInPlaceHook(InPlaceHook hook);
+
+// For tests: forgets the files that writes in place left damaged, as a new run of
+// the program would.
+void forgetDamagedFiles();
 
 // The highest number saveNewTextFile puts after a taken name.
 constexpr int kMaxNewFileNumber = 999;

@@ -8,9 +8,17 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/file_services.h"
+
 namespace platform {
 
 namespace {
+
+// Every call that reads or changes the disk goes through the table a test may
+// replace.
+const FileServices& io() {
+    return fileServices();
+}
 
 constexpr const char* kFolderName = "morvante";
 
@@ -32,11 +40,11 @@ void dropTrailingSlashes(std::string& path) {
 bool makeFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (io().mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
+    if (io().stat(path.c_str(), &st) != 0) return false;
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
         return false;
@@ -72,33 +80,34 @@ std::string stateFolder() {
     const std::string parent = path.substr(0, path.rfind('/'));
     if (!parent.empty() && !makeFolders(parent)) return "";
     const int parentFd =
-        ::open(parent.empty() ? "/" : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        io().open(parent.empty() ? "/" : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (parentFd < 0) return "";
-    bool made = mkdirat(parentFd, kFolderName, 0700) == 0;
+    bool made = io().mkdirat(parentFd, kFolderName, 0700) == 0;
     if (!made && errno != EEXIST) {
         const int error = errno;
-        ::close(parentFd);
+        io().close(parentFd);
         errno = error;
         return "";
     }
     // O_NOFOLLOW: a link planted at the name fails here instead of being used.
-    const int fd = openat(parentFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        io().openat(parentFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
     int error = fd < 0 ? errno : 0;
     struct stat st;
     // With O_DIRECTORY a link reads as "not a directory": say what it is.
     if (error == ENOTDIR && fstatat(parentFd, kFolderName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(st.st_mode))
         error = ELOOP;
-    ::close(parentFd);
+    io().close(parentFd);
     if (fd >= 0) {
-        const bool known = fstat(fd, &st) == 0;
-        if (known && st.st_uid != geteuid()) {
-            error = EPERM;
-        } else if (!known || (made && fchmod(fd, 0700) != 0)) {
-            // A umask that takes the owner's own bits would leave it unusable.
+        if (io().fstat(fd, &st) != 0)
             error = errno;
-        }
-        ::close(fd);
+        else if (st.st_uid != geteuid())
+            error = EPERM;
+        // A umask that takes the owner's own bits would leave it unusable.
+        else if (made && io().fchmod(fd, 0700) != 0)
+            error = errno;
+        io().close(fd);
     }
     if (error != 0) {
         errno = error;  // a link at the name gives ELOOP, a file ENOTDIR

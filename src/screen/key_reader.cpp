@@ -174,16 +174,18 @@ void flushInput() {
 int pollMouse() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
-    keyWaiting = b.keyBuffer.empty() ? 0 : 1;
+    keyWaiting = b.keyWaiting() ? 1 : 0;
     clickReported = false;
     if (mousePresent) {
         // A press of the right button alone is no event.
-        while (b.clickFirst() && !(b.clicks.front().buttons & kClickButtons)) b.takeClick();
+        while (b.clickFirst() && !(b.waitingClicks().front().buttons & kClickButtons))
+            b.takeClick();
         // A queued click is reported as the driver stood at its press, even when the
         // button has been let go since; otherwise the driver as it stands now.
-        platform::MouseClick state{b.mouse.buttons, b.mouse.x, b.mouse.y, 0};
+        const platform::MouseDriver& driver = b.mouseDriver();
+        platform::MouseClick state{driver.buttons, driver.x, driver.y, 0};
         if (b.clickFirst()) {
-            state = b.clicks.front();
+            state = b.waitingClicks().front();
             clickReported = true;
         }
         leftButton = state.buttons & 1;
@@ -206,7 +208,7 @@ int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 }
 
 void mouseReset() {
-    mousePresent = platform::backend().mouse.present ? 0xFFFF : 0;
+    mousePresent = platform::backend().mouseDriver().present ? 0xFFFF : 0;
     if (!mousePresent) {
         leftButton = middleButton = extraButton = 0;
         mouseX = mouseY = mouseColumn = mouseRow = 0;
@@ -249,14 +251,24 @@ int keyBindingDepth() {
     return bindingDepth;
 }
 
-uint8_t& keyboardFlags() {
-    return platform::backend().keyboardFlags;
+uint8_t keyboardFlags() {
+    return platform::backend().keyboardFlags();
+}
+
+void undoInsertToggle() {
+    platform::backend().undoInsertToggle();
+}
+
+bool withdrawTypedKey(uint16_t word) {
+    platform::Backend& b = platform::backend();
+    b.readInput(0);
+    return b.removeKey(word);
 }
 
 uint16_t readBiosKeyWord() {
     platform::Backend& b = platform::backend();
     b.readInput(0);
-    while (b.keyBuffer.empty()) waitForInput();
+    while (!b.keyWaiting()) waitForInput();
     return b.takeKey().word;
 }
 

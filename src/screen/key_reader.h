@@ -51,7 +51,14 @@ int disableKeyBinding(uint8_t character, uint8_t scanCode);
 int keyBindingDepth();
 
 // The BIOS shift-state byte: bits 0-1 Shift, 2 Ctrl, 3 Alt, 7 Insert.
-uint8_t& keyboardFlags();
+uint8_t keyboardFlags();
+// The Ins key just read was a command of its own (the editor inserts a line with
+// it): the Insert toggle it flipped goes back, so the Ins/Ovr state stays.
+void undoInsertToggle();
+// Takes the next key with this BIOS word out of the keyboard buffer, without waiting
+// and leaving every other key there for readKey; false when none was typed. For work
+// that reads no keys while it runs (a tune) but stops at one.
+bool withdrawTypedKey(uint16_t word);
 
 // The next BIOS key word straight from the keyboard buffer, waiting for one:
 // no binding, queued input or mouse takes part.

@@ -1,6 +1,8 @@
 // What the status line shows about the machine: the wall clock and the free memory.
-// The widgets ask here rather than the platform, so that everything above the
-// screen reaches the machine through this layer only.
+// The widgets ask here rather than the platform: everything above the screen
+// reaches the machine (the backend) through this layer only, as it reaches the
+// keyboard and mouse through key_reader.h, the user's screen and a child program
+// through user_screen.h and the speaker through speaker.h.
 #pragma once
 
 #include <cstdint>

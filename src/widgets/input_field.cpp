@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "platform/backend.h"
 #include "platform/key_words.h"
@@ -55,17 +57,17 @@ InputField::~InputField() {
     clearFields();
 }
 
-int InputField::addField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                         uint8_t options) {
-    (void)options;  // a display style; nothing here depends on it
+int InputField::addField(const FieldPlace& place, const FieldValue& value) {
     auto* field = new (std::nothrow) FieldSpec;
     if (!field) return 0;
-    width = std::clamp<int16_t>(width, 1, kMaxWidth);
-    field->x = x;
-    field->y = y;
-    field->width = field->visible = width;
-    field->fg = fg;
-    field->bg = bg;
+    const int16_t width = std::clamp<int16_t>(place.width, 1, kMaxWidth);
+    field->x = place.x;
+    field->y = place.y;
+    field->width = width;
+    field->visible = place.visible > 0 ? place.visible : width;
+    field->fg = place.fg;
+    field->bg = place.bg;
+    field->value = value;
     if (!firstField) {
         firstField = field->next = field->previous = field;
     } else {
@@ -78,60 +80,6 @@ int InputField::addField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_
     currentField = field;
     ++fieldCount;
     return 1;
-}
-
-int InputField::addStringField(int16_t x, int16_t y, int16_t width, int16_t visible, int16_t fg,
-                               int16_t bg, char* value, uint8_t options) {
-    if (!addStringField(x, y, width, fg, bg, value, options)) return 0;
-    currentField->visible = visible;
-    return 1;
-}
-
-int InputField::addStringField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                               char* value, uint8_t options) {
-    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldString, 0, 0);
-}
-
-int InputField::bindValue(void* value, FieldKind kind, double min, double max) {
-    currentField->value = value;
-    currentField->kind = kind;
-    currentField->min = min;
-    currentField->max = max;
-    return 1;
-}
-
-int InputField::addIntField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                            int16_t* value, uint8_t options, int16_t min, int16_t max) {
-    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldInt, min, max);
-}
-
-int InputField::addUnsignedField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                                 uint16_t* value, uint8_t options, uint16_t min, uint16_t max) {
-    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldUnsigned, min, max);
-}
-
-int InputField::addLongField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                             int32_t* value, uint8_t options, int32_t min, int32_t max) {
-    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldLong, min, max);
-}
-
-int InputField::addUnsignedLongField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                                     uint32_t* value, uint8_t options, uint32_t min, uint32_t max) {
-    return addField(x, y, width, fg, bg, options) && bindValue(value, kFieldUnsignedLong, min, max);
-}
-
-int InputField::addFloatField(int16_t x, int16_t y, int16_t width, int16_t precision, int16_t fg,
-                              int16_t bg, float* value, uint8_t options, float min, float max) {
-    if (!addField(x, y, width, fg, bg, options)) return 0;
-    currentField->precision = precision;
-    return bindValue(value, kFieldFloat, min, max);
-}
-
-int InputField::addDoubleField(int16_t x, int16_t y, int16_t width, int16_t precision, int16_t fg,
-                               int16_t bg, double* value, uint8_t options, double min, double max) {
-    if (!addField(x, y, width, fg, bg, options)) return 0;
-    currentField->precision = precision;
-    return bindValue(value, kFieldDouble, min, max);
 }
 
 void InputField::clearFields() {
@@ -153,35 +101,26 @@ void InputField::clearFields() {
 void InputField::formatValue(const FieldSpec& field) {
     char out[kFormatBuffer];
     const auto w = static_cast<uint8_t>(field.width);  // at most 255
-    switch (field.kind) {
-        case kFieldInt:
-            std::snprintf(out, sizeof out, "%*i", w, *static_cast<const int16_t*>(field.value));
-            break;
-        case kFieldLong:
-            std::snprintf(out, sizeof out, "%*li", w,
-                          static_cast<long>(*static_cast<const int32_t*>(field.value)));
-            break;
-        case kFieldUnsigned:
-            std::snprintf(out, sizeof out, "%*u", w,
-                          static_cast<unsigned>(*static_cast<const uint16_t*>(field.value)));
-            break;
-        case kFieldUnsignedLong:
-            std::snprintf(out, sizeof out, "%*lu", w,
-                          static_cast<unsigned long>(*static_cast<const uint32_t*>(field.value)));
-            break;
-        case kFieldFloat:
-            formatFloating(out, *static_cast<const float*>(field.value), w, field.precision,
-                           std::chars_format::general);
-            break;
-        case kFieldDouble:
-            formatFloating(out, *static_cast<const double*>(field.value), w, field.precision,
-                           std::chars_format::fixed);
-            break;
-        case kFieldString:
-        default:
-            std::snprintf(out, sizeof out, "%s", static_cast<const char*>(field.value));
-            break;
-    }
+    std::visit(
+        [&](const auto& bound) {
+            using Value = std::decay_t<decltype(bound)>;
+            if constexpr (std::is_same_v<Value, TextValue>) {
+                std::snprintf(out, sizeof out, "%s", bound.value);
+            } else {
+                using Number = std::remove_pointer_t<decltype(bound.value)>;
+                // The DOS formats: "%*.*g" for float, "%*.*lf" for double, "%*i" and
+                // its kin for the integers.
+                if constexpr (std::is_same_v<Number, float>)
+                    formatFloating(out, *bound.value, w, bound.precision,
+                                   std::chars_format::general);
+                else if constexpr (std::is_same_v<Number, double>)
+                    formatFloating(out, *bound.value, w, bound.precision, std::chars_format::fixed);
+                else
+                    std::snprintf(out, sizeof out, "%*lld", w,
+                                  static_cast<long long>(*bound.value));
+            }
+        },
+        field.value);
     // Padded with blanks to the width and cut there.
     const size_t length = std::min(std::strlen(out), static_cast<size_t>(w));
     std::memcpy(text, out, length);
@@ -190,41 +129,37 @@ void InputField::formatValue(const FieldSpec& field) {
 }
 
 bool InputField::outOfRange(const FieldSpec& field) const {
-    if (field.kind == kFieldString) return false;
-    const double v = readFloating(text);
-    return v < field.min || v > field.max;
+    return std::visit(
+        [&](const auto& bound) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(bound)>, TextValue>) {
+                return false;
+            } else {
+                // Every kind is tested as a floating-point number, whatever it stores.
+                const double v = readFloating(text);
+                return v < static_cast<double>(bound.min) || v > static_cast<double>(bound.max);
+            }
+        },
+        field.value);
 }
 
 void InputField::storeValue(const FieldSpec& field) {
-    switch (field.kind) {
-        case kFieldInt:
-            *static_cast<int16_t*>(field.value) = static_cast<int16_t>(readInteger(text));
-            break;
-        case kFieldLong:
-            *static_cast<int32_t*>(field.value) = static_cast<int32_t>(readInteger(text));
-            break;
-        case kFieldUnsigned:
-            *static_cast<uint16_t*>(field.value) = static_cast<uint16_t>(readInteger(text));
-            break;
-        case kFieldUnsignedLong:
-            *static_cast<uint32_t*>(field.value) = static_cast<uint32_t>(readInteger(text));
-            break;
-        case kFieldFloat:
-            *static_cast<float*>(field.value) = static_cast<float>(readFloating(text));
-            break;
-        case kFieldDouble:
-            *static_cast<double*>(field.value) = readFloating(text);
-            break;
-        case kFieldString:
-        default: {
-            // The text is at most width characters; the variable holds width + 1 bytes.
-            const size_t length = std::min(std::strlen(text), static_cast<size_t>(field.width));
-            char* out = static_cast<char*>(field.value);
-            std::memcpy(out, text, length);
-            out[length] = '\0';
-            break;
-        }
-    }
+    std::visit(
+        [&](const auto& bound) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(bound)>, TextValue>) {
+                // The text is at most width characters; the variable holds width + 1 bytes.
+                const size_t length = std::min(std::strlen(text), static_cast<size_t>(field.width));
+                std::memcpy(bound.value, text, length);
+                bound.value[length] = '\0';
+            } else {
+                using Number = std::remove_pointer_t<decltype(bound.value)>;
+                // An integer keeps the low bits of what was read, as the DOS types did.
+                if constexpr (std::is_floating_point_v<Number>)
+                    *bound.value = static_cast<Number>(readFloating(text));
+                else
+                    *bound.value = static_cast<Number>(readInteger(text));
+            }
+        },
+        field.value);
 }
 
 int InputField::showFields() {
@@ -262,8 +197,8 @@ int16_t InputField::edit() {
         if (result == kFieldEsc) return kFieldEsc;
 
         if (!refused) storeValue(field);
-        if (field.kind == kFieldString) {
-            showText(static_cast<const char*>(field.value));
+        if (const auto* bound = std::get_if<TextValue>(&field.value)) {
+            showText(bound->value);
         } else {
             formatValue(field);
             showText(text);
@@ -451,14 +386,14 @@ void InputField::typeKey(uint8_t key) {
         freshText_ = false;
         // Shown at once, so that the screen holds what Enter would store even when
         // the key itself is refused below.
-        if (currentField->kind != kFieldString && !numericKeyAccepted(key)) showText(editBuffer);
+        if (!currentField->isText() && !numericKeyAccepted(key)) showText(editBuffer);
     }
     typeCharacter(key);
 }
 
 void InputField::typeCharacter(uint8_t ch) {
     const int16_t width = currentField->width;
-    if (currentField->kind != kFieldString && !numericKeyAccepted(ch)) return;
+    if (!currentField->isText() && !numericKeyAccepted(ch)) return;
     if (insertMode) std::memmove(editBuffer + cursor, editBuffer + cursor - 1, width - cursor);
     editBuffer[cursor - 1] = static_cast<char>(ch);
     showText(editBuffer);

@@ -5,16 +5,8 @@
 
 #include <cstdint>
 #include <optional>
-
-enum FieldKind : uint16_t {
-    kFieldInt = 1,           // int16_t
-    kFieldLong = 2,          // int32_t
-    kFieldUnsigned = 3,      // uint16_t
-    kFieldFloat = 4,         // float
-    kFieldDouble = 5,        // double
-    kFieldString = 6,        // char array of at least width + 1 bytes
-    kFieldUnsignedLong = 7,  // uint32_t
-};
+#include <type_traits>
+#include <variant>
 
 // Results of editText and edit.
 enum FieldResult : int16_t {
@@ -27,17 +19,54 @@ enum FieldResult : int16_t {
     kFieldPgDn = -5,
 };
 
+// Where a field stands and how its text looks.
+struct FieldPlace {
+    int16_t x = 1, y = 1;    // first character, 1-based in the current text window
+    int16_t width = 1;       // length of the text; beyond 255 taken as 255
+    int16_t visible = 0;     // columns shown, a longer text scrolling; 0 for the width
+    int16_t fg = 0, bg = 0;  // colours of the text
+};
+
+// A string field's variable: a char array of at least width + 1 bytes, not owned.
+struct TextValue {
+    char* value;
+};
+
+// A number field's variable, not owned, with the range a typed number must lie in
+// (both ends included). Float and double show precision digits after the point.
+template <class Number>
+struct NumberValue {
+    Number* value;
+    Number min, max;
+    int16_t precision = 0;
+};
+
+// What a field edits: the kind of a field is the alternative it holds.
+using FieldValue =
+    std::variant<TextValue, NumberValue<int16_t>, NumberValue<int32_t>, NumberValue<uint16_t>,
+                 NumberValue<uint32_t>, NumberValue<float>, NumberValue<double>>;
+
+inline FieldValue textValue(char* value) {
+    return TextValue{value};
+}
+
+// The bounds are taken in the variable's own type.
+template <class Number>
+FieldValue numberValue(Number* value, std::type_identity_t<Number> min,
+                       std::type_identity_t<Number> max, int16_t precision = 0) {
+    return NumberValue<Number>{value, min, max, precision};
+}
+
 struct FieldSpec {
     int16_t x = 1, y = 1;    // first character, 1-based in the current text window
     int16_t fg = 0, bg = 0;  // colours of the text
     int16_t width = 1;       // length of the text
     int16_t visible = 1;     // columns shown; a longer text scrolls
-    int16_t precision = 0;   // digits after the point (float, double)
-    void* value = nullptr;   // the program's variable, not owned
-    FieldKind kind = kFieldString;
+    FieldValue value = TextValue{nullptr};
     FieldSpec* next = nullptr;  // the ring, in the order of adding
     FieldSpec* previous = nullptr;
-    double min = 0, max = 0;  // accepted range of a number
+
+    bool isText() const { return std::holds_alternative<TextValue>(value); }
 };
 
 class InputField {
@@ -47,25 +76,8 @@ class InputField {
     InputField(const InputField&) = delete;
     InputField& operator=(const InputField&) = delete;
 
-    // Appends a field and makes it current; 0 when memory is exhausted. A width
-    // beyond 255 is taken as 255, since the texts are 256-byte buffers.
-    int addField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg, uint8_t options);
-    int addStringField(int16_t x, int16_t y, int16_t width, int16_t visible, int16_t fg, int16_t bg,
-                       char* value, uint8_t options);
-    int addStringField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg, char* value,
-                       uint8_t options);
-    int addIntField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg, int16_t* value,
-                    uint8_t options, int16_t min, int16_t max);
-    int addUnsignedField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                         uint16_t* value, uint8_t options, uint16_t min, uint16_t max);
-    int addLongField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg, int32_t* value,
-                     uint8_t options, int32_t min, int32_t max);
-    int addUnsignedLongField(int16_t x, int16_t y, int16_t width, int16_t fg, int16_t bg,
-                             uint32_t* value, uint8_t options, uint32_t min, uint32_t max);
-    int addFloatField(int16_t x, int16_t y, int16_t width, int16_t precision, int16_t fg,
-                      int16_t bg, float* value, uint8_t options, float min, float max);
-    int addDoubleField(int16_t x, int16_t y, int16_t width, int16_t precision, int16_t fg,
-                       int16_t bg, double* value, uint8_t options, double min, double max);
+    // Appends a field and makes it current; 0 when memory is exhausted.
+    int addField(const FieldPlace& place, const FieldValue& value);
     void clearFields();
 
     // Draws every field's value; 0 when there is no field.
@@ -94,7 +106,6 @@ class InputField {
     int16_t insertMode = 0;  // the keyboard's Insert toggle, read after every key
 
   private:
-    int bindValue(void* value, FieldKind kind, double min, double max);
     void formatValue(const FieldSpec& field);
     void storeValue(const FieldSpec& field);
     bool outOfRange(const FieldSpec& field) const;

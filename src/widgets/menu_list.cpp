@@ -8,53 +8,86 @@
 #include "screen/text_writers.h"
 
 MenuList::MenuList(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
-    : x1(x1), y1(y1), x2(x2), y2(y2) {}
+    : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 
 MenuList::MenuList() : MenuList(1, 1, 80, 24) {}
 
 void MenuList::setRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    x1 = left;
-    y1 = top;
-    x2 = right;
-    y2 = bottom;
+    x1_ = left;
+    y1_ = top;
+    x2_ = right;
+    y2_ = bottom;
+}
+
+void MenuList::setBottom(int16_t bottom) {
+    y2_ = bottom;
+}
+
+void MenuList::setColours(Attribute bar, Attribute normal) {
+    barAttr_ = bar;
+    normalAttr_ = normal;
+}
+
+void MenuList::showAtTop(int32_t index) {
+    topItem_ = current_ = index;
+    barRow_ = 1;
+}
+
+void MenuList::setCurrent(int32_t index) {
+    current_ = index;
+    barRow_ = current_ - topItem_ + 1;
+}
+
+void MenuList::fitToRows() {
+    computePageRows();
+    if (barRow_ > pageRows_) {
+        barRow_ = pageRows_;
+        topItem_ = current_ - barRow_ + 1;
+    }
+    normalise();
+}
+
+void MenuList::redrawAllRows() {
+    // Read as a scroll when the pass ends.
+    lastTopItem_ = -1;
 }
 
 void MenuList::computePageRows() {
-    pageRows = y2 - y1 + 1;
-    if (pageRows > count) pageRows = count;
+    pageRows_ = y2_ - y1_ + 1;
+    if (pageRows_ > count_) pageRows_ = count_;
 }
 
 void MenuList::normalise() {
-    if (current >= count) {
-        current = count - 1;
-        barRow = pageRows;
-        topItem = current - pageRows + 1;
+    if (current_ >= count_) {
+        current_ = count_ - 1;
+        barRow_ = pageRows_;
+        topItem_ = current_ - pageRows_ + 1;
     }
-    if (current < 0) {
-        topItem = 0;
-        current = 0;
-        barRow = 1;
+    if (current_ < 0) {
+        topItem_ = 0;
+        current_ = 0;
+        barRow_ = 1;
     }
-    if (current < topItem) topItem = current;
-    if (topItem + pageRows - 1 < current) topItem = current - pageRows + 1;
-    if (topItem > count - pageRows) {
-        topItem = count - pageRows;
-        barRow = current - topItem + 1;
+    if (current_ < topItem_) topItem_ = current_;
+    if (topItem_ + pageRows_ - 1 < current_) topItem_ = current_ - pageRows_ + 1;
+    if (topItem_ > count_ - pageRows_) {
+        topItem_ = count_ - pageRows_;
+        barRow_ = current_ - topItem_ + 1;
     }
 }
 
 void MenuList::goToEnd() {
-    current = count - 1;
-    barRow = pageRows;
-    topItem = current - pageRows + 1;
+    current_ = count_ - 1;
+    barRow_ = pageRows_;
+    topItem_ = current_ - pageRows_ + 1;
 }
 
 void MenuList::screenRect(int& left, int& top, int& right, int& bottom) const {
     const TextInfo info = getTextInfo();
-    left = info.windowLeft + x1 - 2;
-    right = info.windowLeft + x2 - 2;
-    top = info.windowTop + y1 - 2;
-    bottom = info.windowTop + y2 - 2;
+    left = info.windowLeft + x1_ - 2;
+    right = info.windowLeft + x2_ - 2;
+    top = info.windowTop + y1_ - 2;
+    bottom = info.windowTop + y2_ - 2;
 }
 
 // ---- the selection loop ---------------------------------------------------------------
@@ -86,14 +119,14 @@ int32_t MenuList::run(int32_t start) {
     startAt(start);
     drawAll();
     for (;;) {
-        if (count > 0) paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(barAttr));
-        lastBarRow = barRow;
-        lastTopItem = topItem;
-        lastCurrent = current;
+        if (count_ > 0) paintRow(static_cast<int16_t>(barRow_), static_cast<Attribute>(barAttr_));
+        lastBarRow_ = barRow_;
+        lastTopItem_ = topItem_;
+        lastCurrent_ = current_;
 
         const int16_t command = translateKey(readCommand());
         computePageRows();
-        if (count == 0) {
+        if (count_ == 0) {
             // Nothing to choose: only leaving is possible.
             if (command == keys::kCharEnter || command == keys::kCharEsc) return 0;
             continue;
@@ -101,7 +134,7 @@ int32_t MenuList::run(int32_t start) {
         const CommandHandler handler = handlerFor(command);
         // Any other key may still have moved the list inside translateKey.
         const KeyOutcome outcome = handler ? (this->*handler)() : KeyOutcome::kMoved;
-        if (outcome == KeyOutcome::kChosen) return current + 1;
+        if (outcome == KeyOutcome::kChosen) return current_ + 1;
         if (outcome == KeyOutcome::kCancelled) return 0;
         if (outcome == KeyOutcome::kMoved) showMove();
     }
@@ -110,10 +143,10 @@ int32_t MenuList::run(int32_t start) {
 void MenuList::startAt(int32_t start) {
     computePageRows();
     if (start != 0) {
-        topItem = current = start;
-        barRow = 1;
+        topItem_ = current_ = start;
+        barRow_ = 1;
         normalise();
-    } else if (current >= count) {
+    } else if (current_ >= count_) {
         // The list has shrunk since it last ran: start on its last item.
         normalise();
     }
@@ -130,13 +163,13 @@ int16_t MenuList::readCommand() {
 
 void MenuList::showMove() {
     normalise();
-    if (barRow != lastBarRow)
-        paintRow(static_cast<int16_t>(lastBarRow), static_cast<Attribute>(normalAttr));
-    if (topItem != lastTopItem) drawAll();
+    if (barRow_ != lastBarRow_)
+        paintRow(static_cast<int16_t>(lastBarRow_), static_cast<Attribute>(normalAttr_));
+    if (topItem_ != lastTopItem_) drawAll();
 }
 
 void MenuList::takeBarAway() {
-    paintRow(static_cast<int16_t>(barRow), static_cast<Attribute>(normalAttr));
+    paintRow(static_cast<int16_t>(barRow_), static_cast<Attribute>(normalAttr_));
 }
 
 MenuList::KeyOutcome MenuList::choose() {
@@ -150,21 +183,21 @@ MenuList::KeyOutcome MenuList::cancel() {
 }
 
 MenuList::KeyOutcome MenuList::toFirst() {
-    topItem = current = 0;
-    barRow = 1;
+    topItem_ = current_ = 0;
+    barRow_ = 1;
     return KeyOutcome::kMoved;
 }
 
 MenuList::KeyOutcome MenuList::lineUp() {
-    --current;
-    if (--barRow < 1) barRow = 1;
+    --current_;
+    if (--barRow_ < 1) barRow_ = 1;
     return KeyOutcome::kMoved;
 }
 
 MenuList::KeyOutcome MenuList::pageUp() {
-    current -= pageRows;
-    topItem -= pageRows;
-    if (topItem < 0) toFirst();
+    current_ -= pageRows_;
+    topItem_ -= pageRows_;
+    if (topItem_ < 0) toFirst();
     return KeyOutcome::kMoved;
 }
 
@@ -174,22 +207,22 @@ MenuList::KeyOutcome MenuList::toLast() {
 }
 
 MenuList::KeyOutcome MenuList::lineDown() {
-    ++current;
-    if (++barRow > pageRows) barRow = pageRows;
+    ++current_;
+    if (++barRow_ > pageRows_) barRow_ = pageRows_;
     return KeyOutcome::kMoved;
 }
 
 MenuList::KeyOutcome MenuList::pageDown() {
-    current += pageRows;
-    topItem += pageRows;
-    if (current >= count - 1) goToEnd();
+    current_ += pageRows_;
+    topItem_ += pageRows_;
+    if (current_ >= count_ - 1) goToEnd();
     return KeyOutcome::kMoved;
 }
 
 MenuList::KeyOutcome MenuList::jump() {
-    topItem = current = jumpTarget;
-    barRow = 1;
-    if (current >= count - 1) goToEnd();
+    topItem_ = current_ = jumpTarget_;
+    barRow_ = 1;
+    if (current_ >= count_ - 1) goToEnd();
     return KeyOutcome::kMoved;
 }
 
@@ -204,10 +237,10 @@ MenuList::KeyOutcome MenuList::click() {
     if (mouseIn(left, top, right, bottom)) {
         const int32_t clickedRow = mouseRow - top + 1;
         // A click on a row below the last item chooses nothing.
-        if (topItem + clickedRow - 1 < count) {
+        if (topItem_ + clickedRow - 1 < count_) {
             takeBarAway();
-            barRow = clickedRow;
-            current = topItem + barRow - 1;
+            barRow_ = clickedRow;
+            current_ = topItem_ + barRow_ - 1;
             flushInput();
             return KeyOutcome::kChosen;
         }
@@ -224,22 +257,22 @@ void MenuList::drawItem(int16_t row, int32_t index) {
     char text[256];
     const void* item = index == kNoItem ? nullptr : itemAt(index);
     formatItem(item, text);
-    putTextInWindow(x1 - 1, row - 1, text);
+    putTextInWindow(x1_ - 1, row - 1, text);
 }
 
 void MenuList::drawAll() {
-    setTextAttribute(static_cast<Attribute>(normalAttr));
-    int32_t index = topItem;
-    for (int16_t row = y1; row <= y2; ++row, ++index)
-        drawItem(row, index < count ? index : kNoItem);
+    setTextAttribute(static_cast<Attribute>(normalAttr_));
+    int32_t index = topItem_;
+    for (int16_t row = y1_; row <= y2_; ++row, ++index)
+        drawItem(row, index < count_ ? index : kNoItem);
 }
 
 void MenuList::paintRow(int16_t row, Attribute attr) {
     const TextInfo info = getTextInfo();
-    const int screenRow = info.windowTop + y1 + row - 3;
-    const int screenColumn = info.windowLeft + x1 - 2;
+    const int screenRow = info.windowTop + y1_ + row - 3;
+    const int screenColumn = info.windowLeft + x1_ - 2;
     if (screenRow < 0 || screenRow >= screenRows) return;
-    for (int c = 0; c <= x2 - x1; ++c)
+    for (int c = 0; c <= x2_ - x1_; ++c)
         if (onScreen(screenRow, screenColumn + c))
             cellAt(screenRow, screenColumn + c).attribute = attr;
 }
@@ -264,7 +297,7 @@ const void* MenuList::itemAt(int32_t) {
 RecordList::RecordList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const void* items,
                        uint16_t itemSize, int32_t count)
     : MenuList(x1, y1, x2, y2), items(static_cast<const uint8_t*>(items)), itemSize(itemSize) {
-    this->count = count;
+    setCount(count);
     buildBlankLine();
 }
 
@@ -279,7 +312,7 @@ RecordList::~RecordList() {
 void RecordList::setup(int16_t left, int16_t top, int16_t right, int16_t bottom,
                        const void* records, uint16_t size, int32_t number) {
     setRect(left, top, right, bottom);
-    count = number;
+    setCount(number);
     items = static_cast<const uint8_t*>(records);
     itemSize = size;
     buildBlankLine();
@@ -287,7 +320,7 @@ void RecordList::setup(int16_t left, int16_t top, int16_t right, int16_t bottom,
 
 void RecordList::buildBlankLine() {
     delete[] blankLine;
-    const int width = x2 - x1 + 1 > 0 ? x2 - x1 + 1 : 0;
+    const int width = x2() - x1() + 1 > 0 ? x2() - x1() + 1 : 0;
     blankLine = new char[width + 1];
     std::memset(blankLine, ' ', width);
     blankLine[width] = '\0';
@@ -298,7 +331,7 @@ void RecordList::formatItem(const void* item, char* buffer) {
         std::snprintf(buffer, 256, "%s", blankLine);
         return;
     }
-    std::snprintf(buffer, 256, "%*s", x2 - x1 + 1, static_cast<const char*>(item));
+    std::snprintf(buffer, 256, "%*s", x2() - x1() + 1, static_cast<const char*>(item));
 }
 
 const void* RecordList::itemAt(int32_t index) {

@@ -28,6 +28,10 @@ class MenuList {
     virtual ~MenuList() = default;
 
     void setRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // Moves the last row alone: a pane split from the full height or joined again.
+    void setBottom(int16_t y2);
+    // The bar's colour and that of the other rows (and of every row while drawn).
+    void setColours(Attribute bar, Attribute normal);
 
     // The selection loop: the chosen item's number (1-based), or 0 on Esc.
     virtual int32_t run(int32_t start);
@@ -38,18 +42,38 @@ class MenuList {
     virtual int16_t translateKey(int16_t key);
     virtual const void* itemAt(int32_t index);
 
-    uint8_t wrap = 0;
-    int16_t x1, y1, x2, y2;  // 1-based, relative to the current text window
-    int32_t count = 0;
+    // ---- where the list stands ---------------------------------------------------
     // Positions are 32-bit so that a document of any length can be shown whole.
-    int32_t pageRows = 0;
-    int32_t topItem = 0;
-    int32_t current = 0;
-    int32_t barRow = 1;
-    int32_t lastBarRow = 1, lastTopItem = 0, lastCurrent = 0;
-    int32_t jumpTarget = 0;
-    uint16_t barAttr = 0x4E;
-    uint16_t normalAttr = 0x1E;
+    int32_t count() const { return count_; }
+    int32_t current() const { return current_; }  // the item under the bar
+    int32_t topItem() const { return topItem_; }  // the item on the first row
+    int32_t barRow() const { return barRow_; }    // 1 for the first row
+    // The rows in use: the rectangle's, or fewer when the list is shorter; as the
+    // loop last counted them.
+    int32_t pageRows() const { return pageRows_; }
+    // 1-based, relative to the current text window.
+    int16_t x1() const { return x1_; }
+    int16_t y1() const { return y1_; }
+    int16_t x2() const { return x2_; }
+    int16_t y2() const { return y2_; }
+    // The list's rectangle as 0-based screen cells, in the current text window.
+    void screenRect(int& left, int& top, int& right, int& bottom) const;
+    Attribute barAttr() const { return static_cast<Attribute>(barAttr_); }
+    Attribute normalAttr() const { return static_cast<Attribute>(normalAttr_); }
+
+    // ---- moving the position, from a key hook or from outside the loop ------------
+    // Every one keeps the bar's row at current - topItem + 1. An index outside the
+    // list is brought back by the loop when a key hook moved it (or by fitToRows).
+    // Shows index on the first row, with the bar on it.
+    void showAtTop(int32_t index);
+    // Puts the bar on index on the page shown; the page stays where it is.
+    void setCurrent(int32_t index);
+    // For a list whose loop is not running (the other pane of a split screen): the
+    // rows in use counted again, the bar kept on one of them, and the position made
+    // valid as the loop would make it, the last page full.
+    void fitToRows();
+    // The loop draws every row again at the end of this pass, as after a scroll.
+    void redrawAllRows();
 
   protected:
     // What a key's handler leaves the selection loop to do.
@@ -61,11 +85,19 @@ class MenuList {
     };
     using CommandHandler = KeyOutcome (MenuList::*)();
 
+    // The number of items, set by the derived list (a key hook may change it: the
+    // loop counts the rows again after every key).
+    void setCount(int32_t count) { count_ = count; }
+    // The count's own storage, for a reader that must find it at one address for the
+    // list's whole life (the crash handler reads a document's count there).
+    const int32_t& countStorage() const { return count_; }
+    // The item command kListJump goes to.
+    void setJumpTarget(int32_t index) { jumpTarget_ = index; }
+    // The current item as it was before the key now being handled.
+    int32_t lastCurrent() const { return lastCurrent_; }
     void computePageRows();
     void normalise();
     void goToEnd();
-    // The list's rectangle as 0-based screen cells.
-    void screenRect(int& left, int& top, int& right, int& bottom) const;
 
   private:
     // The handler of a command (a key character, a scan code or a ListCommand);
@@ -88,6 +120,18 @@ class MenuList {
     KeyOutcome jump();
     KeyOutcome handledByHook();
     KeyOutcome click();
+
+    int16_t x1_, y1_, x2_, y2_;
+    int32_t count_ = 0;
+    int32_t pageRows_ = 0;
+    int32_t topItem_ = 0;
+    int32_t current_ = 0;
+    int32_t barRow_ = 1;
+    // The position before the key now being handled, to redraw only what changed.
+    int32_t lastBarRow_ = 1, lastTopItem_ = 0, lastCurrent_ = 0;
+    int32_t jumpTarget_ = 0;
+    uint16_t barAttr_ = 0x4E;
+    uint16_t normalAttr_ = 0x1E;
 };
 
 // A list over an array of fixed-size records it does not own.
@@ -106,6 +150,7 @@ class RecordList : public MenuList {
     void formatItem(const void* item, char* buffer) override;
     const void* itemAt(int32_t index) override;
 
+  protected:
     const uint8_t* items = nullptr;
     char* blankLine = nullptr;  // x2 - x1 + 1 spaces, owned
     uint16_t itemSize = 0;

@@ -16,7 +16,6 @@
 #include "doc/doc_globals.h"
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
-#include "doc/line_text.h"
 #include "file_bytes.h"
 #include "headless_fixture.h"
 #include "platform/dos_files.h"
@@ -55,15 +54,14 @@ class DocTest : public HeadlessTest {
         return file;
     }
 
-    // What the editor's line commands do: a new text in storage of its own.
+    // What the line edit does; the file is modified.
     static void replaceLine(EditFile& file, int32_t index, std::string_view text) {
-        freeLineText(file.lines[index]);
-        file.lines[index] = newLineText(text);
-        file.modified = 1;
+        ASSERT_TRUE(file.lines.replace(index, text));
     }
 
     static std::vector<std::string> linesOf(const EditFile& file) {
-        return std::vector<std::string>(file.lines, file.lines + file.count);
+        const auto all = file.lines.all();
+        return std::vector<std::string>(all.begin(), all.end());
     }
 
     ScratchDirectory scratch{"morvante-doc"};

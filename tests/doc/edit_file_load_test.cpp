@@ -97,8 +97,8 @@ TEST_F(LoadTest, CapacityStartsAndGrowsInSteps) {
         writeBytes(dir / (name == "SUB\\T-MAIL.CTL" ? "SUB/T-MAIL.CTL" : name), text);
         auto file = entryFor(name);
         ASSERT_EQ(file->loadLines(), 1);
-        EXPECT_EQ(file->count, c.out.count);
-        EXPECT_EQ(file->capacity, c.out.capacity);
+        EXPECT_EQ(file->count(), c.out.count);
+        EXPECT_EQ(file->lines.capacity(), c.out.capacity);
         EXPECT_STREQ(file->lines[size.lines - 1], ("Line " + std::to_string(size.lines)).c_str());
     }
 }
@@ -145,8 +145,8 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
         EXPECT_EQ(file->loadLines(), 0);
         EXPECT_TRUE(m().scriptEmpty()) << "the error waits for one key";
         EXPECT_EQ(file->notLoaded, 1);
-        EXPECT_EQ(file->lines, nullptr);
-        EXPECT_EQ(file->count, 0);
+        EXPECT_EQ(file->lines.capacity(), 0) << "nothing held";
+        EXPECT_EQ(file->count(), 0);
         EXPECT_EQ(snapshot(), before);
         // Releasing an entry that never loaded asks nothing and writes nothing.
         EXPECT_EQ(file->saveAndRelease(), 1);
@@ -156,33 +156,37 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
     EXPECT_FALSE(fs::exists(dir / "GONE.CTL"));
 }
 
-TEST_F(LoadTest, LinesHaveRoomForAnInPlaceComment) {
-    // The comment switch puts ";" in front of a line inside its own storage;
-    // under the sanitizers a missing spare byte shows here.
+TEST_F(LoadTest, ChangesToTheLinesMarkTheFileAndSetTheListsCount) {
+    // A loaded line of any length takes a ";" in front, as the comment switch puts
+    // it; the list shows as many lines as the store holds after every change.
     auto file = loaded("TNC.CTL", "Port COM1\r\n\tx\r\n" + kLong300);
-    for (int32_t i = 0; i < file->count; ++i) {
-        char* line = file->lines[i];
-        const size_t length = std::strlen(line);
-        std::memmove(line + 1, line, length + 1);
-        line[0] = ';';
-    }
+    for (int32_t i = 0; i < file->count(); ++i)
+        ASSERT_TRUE(file->lines.replace(i, ";" + std::string(file->lines[i])));
     EXPECT_EQ(linesOf(*file), (Lines{";Port COM1", ";        x", ";" + kLong300}));
+    EXPECT_EQ(file->modified, 1);
+    ASSERT_TRUE(file->lines.insert(3, "last"));
+    EXPECT_EQ(file->count(), 4);
+    ASSERT_TRUE(file->lines.erase(0, 2));
+    EXPECT_EQ(file->count(), 2);
+    ASSERT_TRUE(file->lines.move(0, 1, 1));
+    EXPECT_EQ(linesOf(*file), (Lines{"last", ";" + kLong300}));
+    EXPECT_EQ(file->count(), 2);
 }
 
 TEST_F(LoadTest, ConstructorSetsThePaneAndNoBlock) {
     EditFile file;
-    EXPECT_EQ(file.x1, 1);
-    EXPECT_EQ(file.y1, 1);
-    EXPECT_EQ(file.x2, screenColumns - 2);
-    EXPECT_EQ(file.y2, screenRows - 4);
-    EXPECT_EQ(file.count, 0);
+    EXPECT_EQ(file.x1(), 1);
+    EXPECT_EQ(file.y1(), 1);
+    EXPECT_EQ(file.x2(), screenColumns - 2);
+    EXPECT_EQ(file.y2(), screenRows - 4);
+    EXPECT_EQ(file.count(), 0);
     EXPECT_EQ(file.notLoaded, 1);
     EXPECT_EQ(file.modified, 0);
     EXPECT_EQ(file.blockStart, -1);
     EXPECT_EQ(file.blockEnd, -1);
     EXPECT_EQ(file.blockState, 0);
-    EXPECT_EQ(file.barAttr, 0x4E);
-    EXPECT_EQ(file.normalAttr, 0x1E);
+    EXPECT_EQ(file.barAttr(), 0x4E);
+    EXPECT_EQ(file.normalAttr(), 0x1E);
 }
 
 TEST_F(LoadTest, RowTextIsTheLineIn78Columns) {

@@ -3,76 +3,10 @@
 // operator new refuses large blocks while a test asks it to.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "doc_test_support.h"
-
-namespace {
-
-// Blocks of this size or more are refused; 0 refuses none.
-size_t refusedFrom = 0;
-
-// Refuses large blocks for as long as it lives.
-class LargeBlocksRefused {
-  public:
-    LargeBlocksRefused() { refusedFrom = kLarge; }
-    ~LargeBlocksRefused() { refusedFrom = 0; }
-    LargeBlocksRefused(const LargeBlocksRefused&) = delete;
-    LargeBlocksRefused& operator=(const LargeBlocksRefused&) = delete;
-    static constexpr size_t kLarge = 1 << 20;
-};
-
-}  // namespace
-
-// Every form of operator new and delete is replaced, so that no block crosses from
-// one allocator to the other (the sanitizers' allocator tells them apart). GCC sees
-// free() on a block from operator new and warns; here both ends are ours and both
-// use malloc's heap.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-void* allocate(std::size_t size) noexcept {
-    if (refusedFrom != 0 && size >= refusedFrom) return nullptr;
-    return std::malloc(size != 0 ? size : 1);
-}
-void* allocateOrThrow(std::size_t size) {
-    if (void* block = allocate(size)) return block;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
+#include "large_blocks_refused.h"
 
 namespace {
 
@@ -92,11 +26,11 @@ TEST_F(OutOfMemoryTest, LoadReturnsZeroWithoutAWord) {
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(m().waits, 0) << "the caller says that memory ran out";
     EXPECT_EQ(file->notLoaded, 1);
-    EXPECT_EQ(file->lines, nullptr);
+    EXPECT_EQ(file->lines.capacity(), 0) << "nothing held";
     EXPECT_EQ(snapshot(), before) << "the progress window is closed";
     // With memory back, the same entry loads.
     EXPECT_EQ(file->loadLines(), 1);
-    EXPECT_EQ(file->count, 1);
+    EXPECT_EQ(file->count(), 1);
 }
 
 TEST_F(OutOfMemoryTest, SaveShowsTheErrorBoxAndKeepsTheLines) {

@@ -71,12 +71,10 @@ TEST_F(RealFilesTest, EveryFileLoadsAndSavesAsTheRulesPredict) {
         EXPECT_EQ(linesOf(*file), lines);
 
         // The comment switch twice on a middle line: modified, but the same text.
-        char* line = file->lines[file->count / 2];
-        const size_t length = std::strlen(line);
-        std::memmove(line + 1, line, length + 1);
-        line[0] = ';';
-        std::memmove(line, line + 1, length + 1);
-        file->modified = 1;
+        const int32_t middle = file->count() / 2;
+        ASSERT_TRUE(file->lines.replace(middle, ";" + std::string(file->lines[middle])));
+        ASSERT_TRUE(file->lines.replace(middle, file->lines[middle] + 1));
+        ASSERT_EQ(file->modified, 1);
 
         m().text("y");
         ASSERT_EQ(file->saveAndRelease(), 1);

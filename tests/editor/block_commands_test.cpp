@@ -98,6 +98,22 @@ TEST_F(BlockCommandsTest, BlockRowsKeepTheirForegroundOnBlackAndTheBarIsBlackOnG
     EXPECT_EQ(v.blockEnd, 1);
 }
 
+TEST_F(BlockCommandsTest, EveryRowTheBarPassesOverWhileMarkingTakesTheBlockColours) {
+    // End moves the bar to the page's last row in one command: the rows between,
+    // not only the two the bar left and reached, join the block on the screen.
+    ColourScheme[kSlotEditNormalActive] = 0x1E;
+    EditorView& v = open(numbered(30));
+    keys({keys::kF4, keys::kEnd});
+    check([&] {
+        const int last = static_cast<int>(v.pageRows());
+        for (int listRow = 1; listRow < last; ++listRow)
+            EXPECT_EQ(attrAt(1, screenRowOf(listRow)), 0x0E) << "row " << listRow;
+        EXPECT_EQ(attrAt(1, screenRowOf(last)), 0x70) << "the bar, in the block";
+    });
+    keys({keys::kEsc});
+    v.run(0);
+}
+
 TEST_F(BlockCommandsTest, FiveHundredLinesAreCopiedFiveHundredAndOneAreTooMany) {
     EditorView& v = open(numbered(600));
     key(keys::kF4);
@@ -118,7 +134,7 @@ TEST_F(BlockCommandsTest, FiveHundredLinesAreCopiedFiveHundredAndOneAreTooMany) 
     key(keys::kEsc);
     v.resume();
     EXPECT_EQ(clipboardCount, -1);
-    EXPECT_EQ(v.count, 600);
+    EXPECT_EQ(v.count(), 600);
     EXPECT_EQ(v.modified, 0);
 }
 
@@ -137,7 +153,7 @@ TEST_F(BlockCommandsTest, PasteGoesBeforeTheBarOfAnotherFileAndClearsItsMarks) {
     keys({keys::kShiftF4, keys::kEsc});
     second.run(0);
     EXPECT_EQ(lines(), (Lines{"a", "line 2", "line 3", "line 2", "line 3", "b", "c"}));
-    EXPECT_EQ(second.current, 1);
+    EXPECT_EQ(second.current(), 1);
     EXPECT_EQ(second.blockState, 0);
     EXPECT_EQ(second.blockStart, -1);
     EXPECT_EQ(second.modified, 1);

@@ -29,7 +29,7 @@ class WatchedView : public EditorView {
   public:
     void paintRow(int16_t row, Attribute attr) override {
         EditorView::paintRow(row, attr);
-        if (attr == barAttr) barShownBy = this;
+        if (attr == barAttr()) barShownBy = this;
     }
     int16_t translateKey(int16_t key) override {
         barShownBy = nullptr;
@@ -188,19 +188,19 @@ class CommandBoundsTest : public EditorTest {
     // and every copied line one of the document's.
     static void expectWithinDocument(const EditFile& f, const std::string& where) {
         SCOPED_TRACE(where);
-        ASSERT_GE(f.count, 1);
-        EXPECT_GE(f.current, 0);
-        EXPECT_LT(f.current, f.count);
-        EXPECT_GE(f.topItem, 0);
-        EXPECT_EQ(f.topItem + f.barRow - 1, f.current);
+        ASSERT_GE(f.count(), 1);
+        EXPECT_GE(f.current(), 0);
+        EXPECT_LT(f.current(), f.count());
+        EXPECT_GE(f.topItem(), 0);
+        EXPECT_EQ(f.topItem() + f.barRow() - 1, f.current());
         if (f.blockState != 0) {
             EXPECT_GE(f.blockStart, 0);
             EXPECT_LE(f.blockStart, f.blockEnd);
         }
         if (f.blockState == 2) {
-            EXPECT_EQ(f.blockEnd, f.current);
+            EXPECT_EQ(f.blockEnd, f.current());
         }
-        const Lines text(f.lines, f.lines + f.count);
+        const Lines text(f.lines.all().begin(), f.lines.all().end());
         for (int i = 0; i < clipboardCount; ++i)
             EXPECT_NE(std::find(text.begin(), text.end(), clipboard[i]), text.end())
                 << "clipboard line " << i;
@@ -214,11 +214,9 @@ class CommandBoundsTest : public EditorTest {
         }
         const int top = getTextInfo().windowTop - 1;  // the pane's first row, 0-based
         int row = top - 1;                            // the frame above it
-        if (in.click == Click::kOnBar) row = top + f.barRow - 1;
-        if (in.click == Click::kBelowLastLine) row = top + (f.count - f.topItem);
-        m().mouse.buttons = 1;
-        m().mouse.x = 10 * 8;
-        m().mouse.y = row * 8;
+        if (in.click == Click::kOnBar) row = top + f.barRow() - 1;
+        if (in.click == Click::kBelowLastLine) row = top + (f.count() - f.topItem());
+        m().pressNow(10, row);
     }
 
     // One wait of the program: the editor gets its next input (Esc once there is
@@ -230,8 +228,8 @@ class CommandBoundsTest : public EditorTest {
             return;
         }
         const EditFile& main = *FileTable[0];
-        if (m().mouse.buttons) {
-            m().mouse.buttons = 0;
+        if (m().mouseDriver().buttons) {
+            m().releaseNow();
         } else if (barShownBy == &main) {
             expectWithinDocument(main, name_ + ", while the editor waits");
             Input next = stroke(keys::kEsc);
@@ -322,5 +320,5 @@ TEST_F(CommandBoundsTest, CopyAfterGoingToLineZeroWhileMarkingTakesTheFirstLine)
     // The paste that followed the copy put the first line before itself.
     EXPECT_EQ(std::string(FileTable[0]->lines[0]), "include SUB.CTL");
     EXPECT_EQ(std::string(FileTable[0]->lines[1]), "include SUB.CTL");
-    EXPECT_EQ(FileTable[0]->count, 31);
+    EXPECT_EQ(FileTable[0]->count(), 31);
 }

@@ -93,7 +93,7 @@ TEST_F(EditorCommandsTest, ShiftMovesPastCommentedLines) {
 
 TEST_F(EditorCommandsTest, ShiftDownStopsOnTheLastLineWhenOnlyCommentsFollow) {
     EditorView& v = runOn({"a1", ";c1", ";c2"}, {{keys::kDown, kShift}});
-    EXPECT_EQ(v.current, 2);
+    EXPECT_EQ(v.current(), 2);
 }
 
 TEST_F(EditorCommandsTest, SectionJumps) {
@@ -134,10 +134,10 @@ TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {
          {"line 1", "line 2", "line 3", "line 4", "", "line 5"}},
     };
     for (const Insert& insert : kInserts) {
-        keyboardFlags() = 0;
+        m().setKeyboardFlags(0);
         EditorView& v = runOn(numbered(5), {{keys::kCtrlEnd}, insert.stroke});
         EXPECT_EQ(lines(), insert.after) << insert.name;
-        EXPECT_EQ(v.current, 4) << insert.name;
+        EXPECT_EQ(v.current(), 4) << insert.name;
         EXPECT_EQ(v.modified, 1) << insert.name;
         // The Ins/Ovr state stays as it was, whichever key inserted.
         EXPECT_EQ(keyboardFlags() & platform::kInsertActive, 0) << insert.name;
@@ -147,7 +147,7 @@ TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {
 }
 
 TEST_F(EditorCommandsTest, TypedCapitalRInsertsAndLeavesTheInsertStateAlone) {
-    keyboardFlags() = 0;
+    m().setKeyboardFlags(0);
     EditorView& v = open(numbered(2));
     m().text("R");
     key(keys::kEsc);
@@ -159,19 +159,19 @@ TEST_F(EditorCommandsTest, TypedCapitalRInsertsAndLeavesTheInsertStateAlone) {
 TEST_F(EditorCommandsTest, InsGrowsAFullLineArray) {
     EditorView& v = open(numbered(3));
     ASSERT_EQ(v.loadLines(), 1);
-    const int32_t capacity = v.capacity;
-    for (int32_t i = v.count; i < capacity + 2; ++i) key(keys::kIns);
+    const int32_t capacity = v.lines.capacity();
+    for (int32_t i = v.count(); i < capacity + 2; ++i) key(keys::kIns);
     key(keys::kEsc);
     v.run(0);
-    EXPECT_EQ(v.count, capacity + 2);
-    EXPECT_EQ(v.lines[v.count - 1], std::string("line 3"));
+    EXPECT_EQ(v.count(), capacity + 2);
+    EXPECT_EQ(v.lines[v.count() - 1], std::string("line 3"));
 }
 
 TEST_F(EditorCommandsTest, DelOnTheLastOfTenLines) {
     EditorView& v = runOn(numbered(10), {{keys::kCtrlEnd}, {keys::kDel}});
     Lines expected = numbered(9);
     EXPECT_EQ(lines(), expected);
-    EXPECT_EQ(v.current, 8);
+    EXPECT_EQ(v.current(), 8);
     EXPECT_EQ(v.modified, 1);
 }
 

@@ -27,7 +27,7 @@ inline std::ostream& operator<<(std::ostream& os, const BarPosition& p) {
     return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
 }
 inline BarPosition barPosition(const EditFile& f) {
-    return {f.topItem, f.current, f.barRow};
+    return {f.topItem(), f.current(), f.barRow()};
 }
 
 class EditorTest : public HeadlessTest {
@@ -72,14 +72,15 @@ class EditorTest : public HeadlessTest {
     }
 
     std::vector<std::string> lines() const {
-        return std::vector<std::string>(view->lines, view->lines + view->count);
+        const auto all = view->lines.all();
+        return std::vector<std::string>(all.begin(), all.end());
     }
 
     // The screen row (0-based) of the pane's list row r (1 = first).
     int screenRowOf(int listRow) const { return getTextInfo().windowTop + listRow - 2; }
     // The screen row of the line at index, as the pane shows it now.
     int screenRowOfLine(int32_t index) const {
-        return screenRowOf(static_cast<int>(index - view->topItem + 1));
+        return screenRowOf(static_cast<int>(index - view->topItem() + 1));
     }
 
     // Makes the view the lower pane of a split screen, as the editing screen lays
@@ -96,7 +97,7 @@ class EditorTest : public HeadlessTest {
                        static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
                        slotBackground(kSlotEditBorder), doubleFrame, 0);
         selectWindowInterior(paneWindow[1]);
-        view->y2 = static_cast<int16_t>(screenRows - halfRows - 2);
+        view->setBottom(static_cast<int16_t>(screenRows - halfRows - 2));
     }
 
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }

@@ -52,7 +52,7 @@ TEST_F(EditorViewTest, SectionMenuOffersBeginOfFileAndJumpsToTheChosenHeader) {
     keys({kDown, kDown, kEnter});
     check([&] {
         EXPECT_EQ(helpContext, kHelpEditor);
-        EXPECT_EQ(v.current, 5);
+        EXPECT_EQ(v.current(), 5);
         // The frame names the section of the bar's line.
         EXPECT_EQ(row(1, 35, 8), cp437Text(" Paths \xCD"));
     });
@@ -71,8 +71,8 @@ TEST_F(EditorViewTest, HeaderOnTheFirstLineHasNoBeginOfFile) {
     check([&] { EXPECT_EQ(row(kMenuTop, kMenuLeft, 49), menuRow("One", 1)); });
     key(kEnter);
     check([&] {
-        EXPECT_EQ(v.current, 0);
-        EXPECT_EQ(v.barRow, 1);
+        EXPECT_EQ(v.current(), 0);
+        EXPECT_EQ(v.barRow(), 1);
     });
     keys({kEsc, kEsc});
     EXPECT_EQ(v.run(0), 1);
@@ -181,8 +181,8 @@ TEST_F(EditorViewTest, ResumeKeepsThePositionAndShowsNoMenu) {
     EditorView& v = open(kSectioned);
     keys({kDown, kEnter, kDown, keys::kF3});
     EXPECT_EQ(v.run(0), 2);
-    EXPECT_EQ(v.current, 3);
-    check([&] { EXPECT_EQ(v.current, 3); });
+    EXPECT_EQ(v.current(), 3);
+    check([&] { EXPECT_EQ(v.current(), 3); });
     key(keys::kF3);
     twoPaneMode = 1;
     EXPECT_EQ(v.resume(), 3);
@@ -210,8 +210,8 @@ TEST_F(TallEditorViewTest, MenuAndPaneFillTheTallScreen) {
     key(keys::kEnd);
     key(kEnter);
     check([&] {
-        EXPECT_EQ(v.pageRows, 56);
-        EXPECT_EQ(v.current, 139);
+        EXPECT_EQ(v.pageRows(), 56);
+        EXPECT_EQ(v.current(), 139);
         EXPECT_EQ(row(57, 1, 4), "line");  // the pane's last row of lines
         EXPECT_EQ(row(58, 4, 18), " Line -  140/ 141 ");
         EXPECT_EQ(row(1, 36, 4), "S70 ");

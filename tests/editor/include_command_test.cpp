@@ -123,9 +123,9 @@ TEST_F(IncludeCommandTest, CtrlEnterOpensTheNamedFileOverThePanesAndEscComesBack
     EXPECT_EQ(FileTable[2], route);
     EXPECT_EQ(route->modified, 1);
     EXPECT_EQ(std::string(route->lines[1]), ";Route 2:5020/1 2:*");
-    EXPECT_EQ(route->y2, screenRows - 4);
+    EXPECT_EQ(route->y2(), screenRows - 4);
     EXPECT_EQ(mailer().modified, 0);
-    EXPECT_EQ(mailer().current, 12);
+    EXPECT_EQ(mailer().current(), 12);
 }
 
 TEST_F(IncludeCommandTest, AKeywordInAnyLetterCaseOpensAListedFile) {
@@ -164,7 +164,7 @@ TEST_F(IncludeCommandTest, LinesThatNameNoFileToOpenDoNothing) {
         check([&] { EXPECT_EQ(snapshot(), before) << c.name; });
         leave();
         EXPECT_EQ(fileCount, 2) << c.name;
-        EXPECT_EQ(mailer().current, c.line) << c.name;
+        EXPECT_EQ(mailer().current(), c.line) << c.name;
     }
 }
 
@@ -209,10 +209,8 @@ class IncludeOverTwoPanesTest : public IncludeCommandTest {
         EditFile& lower = *FileTable[2];
         EXPECT_EQ(lower.loadLines(), 1);
         paneFile[1] = &lower;
-        upper.y2 = static_cast<int16_t>(screenRows - 4 - (hr - 1));
-        upper.pageRows = upper.y2;
-        lower.y2 = static_cast<int16_t>(screenRows - upper.y2 - 5);
-        lower.pageRows = lower.y2;
+        upper.setBottom(static_cast<int16_t>(screenRows - 4 - (hr - 1)));
+        lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
         paneWindow[0] = openWindow(1, 2, screenColumns, static_cast<int16_t>(screenRows - hr),
                                    slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder),
                                    doubleFrame, 0);
@@ -246,20 +244,20 @@ TEST_F(IncludeOverTwoPanesTest, TheFileOfTheOtherPaneIsEditedFullHeightAndRedraw
     check([&] {
         EXPECT_EQ(row(12, 1, 8), "Route 20");
         EXPECT_EQ(row(12, 55, 16).find("Comp"), std::string::npos);
-        EXPECT_EQ(route.barRow, 21);
+        EXPECT_EQ(route.barRow(), 21);
     });
     keys({keys::kDel, keys::kEsc});
     check([&] {
         // The lower pane again, 10 rows, its bar on the new last line, on its last row.
-        EXPECT_EQ(route.y2, screenRows - 4 - halfRows + 1);
-        EXPECT_EQ(route.pageRows, 10);
-        EXPECT_EQ(route.current, 28);
-        EXPECT_EQ(route.topItem, 19);
+        EXPECT_EQ(route.y2(), screenRows - 4 - halfRows + 1);
+        EXPECT_EQ(route.pageRows(), 10);
+        EXPECT_EQ(route.current(), 28);
+        EXPECT_EQ(route.topItem(), 19);
         EXPECT_EQ(row(13, 1, 8), "Route 20");
         EXPECT_EQ(row(22, 1, 8), "Route 29");
         EXPECT_EQ(row(12, 0, 22), "╠═══ Line -    4/  15 ");  // T-MAIL.CTL's counter
     });
     leave();
-    EXPECT_EQ(route.count, 29);
+    EXPECT_EQ(route.count(), 29);
     EXPECT_EQ(fileCount, 3);
 }

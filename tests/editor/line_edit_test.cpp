@@ -74,7 +74,7 @@ TEST_F(LineEditTest, AClickOnALineEditsThatLine) {
     m().click(10, 4);
     m().release();
     check([&] {
-        EXPECT_EQ(v.current, 2);
+        EXPECT_EQ(v.current(), 2);
         EXPECT_EQ(helpContext, kHelpLineEdit);
     });
     m().text("3");
@@ -89,7 +89,7 @@ TEST_F(LineEditTest, AQuickClickOnALineEditsThatLine) {
     EditorView& v = open({"one", "two", "three"});
     m().quickClick(10, 3);
     check([&] {
-        EXPECT_EQ(v.current, 1);
+        EXPECT_EQ(v.current(), 1);
         EXPECT_EQ(helpContext, kHelpLineEdit);
     });
     m().text("2");
@@ -117,7 +117,7 @@ TEST_F(LineEditTest, AClickBelowTheLastLineEditsNothing) {
     m().release();
     key(keys::kEsc);
     v.run(0);
-    EXPECT_EQ(v.current, 0);
+    EXPECT_EQ(v.current(), 0);
     EXPECT_EQ(v.modified, 0);
 }
 

@@ -43,7 +43,7 @@ class SearchCommandsTest : public EditorTest {
         m().text(text);
         key(keys::kEnter);
     }
-    static Pos at(const EditorView& v) { return {v.topItem, v.current}; }
+    static Pos at(const EditorView& v) { return {v.topItem(), v.current()}; }
     void closePane() {
         closeWindow(paneWindow[0]);
         paneWindow[0] = nullptr;
@@ -53,7 +53,7 @@ class SearchCommandsTest : public EditorTest {
 TEST_F(SearchCommandsTest, FindsTheNextLineInEitherLetterCase) {
     EditorView& v = open(document());
     find("modem");
-    check([&] { EXPECT_EQ(v.current, 5); });
+    check([&] { EXPECT_EQ(v.current(), 5); });
     key(keys::kShiftF7);
     check([&] { EXPECT_EQ(at(v), (Pos{12, 12})); });
     // The field offers the last text, in upper case now.
@@ -109,7 +109,7 @@ TEST_F(SearchCommandsTest, OnlyLatinLettersFoldTheirCase) {
     std::strcpy(searchText, "\x8C\x8E\x84\x85\x8C");
     keys({keys::kShiftF7, keys::kEsc});
     v.run(0);
-    EXPECT_EQ(v.current, 2);
+    EXPECT_EQ(v.current(), 2);
 }
 
 TEST_F(SearchCommandsTest, FindsTextBeyondTheFirst255CharactersOfALongLine) {
@@ -117,7 +117,7 @@ TEST_F(SearchCommandsTest, FindsTextBeyondTheFirst255CharactersOfALongLine) {
     find("needle");
     key(keys::kEsc);
     v.run(0);
-    EXPECT_EQ(v.current, 1);
+    EXPECT_EQ(v.current(), 1);
 }
 
 TEST_F(SearchCommandsTest, EscInTheFieldMovesNothing) {

@@ -166,7 +166,7 @@ TEST_F(SoundOfPlayerTest, TheScreenIsShownFirstAndNoKeyIsTaken) {
     play("SoundOf Ring 1 440 0 200 1");
     EXPECT_GT(m().presents, presentsBefore) << "the screen is shown before the first tone";
     EXPECT_EQ(m().shown[0], 'S');
-    EXPECT_EQ(m().keyBuffer.size(), 1u) << "the key waits for the editor";
+    EXPECT_EQ(m().waitingKeys().size(), 1u) << "the key waits for the editor";
     EXPECT_EQ(m().waits, 0);
 }
 
@@ -178,8 +178,8 @@ TEST_F(SoundOfPlayerTest, EscEndsALongTuneAndOtherKeysWait) {
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 440);
     EXPECT_LE(tones[0].duration, 100u) << "Esc is seen within a tenth of a second";
-    ASSERT_EQ(m().keyBuffer.size(), 1u) << "Esc is used up, Down waits for the editor";
-    EXPECT_EQ(m().keyBuffer.front().word, keys::kDown);
+    ASSERT_EQ(m().waitingKeys().size(), 1u) << "Esc is used up, Down waits for the editor";
+    EXPECT_EQ(m().waitingKeys().front().word, keys::kDown);
 }
 
 // The whole road: a line accepted in the line editor is played as it now reads.

@@ -65,15 +65,13 @@ class SyncTest : public EditorTest {
         twoPaneMode = 1;
         paneFile[0] = upper.get();
         paneFile[1] = lower.get();
-        upper->y2 = static_cast<int16_t>(screenRows - 4 - (hr - 1));
-        upper->pageRows = upper->y2;
-        upper->topItem = kUpperStart.top;
-        upper->current = kUpperStart.current;
-        upper->barRow = kUpperStart.bar;
+        upper->setBottom(static_cast<int16_t>(screenRows - 4 - (hr - 1)));
+        upper->showAtTop(kUpperStart.top);
+        upper->setCurrent(kUpperStart.current);
+        EXPECT_EQ(upper->barRow(), kUpperStart.bar);
         paneWindow[0] = paneWindowAt(2, static_cast<int16_t>(screenRows - hr));
         upper->drawAll();
-        lower->y2 = static_cast<int16_t>(screenRows - upper->y2 - 5);
-        lower->pageRows = lower->y2;
+        lower->setBottom(static_cast<int16_t>(screenRows - upper->y2() - 5));
         paneWindow[1] = paneWindowAt(static_cast<int16_t>(screenRows - hr),
                                      static_cast<int16_t>(screenRows - 1));
         activePane = 1;
@@ -171,8 +169,7 @@ TEST_F(SyncTest, AMatchNearTheEndKeepsTheLastPageFull) {
 TEST_F(SyncTest, AShortOtherFileIsShownFromItsFirstLine) {
     // The editing screen gives the upper pane 10 rows whatever its length.
     split({"Speed 1", "Port 1", "Address 1"}, {"Address 2"});
-    upper->topItem = upper->current = 0;
-    upper->barRow = 1;
+    upper->showAtTop(0);
     keys({keys::kF8});
     runLower();
     EXPECT_EQ(at(*upper), (Pos{0, 2, 3}));
@@ -200,7 +197,7 @@ TEST_F(SyncTest, AutoSyncFollowsTheBarLineByLine) {
     split(upperLines(),
           {"Port 2", ";Modem NEW.CTL", "MODEM   X.CTL", "", "Unknown 1", "Address 2", "Speed 1"});
     std::vector<int32_t> followed;
-    auto record = [&] { check([&] { followed.push_back(upper->current); }); };
+    auto record = [&] { check([&] { followed.push_back(upper->current()); }); };
     key(keys::kAltF8);
     record();
     for (int i = 0; i < 5; ++i) {
@@ -224,12 +221,12 @@ TEST_F(SyncTest, AutoSyncFollowsCommandsThatOpenWindows) {
     key(keys::kF5);
     m().text("3");
     key(keys::kEnter);
-    check([&] { EXPECT_EQ(upper->current, 6); });
+    check([&] { EXPECT_EQ(upper->current(), 6); });
     // The search field.
     key(keys::kF7);
     m().text("address");
     key(keys::kEnter);
-    check([&] { EXPECT_EQ(upper->current, 1); });
+    check([&] { EXPECT_EQ(upper->current(), 1); });
     // The scan-code viewer keeps its answer until a key is pressed.
     key(keys::kF6);
     key(keys::kCtrlA);
@@ -267,5 +264,5 @@ TEST_F(ShortSyncTest, TheNoteStandsOnTheSeparator) {
         EXPECT_EQ(row(12, 55, 16), std::string(16, ' '));  // the lower pane's first row
     });
     runLower();
-    EXPECT_EQ(upper->current, 5);
+    EXPECT_EQ(upper->current(), 5);
 }

@@ -6,5 +6,6 @@ morvante_test(dos_files_test
         dos_text_mode_test.cpp
         file_stamp_test.cpp
         safe_save_test.cpp
+        save_faults_test.cpp
         state_folder_test.cpp
     LIBS morvante_platform)

@@ -219,6 +219,9 @@ TEST_F(DosFilesTest, AFileWhoseOwnerCannotBeKeptIsSavedInPlace) {
     fs::permissions(root, fs::perms(0755));
     const ino_t before = inodeOf(p);
     const uid_t nobody = 65534;
+    // The other user's own state folder keeps the old text during the write.
+    const fs::path theirState = dir("their-state");
+    ASSERT_EQ(chown(theirState.c_str(), nobody, nobody), 0);
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -226,6 +229,7 @@ TEST_F(DosFilesTest, AFileWhoseOwnerCannotBeKeptIsSavedInPlace) {
         // Only the child becomes the other user; it reports through its exit status.
         if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
         if (chdir((root / "shared").c_str()) != 0) _exit(3);
+        setenv("XDG_STATE_HOME", theirState.c_str(), 1);
         const SaveResult r = saveTextFile("TNC.CTL", std::vector<std::string>{"new"});
         _exit(r.saved && r.inPlace ? 0 : 1);
     }
@@ -447,7 +451,8 @@ TEST_F(DosFilesTest, WhenTheOldBytesCannotBePutBackTheirCopyStays) {
 }
 
 // With no state folder to be had, the backup is made before the write and holds
-// the old text meanwhile; without a backup either, the file is still written.
+// the old text meanwhile; without a backup either, the file is not written over:
+// the old text would be nowhere but in memory during the write.
 TEST_F(DosFilesTest, WithoutAStateFolderTheBackupHoldsTheOldTextDuringTheWrite) {
     writeBytes(root / "state", "a file where the folder must be");
     for (const char* backup : {"TNC.~TL", ""}) {
@@ -463,11 +468,14 @@ TEST_F(DosFilesTest, WithoutAStateFolderTheBackupHoldsTheOldTextDuringTheWrite) 
         });
         SaveResult r = saveTextFile("TNC.CTL", std::vector<std::string>{"new"}, backup);
         setInPlaceHook(nullptr);
-        EXPECT_TRUE(r.saved);
+        EXPECT_EQ(r.saved, *backup != '\0');
         EXPECT_EQ(r.backupMade, *backup != '\0');
         EXPECT_FALSE(r.backupFailed);
         EXPECT_EQ(backupDuring, *backup ? "old text" : "none");
-        EXPECT_EQ(readBytes(p), "new");
+        EXPECT_EQ(readBytes(p), *backup ? "new" : "old text");
+        if (!*backup) {
+            EXPECT_EQ(r.error, ENOTDIR) << "the state folder's reason";
+        }
     }
 }
 

@@ -26,9 +26,9 @@ std::string afterOneRead(const std::string& input) {
         [[maybe_unused]] ssize_t n = write(toBackend[1], input.data(), input.size());
         TerminalBackend t(toBackend[0], toBackend[0]);
         t.readInput(100);
-        std::string out = "keys " + std::to_string(t.keyBuffer.size()) + ", buttons " +
-                          std::to_string(t.mouse.buttons) + ", clicks";
-        for (const MouseClick& c : t.clicks)
+        std::string out = "keys " + std::to_string(t.waitingKeys().size()) + ", buttons " +
+                          std::to_string(t.mouseDriver().buttons) + ", clicks";
+        for (const MouseClick& c : t.waitingClicks())
             out += " [" + std::to_string(c.buttons) + " at " + std::to_string(c.x / 8) + "," +
                    std::to_string(c.y / 8) + " after " + std::to_string(c.keysAhead) + "]";
         n = write(report[1], out.data(), out.size());

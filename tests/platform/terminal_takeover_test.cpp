@@ -337,9 +337,17 @@ void draw(std::vector<uint8_t>& cells, char ch) {
     }
 }
 
+// A terminal whose mouse button the test holds down, as a press the terminal
+// reported would.
+class TerminalWithHeldButton : public TerminalBackend {
+  public:
+    using TerminalBackend::TerminalBackend;
+    void holdLeftButton() { mouse.buttons = 1; }
+};
+
 TEST(TerminalChild, ScreenComesFromTheVideoBufferAroundDelaysChildrenAndTakeBacks) {
     const PtyRun run = runOnPty("xterm-256color", [](int fd) {
-        TerminalBackend t(fd, fd);
+        TerminalWithHeldButton t(fd, fd);
         std::vector<uint8_t> video(24 * 80 * 2);
         draw(video, 'A');
         takeAndMark(t, fd);
@@ -351,10 +359,10 @@ TEST(TerminalChild, ScreenComesFromTheVideoBufferAroundDelaysChildrenAndTakeBack
         mark(fd, "@@PRINT@@");
         t.printOnUserScreen("text\n");
         mark(fd, "@@CHILD@@");
-        t.mouse.buttons = 1;  // pressed when the child started; the release is lost
+        t.holdLeftButton();  // pressed when the child started; the release is lost
         draw(video, 'D');
         t.runChild("/bin/true", {});
-        mark(fd, t.mouse.buttons == 0 ? "@@RELEASED@@" : "@@HELD@@");
+        mark(fd, t.mouseDriver().buttons == 0 ? "@@RELEASED@@" : "@@HELD@@");
         t.giveBackTerminal();
     });
     const std::string& out = run.output;

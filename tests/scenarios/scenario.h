@@ -30,6 +30,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 #include "platform/terminal_signals.h"
+#include "program_reset.h"
 #include "scoped_env.h"
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
@@ -103,21 +104,7 @@ class Scenario : public HeadlessTest {
     // Runs the program from a clean state with the DOS arguments; the exit status,
     // or -1 after a failure already reported (the script ran out of keys).
     int run(std::initializer_list<const char*> arguments = {}) {
-        resetKeyReader();
-        resetColourScheme();
-        resetSettings();
-        resetStatusLine();
-        closeWindows();
-        releaseFileTable();
-        resetPaneState();
-        resetEditorState();
-        resetMainMenu();
-        resetShutDown();
-        resetChooser();
-        resetFilePickList();
-        noBackups = 0;
-        anyFileSaved = 0;
-        mouseReset();
+        resetProgramState();
         setProgramEndHandler(scenario::throwProgramEnded);
         std::vector<const char*> args(arguments);
         try {
@@ -131,13 +118,7 @@ class Scenario : public HeadlessTest {
     }
 
     // The windows a run ended by Alt-X leaves open, in the reverse order of opening.
-    static void closeWindows() {
-        resetFilePickList();
-        for (SavedWindow& window : {std::ref(paneWindow[1]), std::ref(paneWindow[0])}) {
-            closeWindow(window);
-            window = nullptr;
-        }
-    }
+    static void closeWindows() { closeProgramWindows(); }
 
     // ---- the script -----------------------------------------------------------------
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }

@@ -13,15 +13,16 @@ namespace {
 
 using namespace keys;
 
-// Changes entry i's line in place the way an edit would: loaded, one letter
+// Changes entry i's line the way an edit would: loaded, one letter
 // different, marked modified. The file on disk stays as it was.
 void changeEntry(int i, int line = 1) {
     EditFile& file = *FileTable[i];
     if (file.notLoaded) {
         ASSERT_EQ(file.loadLines(), 1);
     }
-    file.lines[line][0] = static_cast<char>(platform::asciiLower(file.lines[line][0]));
-    file.modified = 1;
+    std::string text = file.lines[line];
+    text[0] = static_cast<char>(platform::asciiLower(text[0]));
+    ASSERT_TRUE(file.lines.replace(line, text));
 }
 
 std::vector<std::string> withLowerFirst(std::vector<std::string> lines, size_t line = 1) {

@@ -164,7 +164,7 @@ TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     m().release();
     flushInput();
     EXPECT_EQ(leftButton, 0);
-    EXPECT_TRUE(platform::backend().keyBuffer.empty());
+    EXPECT_FALSE(platform::backend().keyWaiting());
     m().text("n");
     EXPECT_EQ(nextByte(), KeyByte{'n'});
 }
@@ -252,7 +252,7 @@ TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
 }
 
 TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
-    keyboardFlags() = 0;
+    m().setKeyboardFlags(0);
     m().key(keys::kIns);
     m().key(keys::kCtrlIns, platform::kCtrlDown);
     readKey();
@@ -261,6 +261,48 @@ TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
     readKey();
     readKey();
     EXPECT_EQ(shiftState(), ShiftState{platform::kCtrlDown}) << "Insert off, Ctrl of the last key";
+}
+
+// A command that takes the Ins key for itself gives the Insert toggle back; any
+// other key, or a second undo, leaves the state alone.
+TEST_F(KeyReaderTest, UndoingTheInsertToggleAnswersOnlyTheInsKeyJustRead) {
+    struct Case {
+        const char* name;
+        uint16_t word;
+        uint8_t modifiers;
+        int undos;
+        uint8_t insertAfter;
+    };
+    const uint8_t on = platform::kInsertActive;
+    const Case kCases[] = {
+        {"Ins, undone", keys::kIns, 0, 1, 0},
+        {"Ctrl-Ins, undone", keys::kCtrlIns, platform::kCtrlDown, 1, 0},
+        {"Ins, not undone", keys::kIns, 0, 0, on},
+        {"Ins, undone twice: only once counts", keys::kIns, 0, 2, 0},
+        {"R, the character with Ins's number", platform::keyWordForChar('R'), platform::kLeftShift,
+         1, 0},
+        {"keypad 0 with Num Lock shares Ins's scan code", 0x5230, 0, 1, 0},
+    };
+    for (const Case& c : kCases) {
+        m().setKeyboardFlags(0);
+        m().key(c.word, c.modifiers);
+        if (readKey() == keys::kCharExtended) readKey();
+        for (int i = 0; i < c.undos; ++i) undoInsertToggle();
+        EXPECT_EQ(keyboardFlags() & on, c.insertAfter) << c.name;
+    }
+}
+
+TEST_F(KeyReaderTest, AWithdrawnKeyLeavesTheOthersInOrder) {
+    m().typeAhead(keys::kDown);
+    m().typeAhead(keys::kEsc);
+    m().typeAhead(keys::kUp);
+    m().typeAhead(keys::kEsc);
+    EXPECT_TRUE(withdrawTypedKey(keys::kEsc));
+    EXPECT_FALSE(withdrawTypedKey(keys::kF1)) << "nothing taken when none was typed";
+    std::vector<uint16_t> left;
+    for (const platform::KeyStroke& k : m().waitingKeys()) left.push_back(k.word);
+    EXPECT_EQ(left, (std::vector<uint16_t>{keys::kDown, keys::kUp, keys::kEsc}));
+    EXPECT_EQ(m().waits, 0) << "withdrawing never waits";
 }
 
 TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
@@ -282,7 +324,7 @@ TEST_F(KeyReaderTest, RunningOutOfScriptFailsInsteadOfHanging) {
 // Keys decoded in one read (a paste, a burst over a slow link, a held Shift-Down):
 // each is seen with its own modifiers, not with those of the last one decoded.
 TEST_F(KeyReaderTest, EachKeyCarriesItsOwnModifiersWhenTaken) {
-    keyboardFlags() = platform::kInsertActive;
+    m().setKeyboardFlags(platform::kInsertActive);
     m().step([] {
         platform::backend().acceptKey({keys::kDown, platform::kLeftShift});
         platform::backend().acceptKey({keys::kDown, 0});

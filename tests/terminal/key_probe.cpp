@@ -62,13 +62,13 @@ int main() {
     std::string history;
     uint16_t previous = 0;
     int count = 0;
-    platform::MouseDriver lastMouse = terminal.mouse;
+    platform::MouseDriver lastMouse = terminal.mouseDriver();
     int clickCount = 0;
     bool done = false;
     while (!done) {
         presentScreen();
         terminal.readInput(1000);
-        const platform::MouseDriver& m = terminal.mouse;
+        const platform::MouseDriver& m = terminal.mouseDriver();
         if (m.buttons != lastMouse.buttons || m.x != lastMouse.x || m.y != lastMouse.y) {
             char line[48];
             std::snprintf(line, sizeof line, "MOUSE %04X X %03d Y %03d", m.buttons, m.x, m.y);
@@ -76,7 +76,7 @@ int main() {
             lastMouse = m;
         }
         // Each press also waits as a click, however soon its release came.
-        while (!terminal.clicks.empty()) {
+        while (!terminal.waitingClicks().empty()) {
             const platform::MouseClick click = terminal.takeClick();
             ++clickCount;
             char line[48];
@@ -85,10 +85,10 @@ int main() {
             putText(kLeft + 2, kTop + 3, line, 10, 1);
         }
         // Straight from the BIOS buffer, as the scan-code viewer reads it.
-        while (!done && !terminal.keyBuffer.empty()) {
+        while (!done && terminal.keyWaiting()) {
             // As the key reader takes it: the shift bits are the key's own.
             const uint16_t word = terminal.takeKey().word;
-            const uint8_t flags = terminal.keyboardFlags;
+            const uint8_t flags = terminal.keyboardFlags();
             ++count;
             char entry[40];
             std::snprintf(entry, sizeof entry, "#%03d %04X %02X    ", count, word, flags);

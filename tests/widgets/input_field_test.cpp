@@ -82,11 +82,11 @@ TEST_F(InputFieldTest, EditsOfAStringField) {
         {"Esc leaves the variable", "abcdef", K("xyz", kEsc), "abcdef"},
     };
     for (const Edit& c : edits) {
-        platform::backend().keyboardFlags = 0;
+        m().setKeyboardFlags(0);
         char value[11];
         std::strcpy(value, c.before);
         InputField field;
-        field.addStringField(3, 2, 10, 15, 4, value, 12);
+        field.addField({.x = 3, .y = 2, .width = 10, .fg = 15, .bg = 4}, textValue(value));
         script(c.keys);
         const int16_t result = field.edit();
         EXPECT_EQ(result, c.keys.back() == kEsc ? 0 : -1) << c.name;
@@ -110,7 +110,8 @@ TEST_F(InputFieldTest, EditsOfAnIntField) {
     for (const NumberEdit& c : edits) {
         int16_t value = c.before;
         InputField field;
-        field.addIntField(1, 1, 10, 15, 4, &value, 12, -32767, 32767);
+        field.addField({.x = 1, .y = 1, .width = 10, .fg = 15, .bg = 4},
+                       numberValue(&value, -32767, 32767));
         script(c.keys);
         field.edit();
         EXPECT_EQ(value, c.after) << c.name;
@@ -121,7 +122,8 @@ TEST_F(InputFieldTest, EditsOfAnIntField) {
 TEST_F(InputFieldTest, MinSectionTakesMinusFiveInTwoColumns) {
     int16_t minSection = 3;
     InputField field;
-    field.addIntField(15, 4, 2, 0, 7, &minSection, 12, -32767, 32767);
+    field.addField({.x = 15, .y = 4, .width = 2, .fg = 0, .bg = 7},
+                   numberValue(&minSection, -32767, 32767));
     script(K("-5", kEnter));
     EXPECT_EQ(field.edit(), -1);
     EXPECT_EQ(minSection, -5);
@@ -131,7 +133,8 @@ TEST_F(InputFieldTest, MinSectionTakesMinusFiveInTwoColumns) {
 TEST_F(InputFieldTest, ARefusedFirstKeyShowsTheBlankText) {
     int16_t value = 1234;
     InputField field;
-    field.addIntField(1, 3, 10, 15, 4, &value, 12, -32767, 32767);
+    field.addField({.x = 1, .y = 3, .width = 10, .fg = 15, .bg = 4},
+                   numberValue(&value, -32767, 32767));
     std::string shown;
     m().step([] {});  // the first wait shows the old value
     m().key(platform::keyWordForChar('x'));
@@ -145,7 +148,8 @@ TEST_F(InputFieldTest, ARefusedFirstKeyShowsTheBlankText) {
 TEST_F(InputFieldTest, ANumberOutOfRangeIsEditedAgainWithItsDigits) {
     int16_t line = 5;
     InputField field;
-    field.addIntField(1, 1, 10, 15, 4, &line, 12, -32767, 32767);
+    field.addField({.x = 1, .y = 1, .width = 10, .fg = 15, .bg = 4},
+                   numberValue(&line, -32767, 32767));
     std::string textAtReedit, shownAtReedit;
     script(K("99999", kEnter));
     m().step([&] {
@@ -162,7 +166,8 @@ TEST_F(InputFieldTest, ANumberOutOfRangeIsEditedAgainWithItsDigits) {
 TEST_F(InputFieldTest, EscOnTheReeditLeavesTheVariable) {
     int16_t line = 5;
     InputField field;
-    field.addIntField(1, 1, 10, 15, 4, &line, 12, -32767, 32767);
+    field.addField({.x = 1, .y = 1, .width = 10, .fg = 15, .bg = 4},
+                   numberValue(&line, -32767, 32767));
     script(K("40000", kEnter, kEsc));
     EXPECT_EQ(field.edit(), 0);
     EXPECT_EQ(line, 5);
@@ -187,8 +192,8 @@ TEST_F(InputFieldTest, RangeErrorAndFilterKeyAreVirtual) {
     int16_t number = 5;
     char name[9] = "";
     OneTryField field;
-    field.addIntField(1, 1, 6, 15, 4, &number, 12, 0, 100);
-    field.addStringField(1, 2, 8, 15, 4, name, 12);
+    field.addField({.x = 1, .y = 1, .width = 6, .fg = 15, .bg = 4}, numberValue(&number, 0, 100));
+    field.addField({.x = 1, .y = 2, .width = 8, .fg = 15, .bg = 4}, textValue(name));
     script(K("500", kEnter, "morv", kEnter));
     EXPECT_EQ(field.edit(), -1);
     EXPECT_EQ(field.errors, 1);
@@ -206,7 +211,8 @@ TEST_F(InputFieldTest, GoldEdPathCutsAfterTheLastCharacter) {
     for (const auto& c : paths) {
         char goldEdPath[132] = "C:\\OLD\\";
         InputField field;
-        field.addStringField(2, 1, 131, 74, 1, 7, goldEdPath, 12);
+        field.addField({.x = 2, .y = 1, .width = 131, .visible = 74, .fg = 1, .bg = 7},
+                       textValue(goldEdPath));
         script(K(c.in.c_str(), kEnter));
         EXPECT_EQ(field.edit(), -1);
         EXPECT_EQ(std::string(goldEdPath), c.out) << c.in;
@@ -216,7 +222,8 @@ TEST_F(InputFieldTest, GoldEdPathCutsAfterTheLastCharacter) {
 TEST_F(InputFieldTest, ALongTextScrollsPastTheVisibleColumns) {
     char value[21] = "";
     InputField field;
-    field.addStringField(5, 3, 20, 5, 15, 4, value, 12);
+    field.addField({.x = 5, .y = 3, .width = 20, .visible = 5, .fg = 15, .bg = 4},
+                   textValue(value));
     std::string shownAtFive, shownAtSix, shownAtEight;
     int cursorAtSix = -1;
     script(K("abcd"));
@@ -245,7 +252,7 @@ TEST_F(InputFieldTest, EchoUsesTheFieldColoursAndLeavesTheCellsAfterIt) {
     const uint8_t after = charAt(8, 1);
     char value[6] = "ab";
     InputField field;
-    field.addStringField(4, 2, 5, 14, 1, value, 12);
+    field.addField({.x = 4, .y = 2, .width = 5, .fg = 14, .bg = 1}, textValue(value));
     m().key(kEsc);
     field.edit();
     EXPECT_EQ(cells(4, 2, 5), "ab   ");
@@ -256,7 +263,7 @@ TEST_F(InputFieldTest, EchoUsesTheFieldColoursAndLeavesTheCellsAfterIt) {
 TEST_F(InputFieldTest, InsertModeFollowsTheKeyboardAfterEveryKey) {
     char value[6] = "";
     InputField field;
-    field.addStringField(1, 1, 5, 15, 4, value, 12);
+    field.addField({.x = 1, .y = 1, .width = 5, .fg = 15, .bg = 4}, textValue(value));
     std::vector<int> seen;
     script(K("a"));
     m().step([&] { seen.push_back(field.insertMode); });
@@ -272,9 +279,9 @@ TEST_F(InputFieldTest, InsertModeFollowsTheKeyboardAfterEveryKey) {
 TEST_F(InputFieldTest, RingOfFieldsMovesWithTheKeysAndStoresWhatItLeaves) {
     int16_t a = 1, b = 2, c = 3;
     InputField field;
-    field.addIntField(1, 1, 4, 15, 4, &a, 12, -999, 999);
-    field.addIntField(1, 2, 4, 15, 4, &b, 12, -999, 999);
-    field.addIntField(1, 3, 4, 15, 4, &c, 12, -999, 999);
+    field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&a, -999, 999));
+    field.addField({.x = 1, .y = 2, .width = 4, .fg = 15, .bg = 4}, numberValue(&b, -999, 999));
+    field.addField({.x = 1, .y = 3, .width = 4, .fg = 15, .bg = 4}, numberValue(&c, -999, 999));
     EXPECT_EQ(field.fieldCount, 3);
     // a: Up wraps to c; c: Down wraps to a; a: PgDn to c; c: PgUp to a; a, b, c by Enter.
     script(K("10", kUp, "30", kDown, "11", kPgDn, "31", kPgUp, "12", kEnter, "22", kEnter, "32",
@@ -290,8 +297,8 @@ TEST_F(InputFieldTest, RingOfFieldsMovesWithTheKeysAndStoresWhatItLeaves) {
 TEST_F(InputFieldTest, EscInALaterFieldKeepsWhatWasStoredBefore) {
     int16_t a = 1, b = 2;
     InputField field;
-    field.addIntField(1, 1, 4, 15, 4, &a, 12, -999, 999);
-    field.addIntField(1, 2, 4, 15, 4, &b, 12, -999, 999);
+    field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&a, -999, 999));
+    field.addField({.x = 1, .y = 2, .width = 4, .fg = 15, .bg = 4}, numberValue(&b, -999, 999));
     script(K("5", kEnter, "6", kEsc));
     EXPECT_EQ(field.edit(), 0);
     EXPECT_EQ(a, 5);
@@ -302,9 +309,9 @@ TEST_F(InputFieldTest, AClickOnAnotherFieldMovesThereAndOneOnNoFieldIsIgnored) {
     setWindow(11, 6, 40, 10);  // fields are window-relative: screen cells from (10, 5)
     int16_t a = 1, b = 2, c = 3;
     InputField field;
-    field.addIntField(2, 1, 4, 15, 4, &a, 12, -999, 999);
-    field.addIntField(2, 2, 4, 15, 4, &b, 12, -999, 999);
-    field.addIntField(2, 3, 4, 15, 4, &c, 12, -999, 999);
+    field.addField({.x = 2, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&a, -999, 999));
+    field.addField({.x = 2, .y = 2, .width = 4, .fg = 15, .bg = 4}, numberValue(&b, -999, 999));
+    field.addField({.x = 2, .y = 3, .width = 4, .fg = 15, .bg = 4}, numberValue(&c, -999, 999));
     script(K("7"));
     m().click(10 + 1 + 3, 5 + 2);  // the last cell of field c
     m().release();
@@ -331,14 +338,16 @@ TEST_F(InputFieldTest, ShowFieldsFormatsEveryKind) {
     int16_t cut = -32767;
     InputField field;
     EXPECT_EQ(field.showFields(), 0) << "no field";
-    field.addIntField(1, 1, 6, 15, 4, &i, 12, -999, 999);
-    field.addLongField(1, 2, 8, 15, 4, &l, 12, 0, 999999);
-    field.addUnsignedField(1, 3, 6, 15, 4, &u, 12, 0, 65535);
-    field.addFloatField(1, 4, 8, 3, 15, 4, &f, 12, 0, 10);
-    field.addDoubleField(1, 5, 8, 2, 15, 4, &d, 12, 0, 10);
-    field.addUnsignedLongField(1, 6, 11, 15, 4, &ul, 12, 0, 4294967295u);
-    field.addStringField(1, 7, 8, 15, 4, s, 12);
-    field.addIntField(1, 8, 2, 15, 4, &cut, 12, -32767, 32767);
+    field.addField({.x = 1, .y = 1, .width = 6, .fg = 15, .bg = 4}, numberValue(&i, -999, 999));
+    field.addField({.x = 1, .y = 2, .width = 8, .fg = 15, .bg = 4}, numberValue(&l, 0, 999999));
+    field.addField({.x = 1, .y = 3, .width = 6, .fg = 15, .bg = 4}, numberValue(&u, 0, 65535));
+    field.addField({.x = 1, .y = 4, .width = 8, .fg = 15, .bg = 4}, numberValue(&f, 0, 10, 3));
+    field.addField({.x = 1, .y = 5, .width = 8, .fg = 15, .bg = 4}, numberValue(&d, 0, 10, 2));
+    field.addField({.x = 1, .y = 6, .width = 11, .fg = 15, .bg = 4},
+                   numberValue(&ul, 0, 4294967295u));
+    field.addField({.x = 1, .y = 7, .width = 8, .fg = 15, .bg = 4}, textValue(s));
+    field.addField({.x = 1, .y = 8, .width = 2, .fg = 15, .bg = 4},
+                   numberValue(&cut, -32767, 32767));
     EXPECT_EQ(field.showFields(), 1);
     EXPECT_EQ(field.currentField, field.firstField);
     const TestCase<int, std::string> shown[] = {
@@ -355,11 +364,13 @@ TEST_F(InputFieldTest, OtherKindsParseAndTestTheirRanges) {
     double d = 1;
     float f = 1;
     InputField field;
-    field.addUnsignedField(1, 1, 6, 15, 4, &u, 12, 0, 65535);
-    field.addLongField(1, 2, 8, 15, 4, &l, 12, -200000, 200000);
-    field.addUnsignedLongField(1, 3, 11, 15, 4, &ul, 12, 0, 4294967295u);
-    field.addDoubleField(1, 4, 10, 3, 15, 4, &d, 12, -1e6, 1e6);
-    field.addFloatField(1, 5, 10, 3, 15, 4, &f, 12, 0, 1);
+    field.addField({.x = 1, .y = 1, .width = 6, .fg = 15, .bg = 4}, numberValue(&u, 0, 65535));
+    field.addField({.x = 1, .y = 2, .width = 8, .fg = 15, .bg = 4},
+                   numberValue(&l, -200000, 200000));
+    field.addField({.x = 1, .y = 3, .width = 11, .fg = 15, .bg = 4},
+                   numberValue(&ul, 0, 4294967295u));
+    field.addField({.x = 1, .y = 4, .width = 10, .fg = 15, .bg = 4}, numberValue(&d, -1e6, 1e6, 3));
+    field.addField({.x = 1, .y = 5, .width = 10, .fg = 15, .bg = 4}, numberValue(&f, 0, 1, 3));
     script(K("70000", kEnter, kEsc));  // out of the unsigned range: edited again, then Esc
     EXPECT_EQ(field.edit(), 0);
     EXPECT_EQ(u, 1);
@@ -376,12 +387,12 @@ TEST_F(InputFieldTest, OtherKindsParseAndTestTheirRanges) {
 TEST_F(InputFieldTest, ClearFieldsEmptiesTheRing) {
     int16_t v = 0;
     InputField field;
-    field.addIntField(1, 1, 4, 15, 4, &v, 12, 0, 9);
-    field.addIntField(1, 2, 4, 15, 4, &v, 12, 0, 9);
+    field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
+    field.addField({.x = 1, .y = 2, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
     field.clearFields();
     EXPECT_EQ(field.fieldCount, 0);
     EXPECT_EQ(field.firstField, nullptr);
     EXPECT_EQ(field.showFields(), 0);
-    field.addIntField(1, 1, 4, 15, 4, &v, 12, 0, 9);
+    field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
     EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
 }

@@ -40,7 +40,7 @@ class TextList : public MenuList {
     TextList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char (*texts)[kItemSize],
              int32_t n)
         : MenuList(x1, y1, x2, y2), texts_(texts) {
-        count = n;
+        setCount(n);
     }
     const void* itemAt(int32_t index) override { return texts_[index]; }
 
@@ -72,9 +72,9 @@ class MenuListTest : public HeadlessTest {
 
     // The rows show the items from the top one and the bar is on its row only.
     void expectShown(const MenuList& list, const std::string& context) {
-        for (int r = 1; r <= list.pageRows; ++r) {
-            EXPECT_EQ(listRow(r), recordText(list.topItem + r - 1)) << context << ", row " << r;
-            const uint16_t want = r == list.barRow ? list.barAttr : list.normalAttr;
+        for (int r = 1; r <= list.pageRows(); ++r) {
+            EXPECT_EQ(listRow(r), recordText(list.topItem() + r - 1)) << context << ", row " << r;
+            const uint16_t want = r == list.barRow() ? list.barAttr() : list.normalAttr();
             for (int c = 0; c < kWidth; ++c)
                 ASSERT_EQ(attrAt(kLeft + c, kTop + r - 1), want)
                     << context << ", row " << r << " column " << c;
@@ -85,13 +85,13 @@ class MenuListTest : public HeadlessTest {
     // position it shows when it next waits; Esc then ends the run.
     Pos afterKeys(MenuList& list, Pos from, int16_t start, const std::vector<uint16_t>& keys,
                   const std::string& context) {
-        list.topItem = from.top;
-        list.current = from.current;
-        list.barRow = from.bar;
+        list.showAtTop(from.top);
+        list.setCurrent(from.current);
+        EXPECT_EQ(list.barRow(), from.bar) << context << ": the bar's row follows";
         for (uint16_t k : keys) m().key(k);
         Pos seen{-1, -1, -1};
         m().step([&] {
-            seen = {list.topItem, list.current, list.barRow};
+            seen = {list.topItem(), list.current(), list.barRow()};
             expectShown(list, context);
         });
         m().key(keys::kEsc);
@@ -161,20 +161,18 @@ class HookedList : public RecordList {
     int16_t translateKey(int16_t key) override {
         switch (key) {
             case 'j':
-                jumpTarget = target;
+                setJumpTarget(target);
                 return kListJump;
             case 'm':
-                topItem = 3;
-                current = 4;
-                barRow = 2;
+                showAtTop(3);
+                setCurrent(4);
                 return kListMoved;
             case 'c':
-                count = 4;
+                setCount(4);
                 return kListMoved;
             case 'k':
-                topItem = 5;
-                current = 7;
-                barRow = 3;
+                showAtTop(5);
+                setCurrent(7);
                 return kListHandled;
             default:
                 return key;
@@ -213,7 +211,7 @@ TEST_F(MenuListTest, AHookThatDidEverythingGetsNoNormalisationOrRedraw) {
     std::string firstRow;
     uint8_t newBarAttr = 0;
     m().step([&] {
-        seen = {list.topItem, list.current, list.barRow};
+        seen = {list.topItem(), list.current(), list.barRow()};
         firstRow = listRow(1);
         newBarAttr = attrAt(kLeft, kTop + 2);
     });
@@ -222,6 +220,30 @@ TEST_F(MenuListTest, AHookThatDidEverythingGetsNoNormalisationOrRedraw) {
     EXPECT_EQ(seen, (Pos{5, 7, 3}));
     EXPECT_EQ(firstRow, recordText(0)) << "the rows are not drawn again";
     EXPECT_EQ(newBarAttr, 0x4E) << "the next pass puts the bar on the hook's row";
+}
+
+// A list whose loop is not running (the other pane of a split screen) is put right
+// as its loop would: the last page full, the bar on a row the rectangle has.
+TEST_F(MenuListTest, FitToRowsOutsideTheLoop) {
+    struct Fit {
+        const char* name;
+        int16_t bottom;  // the rectangle's last row; 20 items
+        Pos from, to;
+    };
+    const Fit fits[] = {
+        {"a line in the middle stays on the first row", 10, {5, 5, 1}, {5, 5, 1}},
+        {"a line near the end: the last page stays full", 10, {17, 17, 1}, {10, 17, 8}},
+        {"the rectangle shrank under the bar: the bar on its last row", 4, {0, 8, 9}, {5, 8, 4}},
+        {"a bar still inside the rectangle stays", 4, {0, 2, 3}, {0, 2, 3}},
+        {"more rows than items: shown from the first", 30, {5, 7, 3}, {0, 7, 8}},
+    };
+    for (const Fit& c : fits) {
+        RecordList list(1, 1, kWidth, c.bottom, names, kItemSize, 20);
+        list.showAtTop(c.from.top);
+        list.setCurrent(c.from.current);
+        list.fitToRows();
+        EXPECT_EQ((Pos{list.topItem(), list.current(), list.barRow()}), c.to) << c.name;
+    }
 }
 
 TEST_F(MenuListTest, EnterChoosesAndTakesTheBarAway) {
@@ -235,10 +257,10 @@ TEST_F(MenuListTest, EnterChoosesAndTakesTheBarAway) {
 
 TEST_F(MenuListTest, EscCancelsAndTakesTheBarAway) {
     RecordList list(1, 1, kWidth, 10, names, kItemSize, 20);
-    list.barAttr = 0x5F;
+    list.setColours(0x5F, list.normalAttr());
     m().keys({keys::kDown, keys::kEsc});
     EXPECT_EQ(list.run(0), 0);
-    EXPECT_EQ(list.current, 1) << "the position survives";
+    EXPECT_EQ(list.current(), 1) << "the position survives";
     for (int r = 1; r <= 10; ++r) EXPECT_EQ(attrAt(kLeft + 5, kTop + r - 1), 0x1E) << "row " << r;
 }
 
@@ -247,11 +269,11 @@ TEST_F(MenuListTest, FewerItemsThanRowsInARecordList) {
     RecordList list(1, 1, kWidth, 10, names, kItemSize, 3);
     m().keys({keys::kDown, keys::kDown, keys::kDown, keys::kPgDn});
     Pos seen{};
-    m().step([&] { seen = {list.topItem, list.current, list.barRow}; });
+    m().step([&] { seen = {list.topItem(), list.current(), list.barRow()}; });
     m().key(keys::kEnter);
     EXPECT_EQ(list.run(0), 3);
     EXPECT_EQ(seen, (Pos{0, 2, 3})) << "the bar moves only over the items";
-    EXPECT_EQ(list.pageRows, 3);
+    EXPECT_EQ(list.pageRows(), 3);
     for (int r = 4; r <= 10; ++r) {
         EXPECT_EQ(listRow(r), std::string(kWidth, ' ') + "\n") << "row " << r << " is blankLine";
         EXPECT_EQ(attrAt(kLeft, kTop + r - 1), 0x1E);
@@ -307,13 +329,12 @@ TEST_F(MenuListTest, Clicks) {
 
 TEST_F(MenuListTest, ClickOnAScrolledListChoosesTheItemShown) {
     RecordList list(1, 1, kWidth, 10, names, kItemSize, 20);
-    list.topItem = 10;
-    list.current = 12;
-    list.barRow = 3;
+    list.showAtTop(10);
+    list.setCurrent(12);
     m().click(kLeft + 2, kTop + 6);
     m().release();
     EXPECT_EQ(list.run(0), 17);
-    EXPECT_EQ(list.barRow, 7);
+    EXPECT_EQ(list.barRow(), 7);
     EXPECT_EQ(attrAt(kLeft, kTop + 2), 0x1E) << "the old bar is gone";
 }
 
@@ -339,8 +360,7 @@ TEST_F(MenuListTest, SnapshotOfARecordListInAFramedWindow) {
     setWindow(1, 1, 80, 25);
     SavedWindow window = openWindow(10, 5, 23, 10, 1, 7, doubleFrame, 1);
     RecordList list(1, 1, 12, 4, menu, 13, 4);
-    list.normalAttr = 0x70;
-    list.barAttr = 0x1E;
+    list.setColours(0x1E, 0x70);
     std::string shown;
     uint8_t barRowAttr = 0, otherRowAttr = 0;
     m().key(keys::kDown);
@@ -369,12 +389,11 @@ TEST_F(MenuListTest, ItemsBeyondSixteenBitsAreShownAndChosen) {
     static char texts[70000][kItemSize];
     for (int i = 65530; i < 70000; ++i) std::snprintf(texts[i], kItemSize, "%06d", i);
     TextList list(1, 1, kWidth, 10, texts, 70000);
-    list.topItem = 65530;
-    list.current = 65535;
-    list.barRow = 6;
+    list.showAtTop(65530);
+    list.setCurrent(65535);
     m().key(keys::kEnter);
     EXPECT_EQ(list.run(0), 65536);
-    EXPECT_EQ(list.current, 65535);
+    EXPECT_EQ(list.current(), 65535);
     EXPECT_EQ(listRow(6).substr(0, 6), "065535") << "item 65535 is an item like any other";
     EXPECT_EQ(listRow(10).substr(0, 6), "065539");
 }

@@ -1,0 +1,3 @@
+; the othernet
+Address 46:1/999@demonet
+;Address 46:1/998@demonet

@@ -1,0 +1,2 @@
+; terminal
+Baud 9600

@@ -1,0 +1,17 @@
+// A watch on every call that creates, changes or removes a file: while it is armed,
+// one that names a path outside the allowed folder ends the process with a report.
+// The whole-program fuzz target arms it around each run, so that a run that writes
+// anywhere but its scratch folder is caught at the call, whichever file service
+// made it.
+#pragma once
+
+#include <string>
+
+namespace write_guard {
+
+// The folder (absolute, symbolic links resolved) inside which writes are allowed.
+void allow(const std::string& folder);
+void arm();
+void disarm();
+
+}  // namespace write_guard

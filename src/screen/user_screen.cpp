@@ -1,0 +1,19 @@
+#include "screen/user_screen.h"
+
+#include "platform/backend.h"
+
+void printOnUserScreen(const std::string& text) {
+    platform::backend().printOnUserScreen(text);
+}
+
+void takeTerminal() {
+    platform::backend().takeTerminal();
+}
+
+void giveBackTerminal() {
+    platform::backend().giveBackTerminal();
+}
+
+int runChildProgram(const std::string& program) {
+    return platform::backend().runChild(program, {});
+}
