@@ -1,10 +1,17 @@
 // The whole program side by side with the editors a user would otherwise open, each
 // on the same T-MAIL.CTL in its own pseudo-terminal of 80 x 25: time from start to
-// the first full screen, bytes and latency per Down, CPU used while idle, peak
+// the first full screen, bytes, latency and CPU per Down, CPU used while idle, peak
 // memory. bench/compare_editors.sh installs the others and runs this.
 //
-// Usage: compare_editors MORVANTE FOLDER [RUNS [DOWNS [IDLE-SECONDS]]]
-//   FOLDER holds the T-MAIL.CTL every program opens; a missing editor is skipped.
+// Usage: [COMPARE_ONLY=NAME] compare_editors MORVANTE FOLDER [RUNS [DOWNS [IDLE-SECONDS]]]
+//   FOLDER holds the T-MAIL.CTL every program opens (and whatever else MORVANTE
+//   gathers from it); a missing editor is skipped. The folder is copied for each
+//   run, so that nothing a run leaves (a swap file, a lock) reaches the next.
+//
+// The first full screen is the moment a marker text arrives in the raw output:
+// for MORVANTE the key help line of its file list, drawn with the list; for the
+// others the longest word of the file's 20th line (unique on its first page),
+// which every one of them shows on its first page.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -36,12 +43,16 @@ struct Program {
     std::vector<std::string> argv;
     // Keys that bring the file's first line under the bar after the first screen.
     std::vector<std::string> openKeys;
+    // Text that shows the first full screen has arrived.
+    std::string marker;
 };
 
 struct Figures {
     double startMs = 0;
     double bytesPerDown = 0;
     double msPerDown = 0;
+    double userUsPerDown = 0;
+    double systemUsPerDown = 0;
     double idleCpuS = 0;
     double peakMiB = 0;
 };
@@ -71,7 +82,16 @@ class PtyChild {
         }
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
+    // Asked to end (a profiler around the program writes its figures then), and
+    // killed when it has not ended after 5 s.
     ~PtyChild() {
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 500 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+            char buf[4096];
+            while (read(master_, buf, sizeof buf) > 0) {
+            }
+            usleep(10000);
+        }
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         close(master_);
@@ -106,8 +126,35 @@ class PtyChild {
         [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
     }
 
-    // utime + stime in seconds, from /proc.
-    double cpuSeconds() const {
+    // Reads until text has arrived (or limitMs has passed); the time of the read
+    // that completed it. False when it never came.
+    bool readUntilText(const std::string& text, int limitMs, Clock::time_point& at) {
+        std::string seen;
+        const Clock::time_point begin = Clock::now();
+        for (;;) {
+            const int left = limitMs - static_cast<int>(msSince(begin, Clock::now()));
+            if (left <= 0) return false;
+            struct pollfd pfd = {master_, POLLIN, 0};
+            if (poll(&pfd, 1, left) <= 0) return false;
+            char buf[65536];
+            const ssize_t n = read(master_, buf, sizeof buf);
+            if (n <= 0) return false;
+            // Only the tail can hold the start of a marker cut between two reads.
+            const size_t keep = std::min(seen.size(), text.size());
+            seen = seen.substr(seen.size() - keep) + std::string(buf, static_cast<size_t>(n));
+            if (seen.find(text) != std::string::npos) {
+                at = Clock::now();
+                return true;
+            }
+        }
+    }
+
+    struct Cpu {
+        double user = 0;  // seconds
+        double system = 0;
+    };
+    // utime and stime, from /proc.
+    Cpu cpu() const {
         std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
         std::string stat((std::istreambuf_iterator<char>(in)), {});
         const size_t close = stat.rfind(')');
@@ -118,7 +165,12 @@ class PtyChild {
             if (i == 14) utime = std::atoll(field.c_str());
             if (i == 15) stime = std::atoll(field.c_str());
         }
-        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+        return {static_cast<double>(utime) / tick, static_cast<double>(stime) / tick};
+    }
+    double cpuSeconds() const {
+        const Cpu c = cpu();
+        return c.user + c.system;
     }
 
     double peakMiB() const {
@@ -151,12 +203,14 @@ bool measure(const Program& p, const std::string& folder, const std::string& hom
              int idleSeconds, Figures& f) {
     PtyChild child(p, folder, home);
     Clock::time_point last;
-    if (child.readUntilQuiet(300, 15000, true, last) == 0 || !child.alive()) return false;
+    if (!child.readUntilText(p.marker, 15000, last) || !child.alive()) return false;
     f.startMs = msSince(child.started(), last);
+    child.readUntilQuiet(300, 15000, false, last);
     for (const std::string& k : p.openKeys) {
         child.send(k);
         child.readUntilQuiet(300, 5000, true, last);
     }
+    const PtyChild::Cpu cpuBeforeDowns = child.cpu();
     std::vector<double> bytes, latency;
     for (int i = 0; i < downs; ++i) {
         const Clock::time_point sent = Clock::now();
@@ -165,6 +219,9 @@ bool measure(const Program& p, const std::string& folder, const std::string& hom
         bytes.push_back(static_cast<double>(n));
         latency.push_back(n > 0 ? msSince(sent, last) : 2000);
     }
+    const PtyChild::Cpu cpuAfterDowns = child.cpu();
+    f.userUsPerDown = (cpuAfterDowns.user - cpuBeforeDowns.user) * 1e6 / downs;
+    f.systemUsPerDown = (cpuAfterDowns.system - cpuBeforeDowns.system) * 1e6 / downs;
     f.bytesPerDown = median(bytes);
     f.msPerDown = median(latency);
     child.readUntilQuiet(300, 5000, false, last);
@@ -175,17 +232,44 @@ bool measure(const Program& p, const std::string& folder, const std::string& hom
     return child.alive();
 }
 
-// What a killed editor leaves behind: vim's swap file and nano's lock file (both
-// .T-MAIL.CTL.swp), mc's lock, any settings written under HOME. Left there, the next
-// run of vim or nano stops at a "swap file found" or "being edited" question instead
-// of opening the file, and its figures are those of the question.
-void removeLeftovers(const std::string& folder, const std::string& home) {
+// A fresh copy of the set-up for every run. What a killed editor leaves behind
+// (vim's swap file and nano's lock file, both .T-MAIL.CTL.swp, mc's lock, settings
+// written under HOME) would otherwise make the next run of vim or nano stop at a
+// "swap file found" or "being edited" question instead of opening the file, and
+// its figures would be those of the question.
+void freshCopy(const std::string& from, const std::string& to, const std::string& home) {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder, error))
-        if (e.path().filename() != "T-MAIL.CTL") fs::remove_all(e.path(), error);
+    fs::remove_all(to, error);
+    fs::copy(from, to, fs::copy_options::recursive, error);
     for (const fs::directory_entry& e : fs::directory_iterator(home, error))
         fs::remove_all(e.path(), error);
+}
+
+// The longest word (ASCII, no blanks) of the file's 20th line that no earlier line
+// holds: every editor here shows the first 20 lines on its first page.
+std::string firstPageMarker(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < 20 && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    if (lines.size() < 20) return {};
+    std::string best;
+    std::istringstream words(lines[19]);
+    std::string word;
+    while (words >> word) {
+        if (word.size() <= best.size()) continue;
+        if (std::any_of(word.begin(), word.end(),
+                        [](char c) { return static_cast<unsigned char>(c) > 0x7E; }))
+            continue;
+        if (std::none_of(lines.begin(), lines.end() - 1,
+                         [&](const std::string& l) { return l.find(word) != std::string::npos; }))
+            best = word;
+    }
+    return best;
 }
 
 bool installed(const std::string& program) {
@@ -198,6 +282,13 @@ bool installed(const std::string& program) {
     return false;
 }
 
+// COMPARE_ONLY=NAME measures only the program whose name begins with NAME (to profile
+// MORVANTE under valgrind, say, given as a script that runs it there).
+bool chosen(const std::string& name) {
+    const char* only = std::getenv("COMPARE_ONLY");
+    return only == nullptr || name.rfind(only, 0) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,52 +296,73 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s MORVANTE FOLDER [RUNS [DOWNS [IDLE-SECONDS]]]\n", argv[0]);
         return 2;
     }
-    const std::string folder = argv[2];
+    const std::string setUp = argv[2];
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
-    const int downs = argc > 4 ? std::atoi(argv[4]) : 2000;
+    const int downs = argc > 4 ? std::atoi(argv[4]) : 5000;
     const int idle = argc > 5 ? std::atoi(argv[5]) : 10;
     char homeTemplate[] = "/tmp/compare-editors-home-XXXXXX";
     const std::string home = mkdtemp(homeTemplate) ? homeTemplate : "/tmp";
+    char folderTemplate[] = "/tmp/compare-editors-run-XXXXXX";
+    const std::string scratch = mkdtemp(folderTemplate) ? folderTemplate : "/tmp";
+    const std::string folder = scratch + "/set-up";
 
+    const std::string marker = firstPageMarker(setUp + "/T-MAIL.CTL");
+    if (marker.empty()) {
+        std::fprintf(stderr, "compare_editors: %s/T-MAIL.CTL has no 20th line to wait for\n",
+                     setUp.c_str());
+        return 2;
+    }
     const std::vector<Program> programs = {
         // The pick list first; Enter opens T-MAIL.CTL at its section menu, whose
         // Enter on "Begin of File" puts the bar on the first line.
-        {"morvante", {argv[1]}, {"\r", "\r"}},
-        {"vim -u NONE -N", {"vim", "-u", "NONE", "-N", "T-MAIL.CTL"}, {}},
-        {"nano", {"nano", "T-MAIL.CTL"}, {}},
-        {"mcedit", {"mcedit", "T-MAIL.CTL"}, {}},
+        {"morvante", {argv[1]}, {"\r", "\r"}, "Enter-Edit File"},
+        {"vim -u NONE -N", {"vim", "-u", "NONE", "-N", "T-MAIL.CTL"}, {}, marker},
+        {"nano", {"nano", "T-MAIL.CTL"}, {}, marker},
+        {"mcedit", {"mcedit", "T-MAIL.CTL"}, {}, marker},
     };
+
+    // The runs go round the programs, so that a busy moment of the machine does not
+    // fall on one program's runs alone.
+    std::vector<std::vector<Figures>> figures(programs.size());
+    for (int r = 0; r < runs; ++r) {
+        for (size_t i = 0; i < programs.size(); ++i) {
+            const Program& p = programs[i];
+            if (!installed(p.argv[0]) || !chosen(p.name)) continue;
+            Figures f;
+            freshCopy(setUp, folder, home);
+            if (measure(p, folder, home, downs, idle, f))
+                figures[i].push_back(f);
+            else
+                std::fprintf(stderr, "%s: run %d did not complete\n", p.name.c_str(), r + 1);
+        }
+    }
 
     std::printf(
         "| program | start to first screen | bytes per Down | latency per Down | "
-        "CPU idle %d s | peak memory |\n",
+        "CPU per Down (user + system) | CPU idle %d s | peak memory |\n",
         idle);
-    std::printf("|---|---|---|---|---|---|\n");
-    for (const Program& p : programs) {
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (size_t i = 0; i < programs.size(); ++i) {
+        const Program& p = programs[i];
+        if (!chosen(p.name)) continue;
         if (!installed(p.argv[0])) {
-            std::printf("| %s | not installed | | | | |\n", p.name.c_str());
+            std::printf("| %s | not installed | | | | | |\n", p.name.c_str());
             continue;
         }
-        std::vector<double> start, bytes, latency, cpu, peak;
-        for (int r = 0; r < runs; ++r) {
-            Figures f;
-            removeLeftovers(folder, home);
-            const bool complete = measure(p, folder, home, downs, idle, f);
-            removeLeftovers(folder, home);
-            if (!complete) {
-                std::fprintf(stderr, "%s: run %d did not complete\n", p.name.c_str(), r + 1);
-                continue;
-            }
-            start.push_back(f.startMs);
-            bytes.push_back(f.bytesPerDown);
-            latency.push_back(f.msPerDown);
-            cpu.push_back(f.idleCpuS);
-            peak.push_back(f.peakMiB);
-        }
-        std::printf("| %s | %.0f ms | %.0f | %.2f ms | %.2f s | %.1f MiB |\n", p.name.c_str(),
-                    median(start), median(bytes), median(latency), median(cpu), median(peak));
-        std::fflush(stdout);
+        auto med = [&](double Figures::*field) {
+            std::vector<double> v;
+            for (const Figures& f : figures[i]) v.push_back(f.*field);
+            return median(v);
+        };
+        std::printf("| %s | %.0f ms | %.0f | %.2f ms | %.0f + %.0f us | %.2f s | %.1f MiB |\n",
+                    p.name.c_str(), med(&Figures::startMs), med(&Figures::bytesPerDown),
+                    med(&Figures::msPerDown), med(&Figures::userUsPerDown),
+                    med(&Figures::systemUsPerDown), med(&Figures::idleCpuS),
+                    med(&Figures::peakMiB));
     }
-    std::string cleanup = "rm -rf '" + home + "'";
-    return std::system(cleanup.c_str()) == 0 ? 0 : 0;
+    std::fflush(stdout);
+    std::error_code error;
+    std::filesystem::remove_all(scratch, error);
+    std::filesystem::remove_all(home, error);
+    return 0;
 }

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# MORVANTE beside vim -u NONE -N, nano and mcedit on the same 16,000-line T-MAIL.CTL,
-# each in a pseudo-terminal of 80 x 25: start to first screen, bytes and latency
-# per Down (2,000 of them), CPU while idle for 10 s, peak memory; medians of three
-# runs. Installs the three editors with apt-get when they are missing (as root, or
+# MORVANTE beside vim -u NONE -N, nano and mcedit on the same T-MAIL.CTL, each in a
+# pseudo-terminal of 80 x 25: start to first screen, bytes, latency and CPU per Down
+# (5,000 of them), CPU while idle for 10 s, peak memory; medians of three runs.
+# The set-up is a generated T-MAIL.CTL of 16,000 lines, or with "demo" the set-up of
+# examples/demo/ (296 lines; 250 Downs, which stay inside the file).
+# Installs the three editors with apt-get when they are missing (as root, or
 # through sudo), builds what it runs, prints a Markdown table.
-# Usage: bench/compare_editors.sh [BUILD-FOLDER] [RUNS]
+# Usage: bench/compare_editors.sh [BUILD-FOLDER] [RUNS] [demo]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-3}
+set_up=${3:-large}
 
 missing=()
 for pkg in vim nano mc; do
@@ -28,6 +31,12 @@ cmake --build "$build" -j "$(nproc)" --target morvante compare_editors >&2
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/compare-editors-XXXXXX")
 trap 'rm -rf "$folder"' EXIT
+if [ "$set_up" = demo ]; then
+    cp -r examples/demo/. "$folder"
+    echo "# the demo set-up: $(wc -l <"$folder/T-MAIL.CTL") lines; $runs runs each" >&2
+    "$build/bench/compare_editors" "$PWD/$build/morvante" "$folder" "$runs" 250 10
+    exit
+fi
 # 16,000 lines in sections of 50, as a large set-up is laid out: a header, keyword
 # lines, commented alternatives; the first line is a comment, so the section menu
 # starts with "Begin of File".
@@ -47,4 +56,4 @@ awk 'BEGIN {
 }' >"$folder/T-MAIL.CTL"
 
 echo "# $(wc -l <"$folder/T-MAIL.CTL") lines, $(wc -c <"$folder/T-MAIL.CTL") bytes; $runs runs each" >&2
-"$build/bench/compare_editors" "$PWD/$build/morvante" "$folder" "$runs" 2000 10
+"$build/bench/compare_editors" "$PWD/$build/morvante" "$folder" "$runs" 5000 10

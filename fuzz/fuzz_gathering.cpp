@@ -81,7 +81,7 @@ std::string upper(std::string_view text) {
 // GoldEd files under the path as addGoldEdFiles spells it.
 std::set<std::string> namesGiven(const EditFile& main, const char* goldEd) {
     std::set<std::string> names = {"T-MAIL.CTL", "EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
-    char value[sizeof valueBuffer];
+    char value[kLineValueSize];
     for (int32_t i = 0; i < main.count(); ++i)
         if (lineValue(main.lines[i], value, sizeof value)) names.insert(upper(value));
     std::string_view folder = goldEd;
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Every include line names a file that is listed, unless the disk lacks it, the
     // name does not fit, or the table is full.
-    char value[sizeof valueBuffer];
+    char value[kLineValueSize];
     for (int32_t i = 0; i < main.count(); ++i) {
         if (!platform::beginsWithIgnoringAsciiCase(main.lines[i], "include") ||
             !lineValue(main.lines[i], value, sizeof value))

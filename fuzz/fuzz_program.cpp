@@ -46,16 +46,22 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "app/main_routine.h"
+#include "app/program_end.h"
+#include "app/program_state.h"
+#include "app/settings_file.h"
 #include "doc/backup_name.h"
+#include "doc/edit_file.h"
 #include "doc/file_question.h"
+#include "doc/file_table.h"
 #include "fuzz/write_guard.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_text_mode.h"
 #include "platform/headless_backend.h"
 #include "platform/key_words.h"
-#include "program_reset.h"
+#include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
 namespace {

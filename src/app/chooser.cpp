@@ -13,37 +13,18 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
-ChooserEntry chooserEntries[kChooserEntries];
-int16_t chooserCount = 0;
-char chooserDirectory[130] = "";
-const char* chooserPattern = nullptr;
-char chooserResult[132] = "";
-char chooserSearch[15] = "              ";
-int16_t chooserSearchLength = 0;
-std::string chooserLongNames[kChooserEntries];
-
-ChooserList chooserList;
-
 namespace {
+
+// Global because a run has one chooser, open over the one screen at a time. Reset
+// by resetChooser, as every run of the program starts with it.
+Chooser theChooser;
 
 constexpr size_t kSearchWidth = 14;
 constexpr size_t kNameField = sizeof(ChooserEntry::name) - 1;  // 12 characters
 
-// Whether name begins with the first length characters typed, letters in either case.
-bool startsWithTyped(const char* name, size_t length) {
-    return platform::beginsWithIgnoringAsciiCase(name, std::string_view(chooserSearch, length));
-}
-
-// The name an entry stands for, whole even when its record holds it cut.
-const char* fullName(int index) {
-    const std::string& longName = chooserLongNames[index];
-    return longName.empty() ? chooserEntries[index].name : longName.c_str();
-}
-
-void clearSearch() {
-    std::memset(chooserSearch, ' ', kSearchWidth);
-    chooserSearch[kSearchWidth] = '\0';
-    chooserSearchLength = 0;
+// Whether name begins with the first length characters of typed, letters in either case.
+bool startsWithTyped(const char* name, const char* typed, size_t length) {
+    return platform::beginsWithIgnoringAsciiCase(name, std::string_view(typed, length));
 }
 
 struct Found {
@@ -70,20 +51,6 @@ bool isProgramName(const std::string& name) {
     return false;
 }
 
-// The directory to show, with its trailing "\"; false when it does not fit.
-bool setChooserDirectory(std::string dir) {
-    if (dir.empty() || dir.back() != '\\') dir += '\\';
-    if (dir.size() >= sizeof chooserDirectory) return false;
-    std::memcpy(chooserDirectory, dir.c_str(), dir.size() + 1);
-    return true;
-}
-
-// A drive's current directory, or its root when that path is too long to show.
-void showDriveDirectory(char drive) {
-    if (!setChooserDirectory(platform::currentDirectory(drive)))
-        setChooserDirectory(std::string{drive, ':', '\\'});
-}
-
 // A drive can be entered when its current directory can be listed. Letters with
 // nothing mapped behind them, A: and B: among them, cannot.
 bool driveReady(char drive) {
@@ -100,18 +67,51 @@ void showNotReadDrive(char drive) {
     closeWindow(w);
 }
 
-void appendDriveEntries() {
-    const int drives = platform::logicalDriveCount();
-    for (int n = 0; n < drives && chooserCount < kChooserEntries; ++n) {
-        ChooserEntry& e = chooserEntries[chooserCount];
-        std::snprintf(e.name, sizeof e.name, "[ %c: ]", 'A' + n);
-        e.attribute = kChooserDrive;
-        chooserLongNames[chooserCount].clear();
-        ++chooserCount;
-    }
+}  // namespace
+
+Chooser& chooser() {
+    return theChooser;
 }
 
-}  // namespace
+Chooser::Chooser() {
+    clearSearch();
+}
+
+const char* Chooser::fullName(int index) const {
+    const std::string& longName = longNames[index];
+    return longName.empty() ? entries[index].name : longName.c_str();
+}
+
+void Chooser::clearSearch() {
+    std::memset(search, ' ', kSearchWidth);
+    search[kSearchWidth] = '\0';
+    searchLength = 0;
+}
+
+// The directory to show, with its trailing "\"; false when it does not fit.
+bool Chooser::setDirectory(std::string dir) {
+    if (dir.empty() || dir.back() != '\\') dir += '\\';
+    if (dir.size() >= sizeof directory) return false;
+    std::memcpy(directory, dir.c_str(), dir.size() + 1);
+    return true;
+}
+
+// A drive's current directory, or its root when that path is too long to show.
+void Chooser::showDriveDirectory(char drive) {
+    if (!setDirectory(platform::currentDirectory(drive)))
+        setDirectory(std::string{drive, ':', '\\'});
+}
+
+void Chooser::appendDriveEntries() {
+    const int drives = platform::logicalDriveCount();
+    for (int n = 0; n < drives && count < kChooserEntries; ++n) {
+        ChooserEntry& e = entries[count];
+        std::snprintf(e.name, sizeof e.name, "[ %c: ]", 'A' + n);
+        e.attribute = kChooserDrive;
+        longNames[count].clear();
+        ++count;
+    }
+}
 
 // ---- the list ------------------------------------------------------------------------
 
@@ -121,7 +121,7 @@ void ChooserList::formatItem(const void* item, char* buffer) {
 }
 
 const void* ChooserList::itemAt(int32_t index) {
-    return &chooserEntries[index];
+    return &chooser_.entries[index];
 }
 
 namespace {
@@ -133,30 +133,31 @@ bool isSearchKey(int16_t key) {
 }  // namespace
 
 int16_t ChooserList::translateKey(int16_t key) {
+    Chooser& c = chooser_;
     if (key == keys::kCharEnter) {
-        clearSearch();
+        c.clearSearch();
         return keys::kCharEnter;
     }
     if (key == keys::kCharBackspace) {
-        if (chooserSearchLength == 0) return key;
-        chooserSearch[--chooserSearchLength] = ' ';
+        if (c.searchLength == 0) return key;
+        c.search[--c.searchLength] = ' ';
     } else if (isSearchKey(key)) {
-        if (chooserSearchLength == static_cast<int16_t>(kSearchWidth)) return key;
-        chooserSearch[chooserSearchLength++] = static_cast<char>(key);
+        if (c.searchLength == static_cast<int16_t>(kSearchWidth)) return key;
+        c.search[c.searchLength++] = static_cast<char>(key);
         if (findTypedName()) key = kListMoved;
     }
     // On the row below the list: the window's bottom frame when the list fills it.
-    putTextInWindow(0, static_cast<int16_t>(pageRows()), chooserSearch);
+    putTextInWindow(0, static_cast<int16_t>(pageRows()), c.search);
     return key;
 }
 
 bool ChooserList::findTypedName() {
     // The prefix ends at the first space typed.
+    const Chooser& c = chooser_;
     size_t length = 0;
-    while (length < static_cast<size_t>(chooserSearchLength) && chooserSearch[length] != ' ')
-        ++length;
+    while (length < static_cast<size_t>(c.searchLength) && c.search[length] != ' ') ++length;
     for (int i = 0; i < count(); ++i) {
-        if (!startsWithTyped(fullName(i), length)) continue;
+        if (!startsWithTyped(c.fullName(i), c.search, length)) continue;
         showAtTop(i);
         return true;
     }
@@ -165,10 +166,10 @@ bool ChooserList::findTypedName() {
 
 // ---- reading a directory -------------------------------------------------------------
 
-void readChooserDirectory(const char* directory) {
-    chooserCount = 0;
-    const std::string dir = directory;
-    const char* pattern = chooserPattern ? chooserPattern : "*.*";
+void Chooser::readDirectory(const char* path, const char* pattern) {
+    count = 0;
+    const std::string dir = path;
+    if (!pattern) pattern = "*.*";
     std::vector<Found> found;
     if (std::strcmp(pattern, kProgramFiles) == 0) {
         collect(dir + "*.*", found,
@@ -194,8 +195,8 @@ void readChooserDirectory(const char* directory) {
     if (found.size() > room) found.resize(room);
 
     for (const Found& f : found) {
-        ChooserEntry& e = chooserEntries[chooserCount];
-        std::string& longName = chooserLongNames[chooserCount];
+        ChooserEntry& e = entries[count];
+        std::string& longName = longNames[count];
         if (f.name.size() > kNameField) {
             std::snprintf(e.name, sizeof e.name, "%.11s~", f.name.c_str());
             longName = f.name;
@@ -204,42 +205,34 @@ void readChooserDirectory(const char* directory) {
             longName.clear();
         }
         e.attribute = f.attribute;
-        ++chooserCount;
+        ++count;
     }
 }
 
 // ---- the dialog ----------------------------------------------------------------------
 
-namespace {
-
-struct ChooserColours {
-    Attribute window, title, normal, bar;
-};
-
 // Shows the list of the current directory in a window sized to it; the entry
 // chosen (1-based), or 0 after Esc.
-int32_t runChooserWindow(const ChooserColours& colours) {
-    auto width = static_cast<int16_t>(std::strlen(chooserDirectory) + 4);
+int32_t Chooser::runWindow(const ChooserColours& colours) {
+    auto width = static_cast<int16_t>(std::strlen(directory) + 4);
     width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
-    const int16_t height = std::min<int16_t>(chooserCount, static_cast<int16_t>(screenRows - 4));
+    const int16_t height = std::min<int16_t>(count, static_cast<int16_t>(screenRows - 4));
     SavedWindow window =
         openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1, height + 2,
                    foregroundOf(colours.window), backgroundOf(colours.window), doubleFrame, 1);
-    drawWindowTitle(window, chooserDirectory, foregroundOf(colours.title),
-                    backgroundOf(colours.title));
+    drawWindowTitle(window, directory, foregroundOf(colours.title), backgroundOf(colours.title));
     const int16_t left = (width - 14) / 2 + 1;
-    chooserList.setup(left, 1, left + 13, height - 1, chooserEntries, sizeof(ChooserEntry),
-                      chooserCount);
-    chooserList.showAtTop(0);
-    chooserList.setColours(colours.bar, colours.normal);
-    const int32_t chosen = chooserList.run(0);
+    list.setup(left, 1, left + 13, height - 1, entries, sizeof(ChooserEntry), count);
+    list.showAtTop(0);
+    list.setColours(colours.bar, colours.normal);
+    const int32_t chosen = list.run(0);
     closeWindow(window);
     return chosen;
 }
 
 // A drive entry: its current directory when it can be read, else a message and
 // the same drive as before.
-void enterDrive(char letter, char& drive) {
+void Chooser::enterDrive(char letter, char& drive) {
     if (driveReady(letter))
         drive = letter;
     else
@@ -248,60 +241,56 @@ void enterDrive(char letter, char& drive) {
 }
 
 // A directory entry: ".." goes up, "." stays, any other goes down into it.
-void enterDirectory(const std::string& name) {
+void Chooser::enterDirectory(const std::string& name) {
     if (name == ".") return;
-    std::string dir = chooserDirectory;
+    std::string dir = directory;
     if (name == "..") {
         dir.pop_back();
         const size_t cut = dir.rfind('\\');
-        if (cut != std::string::npos) setChooserDirectory(dir.substr(0, cut + 1));
+        if (cut != std::string::npos) setDirectory(dir.substr(0, cut + 1));
     } else {
         // A path too long for the field is not entered.
-        setChooserDirectory(dir + name);
+        setDirectory(dir + name);
     }
 }
 
-// A file entry: its full name into chooserResult; false when it does not fit.
-bool takeFile(const std::string& name) {
-    const std::string result = chooserDirectory + name;
-    if (result.size() >= sizeof chooserResult) return false;
-    std::memcpy(chooserResult, result.c_str(), result.size() + 1);
-    return true;
-}
-
-}  // namespace
-
-const char* chooseFile(const char* pattern, Attribute windowColour, Attribute titleColour,
-                       Attribute normalColour, Attribute barColour) {
-    chooserPattern = pattern;
-    const ChooserColours colours{windowColour, titleColour, normalColour, barColour};
+std::optional<std::string> Chooser::choose(const char* pattern, const ChooserColours& colours) {
     // The chooser's own drive; the program's current drive never changes.
     char drive = platform::currentDrive();
     showDriveDirectory(drive);
 
     for (;;) {
-        readChooserDirectory(chooserDirectory);
+        readDirectory(directory, pattern);
         appendDriveEntries();
-        const int32_t chosen = runChooserWindow(colours);
-        if (chosen == 0) return nullptr;
+        const int32_t chosen = runWindow(colours);
+        if (chosen == 0) return std::nullopt;
         const int index = chosen - 1;
-        const ChooserEntry& entry = chooserEntries[index];
+        const ChooserEntry& entry = entries[index];
         if (entry.attribute == kChooserDrive) {
             enterDrive(entry.name[2], drive);
         } else if (entry.attribute & kChooserDirectory) {
             enterDirectory(fullName(index));
-        } else if (takeFile(fullName(index))) {
-            return chooserResult;
+        } else {
+            std::string file = std::string(directory) + fullName(index);
+            if (file.size() < kChosenNameSize) return file;
+            // A file whose full path does not fit: the same list again.
         }
-        // Otherwise (a file whose full path does not fit) the same list again.
     }
 }
 
-void resetChooser() {
-    chooserCount = 0;
-    chooserDirectory[0] = '\0';
-    chooserPattern = nullptr;
-    chooserResult[0] = '\0';
+void Chooser::reset() {
+    count = 0;
+    directory[0] = '\0';
     clearSearch();
-    for (std::string& s : chooserLongNames) s.clear();
+    for (std::string& s : longNames) s.clear();
+}
+
+std::optional<std::string> chooseFile(const char* pattern, Attribute windowColour,
+                                      Attribute titleColour, Attribute normalColour,
+                                      Attribute barColour) {
+    return theChooser.choose(pattern, {windowColour, titleColour, normalColour, barColour});
+}
+
+void resetChooser() {
+    theChooser.reset();
 }

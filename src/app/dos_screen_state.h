@@ -41,7 +41,8 @@ class DosScreenState {
     bool givenBack_ = false;
 };
 
-// The one object, between the first and the last step of the main routine.
+// The one object, between the first and the last step of the main routine; global
+// because the terminal's own screen, put back at every way out, exists once.
 extern DosScreenState* dosScreenState;
 
 // The banner's lines, as printed before the program takes the terminal.

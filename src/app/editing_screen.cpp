@@ -5,26 +5,14 @@
 
 #include "app/file_pick_list.h"
 #include "doc/file_table.h"
-#include "editor/pane_state.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
 namespace {
-
-enum EditorResult : int32_t {
-    kResultLeave = 1,
-    kResultSecondFile = 2,
-    kResultSwitchPane = 3,
-};
-
-// What run or resume gave back for a file that did not load: the editor has shown
-// its error box already.
-constexpr int32_t kResultNotLoaded = 0;
-
-// The view's last list row before a split, to give both files the full height back.
-int16_t paneBottom = 0;
 
 SavedWindow openPaneWindow(int16_t top, int16_t bottom) {
     return openWindow(1, top, screenColumns, bottom, slotForeground(kSlotEditBorder),
@@ -39,8 +27,9 @@ void writePaneTitle(const EditFile& file, int16_t row) {
 }
 
 void openFullPane(int pane) {
-    paneWindow[pane] = openPaneWindow(2, static_cast<int16_t>(screenRows - 1));
-    writePaneTitle(*paneFile[pane], 1);
+    Panes& panes = editorSession().panes;
+    panes.window[pane] = openPaneWindow(2, static_cast<int16_t>(screenRows - 1));
+    writePaneTitle(*panes.file[pane], 1);
 }
 
 // A file that was just split away from its full height keeps its bar visible.
@@ -59,79 +48,84 @@ void drawSeparator() {
 }
 
 void splitScreen() {
+    Panes& panes = editorSession().panes;
     const int16_t hr = halfRows;
-    twoPaneMode = 1;
-    closeWindow(paneWindow[activePane]);
-    paneWindow[activePane] = nullptr;
+    panes.twoPaneMode = 1;
+    closeWindow(panes.window[panes.active]);
+    panes.window[panes.active] = nullptr;
 
-    EditFile& upper = *paneFile[0];
-    EditFile& lower = *paneFile[1];
-    paneBottom = upper.y2();
-    upper.setBottom(static_cast<int16_t>(paneBottom - (hr - 1)));
-    paneWindow[0] = openPaneWindow(2, static_cast<int16_t>(screenRows - hr));
+    EditFile& upper = *panes.file[0];
+    EditFile& lower = *panes.file[1];
+    panes.fullBottom = upper.y2();
+    upper.setBottom(static_cast<int16_t>(panes.fullBottom - (hr - 1)));
+    panes.window[0] = openPaneWindow(2, static_cast<int16_t>(screenRows - hr));
     writePaneTitle(upper, 1);
-    selectWindowInterior(paneWindow[0]);
+    selectWindowInterior(panes.window[0]);
     upper.drawAll();
     keepBarInPane(upper);
 
     lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
-    paneWindow[1] =
+    panes.window[1] =
         openPaneWindow(static_cast<int16_t>(screenRows - hr), static_cast<int16_t>(screenRows - 1));
     writePaneTitle(lower, static_cast<int16_t>(screenRows - 2));
     drawSeparator();
-    selectWindowInterior(paneWindow[1]);
+    selectWindowInterior(panes.window[1]);
     lower.drawAll();
     keepBarInPane(lower);
 }
 
 // Result 1: the pane closes. Returns false when it was the last one.
 bool leavePane() {
-    const int other = 1 - activePane;
-    twoPaneMode = 0;
-    if (!paneFile[other]) {
-        closeWindow(paneWindow[activePane]);
-        paneWindow[activePane] = nullptr;
-        paneFile[activePane] = nullptr;
+    Panes& panes = editorSession().panes;
+    const int other = 1 - panes.active;
+    panes.twoPaneMode = 0;
+    if (!panes.file[other]) {
+        closeWindow(panes.window[panes.active]);
+        panes.window[panes.active] = nullptr;
+        panes.file[panes.active] = nullptr;
         return false;
     }
-    paneFile[0]->setBottom(paneBottom);
-    paneFile[1]->setBottom(paneBottom);
-    paneFile[activePane] = nullptr;
-    closeWindow(paneWindow[1]);
-    closeWindow(paneWindow[0]);
-    paneWindow[0] = paneWindow[1] = nullptr;
+    panes.file[0]->setBottom(panes.fullBottom);
+    panes.file[1]->setBottom(panes.fullBottom);
+    panes.file[panes.active] = nullptr;
+    closeWindow(panes.window[1]);
+    closeWindow(panes.window[0]);
+    panes.window[0] = panes.window[1] = nullptr;
     openFullPane(other);
-    activePane = static_cast<uint8_t>(other);
+    panes.active = static_cast<uint8_t>(other);
     return true;
 }
 
 // Result 2: a second file from the pick list. True when the screen was split and
 // the new file has the keyboard, so that it starts with run.
 bool openSecondFile() {
-    if (twoPaneMode) return false;
+    Panes& panes = editorSession().panes;
+    if (panes.twoPaneMode) return false;
     const int16_t k = pickFile();
     if (k == 0) return false;
-    const int other = 1 - activePane;
+    const int other = 1 - panes.active;
     EditFile* file = FileTable[k - 1];
-    if (file == paneFile[activePane]) return false;
+    if (file == panes.file[panes.active]) return false;
     if (!file->ensureLoaded()) return false;
-    paneFile[other] = file;
+    panes.file[other] = file;
     splitScreen();
-    activePane = static_cast<uint8_t>(other);
+    panes.active = static_cast<uint8_t>(other);
     return true;
 }
 
 // The first pane for entry k - 1; the loop ends with false when that pane is
 // closed again and no pane is left.
 bool editFromPick(int16_t k) {
-    paneFile[0] = FileTable[k - 1];
+    Panes& panes = editorSession().panes;
+    panes.file[0] = FileTable[k - 1];
     openFullPane(0);
-    selectWindowInterior(paneWindow[0]);
-    int32_t result = paneFile[activePane]->run(0);
+    selectWindowInterior(panes.window[0]);
+    int32_t result = panes.file[panes.active]->run(0);
     for (;;) {
         // A file that does not load gives back 0 on every attempt; asking it again
         // would never end, so its pane closes as if the user had left it.
-        if (result == kResultNotLoaded && paneFile[activePane]->notLoaded) result = kResultLeave;
+        if (result == kResultNotLoaded && panes.file[panes.active]->notLoaded)
+            result = kResultLeave;
         bool startNew = false;
         switch (result) {
             case kResultLeave:
@@ -141,22 +135,23 @@ bool editFromPick(int16_t k) {
                 startNew = openSecondFile();
                 break;
             case kResultSwitchPane:
-                if (twoPaneMode) activePane = static_cast<uint8_t>(1 - activePane);
+                if (panes.twoPaneMode) panes.active = static_cast<uint8_t>(1 - panes.active);
                 break;
             default:
                 break;
         }
-        selectWindowInterior(paneWindow[activePane]);
-        result = startNew ? paneFile[activePane]->run(0) : paneFile[activePane]->resume();
+        selectWindowInterior(panes.window[panes.active]);
+        result = startNew ? panes.file[panes.active]->run(0) : panes.file[panes.active]->resume();
     }
 }
 
 }  // namespace
 
 int16_t editFiles(int16_t picked) {
-    activePane = 0;
-    paneFile[0] = paneFile[1] = nullptr;
-    twoPaneMode = 0;
+    Panes& panes = editorSession().panes;
+    panes.active = 0;
+    panes.file[0] = panes.file[1] = nullptr;
+    panes.twoPaneMode = 0;
     for (;;) {
         const int16_t k = picked ? picked : pickFile();
         picked = 0;
@@ -166,6 +161,6 @@ int16_t editFiles(int16_t picked) {
         // Back to the main menu once a file was edited; back to the pick list when
         // the file picked could not be loaded.
         if (loaded || !FileTable[k - 1]->notLoaded) return 1;
-        activePane = 0;
+        panes.active = 0;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/chooser.h"
@@ -14,19 +15,20 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
-FilePickList filePickList;
-char pickNames[kFileTableSize][kPickNameSize];
-
 namespace {
 
 constexpr int kShortestWidth = 17;  // so that the title fits
 const uint8_t kQueuedEnter[] = {keys::kCharEnter};
 
-// Held here rather than on the stack, so that a reset can close it after the
-// program was ended from inside the list (Alt-X).
-SavedWindow pickWindow = nullptr;
+// Global because a run has one pick list, whose bar is kept from one pick to the
+// next. Put back by resetFilePickList.
+FilePickList pickList;
 
 }  // namespace
+
+FilePickList& filePickList() {
+    return pickList;
+}
 
 void FilePickList::formatItem(const void* item, char* buffer) {
     // Padded to two columns less than the list is wide; the longest name still
@@ -41,10 +43,9 @@ int16_t FilePickList::translateKey(int16_t key) {
 }
 
 const void* FilePickList::itemAt(int32_t index) {
-    static char text[kPickNameSize];
-    std::memcpy(text, items + static_cast<size_t>(index) * kPickNameSize, kPickNameSize);
-    text[std::min<int>(itemSize, kPickNameSize - 1)] = '\0';
-    return text;
+    std::memcpy(itemText_, items + static_cast<size_t>(index) * kPickNameSize, kPickNameSize);
+    itemText_[std::min<int>(itemSize, kPickNameSize - 1)] = '\0';
+    return itemText_;
 }
 
 void FilePickList::putBarOn(int32_t index) {
@@ -57,6 +58,7 @@ void FilePickList::keepPositionInList() {
 }
 
 int16_t pickFile() {
+    FilePickList& list = pickList;
     // The window's left frame edge, halfColumns - width / 2 - 2, stays on the screen: a
     // name wider than that (an absolute include line, a deep folder picked with F3)
     // is shown by its end.
@@ -65,33 +67,33 @@ int16_t pickFile() {
     for (int i = 0; i < fileCount; ++i) {
         const std::string shown = nameInRoom(FileTable[i]->fileName, static_cast<size_t>(widest));
         width = std::max(width, static_cast<int>(shown.size()));
-        std::snprintf(pickNames[i], kPickNameSize, "%s", shown.c_str());
+        std::snprintf(list.names[i], kPickNameSize, "%s", shown.c_str());
     }
     const int rows = std::min<int>(fileCount, screenRows - 6);
 
-    pickWindow =
+    list.window =
         openWindow(static_cast<int16_t>(halfColumns - width / 2 - 2),
                    static_cast<int16_t>(halfRows - rows / 2 - 1),
                    static_cast<int16_t>(halfColumns + width / 2 + 2),
                    static_cast<int16_t>(halfRows + rows / 2 + 1), slotForeground(kSlotMenuBorder),
                    slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    drawWindowTitle(pickWindow, " F3 - New File ", slotForeground(kSlotMenuTitle),
+    drawWindowTitle(list.window, " F3 - New File ", slotForeground(kSlotMenuTitle),
                     slotBackground(kSlotMenuTitle));
 
-    filePickList.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), pickNames,
-                       static_cast<uint16_t>(width + 1), fileCount);
-    filePickList.keepPositionInList();
-    filePickList.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    list.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), list.names,
+               static_cast<uint16_t>(width + 1), fileCount);
+    list.keepPositionInList();
+    list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);
     addKeyBinding(keys::kCharExtended, f3, addNewFile);
     enableKeyBinding(keys::kCharExtended, f3);
     const uint16_t countBefore = fileCount;
-    const int32_t chosen = filePickList.run(0);
+    const int32_t chosen = list.run(0);
     removeKeyBinding(keys::kCharExtended, f3);
-    closeWindow(pickWindow);
-    pickWindow = nullptr;
+    closeWindow(list.window);
+    list.window = nullptr;
 
     if (fileCount != countBefore) return static_cast<int16_t>(fileCount);
     return static_cast<int16_t>(chosen);
@@ -103,19 +105,17 @@ AddedFile addFileThroughChooser() {
         return {AddedFile::kTableFull, -1};
     }
     helpContext = kHelpFileChooser;
-    const char* chosen =
+    std::optional<std::string> chosen =
         chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                    ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return {AddedFile::kNothing, -1};
-    char name[sizeof chooserResult];
-    std::snprintf(name, sizeof name, "%s", chosen);
-    const int listed = findEntry(name);
+    const int listed = findEntry(chosen->c_str());
     if (listed >= 0) {
-        filePickList.putBarOn(listed);
+        pickList.putBarOn(listed);
         return {AddedFile::kListed, listed};
     }
-    if (!addFile(name)) return {AddedFile::kNothing, -1};
+    if (!addFile(chosen->data())) return {AddedFile::kNothing, -1};
     return {AddedFile::kAdded, fileCount - 1};
 }
 
@@ -126,7 +126,7 @@ void addNewFile() {
 }
 
 void resetFilePickList() {
-    closeWindow(pickWindow);
-    pickWindow = nullptr;
-    filePickList.showAtTop(0);
+    closeWindow(pickList.window);
+    pickList.window = nullptr;
+    pickList.showAtTop(0);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "doc/file_table.h"
+#include "screen/windows.h"
 #include "widgets/menu_list.h"
 
 constexpr int kPickNameSize = 80;
@@ -21,12 +22,20 @@ class FilePickList : public RecordList {
     void putBarOn(int32_t index);
     // The position brought into the list as it is set up now.
     void keepPositionInList();
+
+    // The records shown, refreshed from the FileTable names each time the list opens.
+    char names[kFileTableSize][kPickNameSize] = {};
+    // Held here rather than on the stack, so that a reset can close it after the
+    // program was ended from inside the list (Alt-X).
+    SavedWindow window = nullptr;
+
+  private:
+    // The text itemAt gives out, valid until its next call.
+    char itemText_[kPickNameSize] = {};
 };
 
-// Its position survives from one pick to the next.
-extern FilePickList filePickList;
-// The records shown, refreshed from the FileTable names each time the list opens.
-extern char pickNames[kFileTableSize][kPickNameSize];
+// The one pick list: its position survives from one pick to the next.
+FilePickList& filePickList();
 
 // The chosen entry numbered from 1, or 0 for Esc. A file added through F3 is the
 // one chosen.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/chooser.h"
 #include "app/dos_shell.h"
@@ -17,12 +19,11 @@
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
-char mainMenuTexts[kMainMenuItems][kMainMenuTextSize];
-RecordList mainMenu;
-SavedWindow mainMenuWindow = nullptr;
-InputField minSectionField;
-
 namespace {
+
+// Global because the menu stays open from start-up to the end. Put back by
+// resetMainMenu.
+MainMenu menu;
 
 // "─" is character 196; 18 of them make a separator.
 #define MENU_SEPARATOR "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
@@ -38,9 +39,9 @@ constexpr int16_t kLeft = 15, kTop = 4, kRight = 34, kBottom = 18;
 constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
 
 void openMenuWindow() {
-    mainMenuWindow = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
-                                slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    mainMenu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.window = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
+                             slotBackground(kSlotMenuBorder), doubleFrame, 1);
+    menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
 }
 
 // A file not listed yet is added, and only added; one listed already (under this
@@ -49,7 +50,7 @@ void newFile() {
     const AddedFile added = addFileThroughChooser();
     if (added.outcome != AddedFile::kListed) return;
     editFiles(static_cast<int16_t>(added.entry + 1));
-    selectWindowInterior(mainMenuWindow);
+    selectWindowInterior(menu.window);
 }
 
 void toggleBackups() {
@@ -62,26 +63,26 @@ void editMinSection() {
     settingsChanged = 1;  // even when Esc leaves the value as it was
     setCursorType(kCursorShown);
     helpContext = kHelpMinSection;
-    minSectionField.edit();
+    menu.minSectionField.edit();
     setCursorType(kCursorHidden);
     writeMainMenuValues();
 }
 
 void chooseShellProgram() {
     helpContext = kHelpShellChooser;
-    const char* chosen =
+    const std::optional<std::string> chosen =
         chooseFile(kProgramFiles, ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                    ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return;
     settingsChanged = 1;
-    std::snprintf(shellProgram, sizeof shellProgram, "%s", chosen);
+    std::snprintf(shellProgram, sizeof shellProgram, "%s", chosen->c_str());
     shellProgramSet = 1;
 }
 
 void changeColours() {
-    closeWindow(mainMenuWindow);
-    mainMenuWindow = nullptr;
+    closeWindow(menu.window);
+    menu.window = nullptr;
     colourDialog();
     openMenuWindow();  // the frame and the bar take the new colours at once
     settingsChanged = 1;
@@ -90,7 +91,7 @@ void changeColours() {
 // Item 1: the editing screen, then the menu's interior is the text window again.
 void editFilesItem() {
     editFiles();
-    selectWindowInterior(mainMenuWindow);
+    selectWindowInterior(menu.window);
 }
 
 using MenuAction = void (*)();
@@ -110,35 +111,39 @@ constexpr MenuEntry kActions[] = {
 
 }  // namespace
 
+MainMenu& mainMenu() {
+    return menu;
+}
+
 void openMainMenu() {
-    std::memcpy(mainMenuTexts, kMenuTexts, sizeof mainMenuTexts);
+    std::memcpy(menu.texts, kMenuTexts, sizeof menu.texts);
     openMenuWindow();
-    mainMenu.setup(1, 1, 18, kMainMenuItems, mainMenuTexts, kMainMenuTextSize, kMainMenuItems);
-    mainMenu.showAtTop(0);
-    mainMenu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.list.setup(1, 1, 18, kMainMenuItems, menu.texts, kMainMenuTextSize, kMainMenuItems);
+    menu.list.showAtTop(0);
+    menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
 }
 
 void setUpMinSectionField() {
-    minSectionField.clearFields();
-    minSectionField.addField({.x = 15,
-                              .y = 4,
-                              .width = 2,
-                              .fg = slotForeground(kSlotBottomString),
-                              .bg = slotBackground(kSlotBottomString)},
-                             numberValue(&minSection, -32767, 32767));
+    menu.minSectionField.clearFields();
+    menu.minSectionField.addField({.x = 15,
+                                   .y = 4,
+                                   .width = 2,
+                                   .fg = slotForeground(kSlotBottomString),
+                                   .bg = slotBackground(kSlotBottomString)},
+                                  numberValue(&minSection, -32767, 32767));
 }
 
 void writeMainMenuValues() {
-    std::memcpy(&mainMenuTexts[kMenuBakFiles - 1][kValueColumn], noBackups ? "NO " : "YES", 3);
+    std::memcpy(&menu.texts[kMenuBakFiles - 1][kValueColumn], noBackups ? "NO " : "YES", 3);
     char value[8];
     std::snprintf(value, sizeof value, "%2i", minSection);
-    std::memcpy(&mainMenuTexts[kMenuMinSection - 1][kValueColumn], value, 2);
+    std::memcpy(&menu.texts[kMenuMinSection - 1][kValueColumn], value, 2);
 }
 
 void runMainMenu() {
     for (;;) {
         helpContext = kHelpMainMenu;
-        const int32_t item = mainMenu.run(0);
+        const int32_t item = menu.list.run(0);
         if (item == kMenuLeft || item == kMenuExit) return;
         for (const MenuEntry& entry : kActions) {
             if (entry.item == item) {
@@ -151,7 +156,7 @@ void runMainMenu() {
 }
 
 void resetMainMenu() {
-    if (mainMenuWindow) closeWindow(mainMenuWindow);
-    mainMenuWindow = nullptr;
-    minSectionField.clearFields();
+    if (menu.window) closeWindow(menu.window);
+    menu.window = nullptr;
+    menu.minSectionField.clearFields();
 }

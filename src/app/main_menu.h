@@ -26,12 +26,17 @@ enum MainMenuItem : int32_t {
     kMenuExit = 13,
 };
 
-// The texts are the menu's own storage: items 3 and 4 show the values in place.
-extern char mainMenuTexts[kMainMenuItems][kMainMenuTextSize];
-extern RecordList mainMenu;
-extern SavedWindow mainMenuWindow;
-// One integer field over minSection where item 4 shows its value.
-extern InputField minSectionField;
+struct MainMenu {
+    // The texts are the menu's own storage: items 3 and 4 show the values in place.
+    char texts[kMainMenuItems][kMainMenuTextSize] = {};
+    RecordList list;
+    SavedWindow window = nullptr;
+    // One integer field over minSection where item 4 shows its value.
+    InputField minSectionField;
+};
+
+// The one main menu.
+MainMenu& mainMenu();
 
 // Opens the menu's window (15, 4)-(34, 18) and sets up the list in it, the texts
 // fresh, the bar on the first item.

@@ -5,6 +5,7 @@
 #include "app/dos_screen_state.h"
 
 namespace {
+// Global because the program ends once, from wherever Alt-X or a signal arrives.
 ProgramEndHandler endHandler = nullptr;
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
+// Global: the settings, read once from the settings file and written at the end.
 char shellProgram[132] = "";
 char goldEdPath[132] = "";
 uint8_t settingsChanged = 0;

@@ -14,10 +14,17 @@
 #include "screen/user_screen.h"
 #include "screen/windows.h"
 
-uint8_t shuttingDown = 0;
-uint8_t fileLeftUnwritten = 0;
-
 namespace {
+
+struct EndState {
+    // Set while (and after) the end sequence runs: an Alt-X pressed during its
+    // questions must not start it a second time over entries already released.
+    bool shuttingDown = false;
+    // Set when a changed file could not be written at the end.
+    bool fileLeftUnwritten = false;
+};
+// Global because the program ends once. Reset by resetShutDown.
+EndState endState;
 
 int askTryAgain(const EditFile& file) {
     const std::string text =
@@ -32,7 +39,7 @@ int askTryAgain(const EditFile& file) {
 // The lines of a file that could not be written go beside it, and the user learns
 // where, now and again after the screen has been given back.
 void keepEmergencyCopy(EditFile& file) {
-    fileLeftUnwritten = 1;
+    endState.fileLeftUnwritten = true;
     std::string copy;
     std::string note;
     if (file.writeEmergencyCopy(&copy)) {
@@ -47,8 +54,8 @@ void keepEmergencyCopy(EditFile& file) {
 }  // namespace
 
 void shutDown() {
-    if (shuttingDown) return;
-    shuttingDown = 1;
+    if (endState.shuttingDown) return;
+    endState.shuttingDown = true;
     for (int i = 0; i < fileCount; ++i) {
         EditFile& file = *FileTable[i];
         while (!file.saveAndRelease()) {
@@ -66,13 +73,13 @@ void shutDown() {
 }
 
 void exitWithSave() {
-    if (shuttingDown) return;
+    if (endState.shuttingDown) return;
     shutDown();
     endProgram(exitStatus());
 }
 
 int exitStatus() {
-    if (fileLeftUnwritten) return kExitFileNotWritten;
+    if (endState.fileLeftUnwritten) return kExitFileNotWritten;
     return anyFileSaved ? kExitFileWritten : kExitNothingWritten;
 }
 
@@ -92,6 +99,5 @@ void writeEmergencyCopies() {
 }
 
 void resetShutDown() {
-    shuttingDown = 0;
-    fileLeftUnwritten = 0;
+    endState = EndState{};
 }

@@ -2,14 +2,6 @@
 // and what happens when the program is made to end without asking.
 #pragma once
 
-#include <cstdint>
-
-// Set while (and after) the end sequence runs: an Alt-X pressed during its
-// questions must not start it a second time over entries already released.
-extern uint8_t shuttingDown;
-// Set when a changed file could not be written at the end.
-extern uint8_t fileLeftUnwritten;
-
 // Offers every FileTable entry for saving, releases the table, writes the settings
 // when they changed. A file that cannot be written is offered again; when the user
 // declines, or will not overwrite a file changed on disk since it was read, its
@@ -27,5 +19,5 @@ int exitStatus();
 // it, the files themselves untouched, and one line per file tells the user.
 void writeEmergencyCopies();
 
-// Both flags cleared (tests start here).
+// The end sequence as before it first runs (tests start here).
 void resetShutDown();

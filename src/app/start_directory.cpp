@@ -4,6 +4,7 @@
 
 #include "platform/dos_drives.h"
 
+// Global because the process starts in one directory.
 char startDirectory[132] = "";
 
 void initStartDirectory() {

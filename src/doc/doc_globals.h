@@ -7,3 +7,6 @@
 extern uint8_t noBackups;
 // Set when a file was written at the end; becomes the exit status.
 extern uint8_t anyFileSaved;
+
+// Both flags cleared, as before the program first starts.
+void resetDocumentFlags();

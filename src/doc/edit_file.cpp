@@ -61,7 +61,10 @@ void EditFile::paintRow(int16_t row, Attribute attr) {
 
 void EditFile::formatItem(const void* item, char* buffer) {
     const char* text = item ? static_cast<const char*>(item) : "";
-    std::snprintf(buffer, kRowWidth + 1, "%-*.*s", kRowWidth, kRowWidth, text);
+    const size_t length = strnlen(text, kRowWidth);
+    std::memcpy(buffer, text, length);
+    std::memset(buffer + length, ' ', kRowWidth - length);
+    buffer[kRowWidth] = '\0';
 }
 
 int16_t EditFile::translateKey(int16_t key) {

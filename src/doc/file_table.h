@@ -20,8 +20,8 @@ extern EditFile* FileTable[kFileTableSize];
 using FileEntryMaker = EditFile* (*)();
 // Entries 0 .. fileCount - 1 are in use, in the order they were added.
 extern uint16_t fileCount;
-// The file name that keywordValue and addIncludeFiles take from a line.
-extern char valueBuffer[256];
+// Room for the value a keyword or include line gives (a file name), with its NUL.
+constexpr size_t kLineValueSize = 256;
 
 // Builds the table's entries with make, or the EditFile constructor when make is
 // null (an existing table is released first). 0 when memory ran out, with nothing
@@ -59,9 +59,10 @@ void showFileTableFull();
 int lineValue(const char* line, char* buffer, size_t size);
 
 // The value of the first line of entry 0 that begins with keyword (compared
-// case-sensitively over the keyword's length; commented lines never match), in
-// valueBuffer; null when no line matches or that line has no value.
-const char* keywordValue(const char* keyword);
+// case-sensitively over the keyword's length; commented lines never match), as
+// lineValue takes it with kLineValueSize; empty when no line matches or that line
+// has no value.
+std::string keywordValue(const char* keyword);
 // Adds the file named by every line of the entry that begins with "include", in any
 // letter case.
 void addIncludeFiles(int entry);

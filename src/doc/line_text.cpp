@@ -17,9 +17,10 @@ char* newLineTextFromFile(std::string_view physicalLine) {
     if (const void* nul = std::memchr(physicalLine.data(), '\0', physicalLine.size()))
         physicalLine = physicalLine.substr(0, static_cast<const char*>(nul) - physicalLine.data());
 
+    if (!std::memchr(physicalLine.data(), '\t', physicalLine.size()))
+        return newLineText(physicalLine);
     size_t tabs = 0;
     for (char c : physicalLine) tabs += c == '\t';
-    if (tabs == 0) return newLineText(physicalLine);
 
     const size_t length = physicalLine.size() + tabs * 7;
     auto* line = new (std::nothrow) char[length + 2];

@@ -7,11 +7,9 @@
 
 #include "doc/edit_file.h"
 #include "doc/line_text.h"
+#include "editor/editor_state.h"
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
-
-char* clipboard[kClipboardSize] = {};
-int16_t clipboardCount = -1;
 
 namespace {
 
@@ -31,11 +29,12 @@ char* copyOf(const char* line) {
 }  // namespace
 
 void clearClipboard() {
-    for (int16_t i = 0; i < clipboardCount; ++i) {
-        freeLineText(clipboard[i]);
-        clipboard[i] = nullptr;
+    Clipboard& clipboard = editorSession().clipboard;
+    for (int16_t i = 0; i < clipboard.count; ++i) {
+        freeLineText(clipboard.lines[i]);
+        clipboard.lines[i] = nullptr;
     }
-    clipboardCount = -1;
+    clipboard.count = -1;
 }
 
 int16_t markBlock(EditFile& view, int16_t) {
@@ -61,26 +60,28 @@ int16_t copyBlock(EditFile& view, int16_t key) {
     // that still exist are copied.
     const int32_t first = view.blockStart > 0 ? view.blockStart : 0;
     const int32_t last = view.blockEnd < view.count() ? view.blockEnd : view.count() - 1;
+    Clipboard& clipboard = editorSession().clipboard;
     int16_t copied = 0;
     for (int32_t i = first; i <= last; ++i) {
         char* line = copyOf(view.lines[i]);
         if (!line) {
-            clipboardCount = copied;
+            clipboard.count = copied;
             clearClipboard();
             showMessageBox("  Not enough memory", kMessageLeft, kMessageRight);
             return key;
         }
-        clipboard[copied++] = line;
+        clipboard.lines[copied++] = line;
     }
-    if (copied > 0) clipboardCount = copied;
+    if (copied > 0) clipboard.count = copied;
     return key;
 }
 
 int16_t pasteBlock(EditFile& view, int16_t key) {
-    if (clipboardCount <= 0) return key;
+    const Clipboard& clipboard = editorSession().clipboard;
+    if (clipboard.count <= 0) return key;
     std::string_view texts[kClipboardSize];
-    for (int16_t k = 0; k < clipboardCount; ++k) texts[k] = clipboard[k];
-    const std::span<const std::string_view> copies(texts, static_cast<size_t>(clipboardCount));
+    for (int16_t k = 0; k < clipboard.count; ++k) texts[k] = clipboard.lines[k];
+    const std::span<const std::string_view> copies(texts, static_cast<size_t>(clipboard.count));
     // The store makes every copy before the document changes, so running out of
     // memory leaves it as it was.
     if (!view.lines.insert(view.current(), copies)) return key;

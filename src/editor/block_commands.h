@@ -10,11 +10,14 @@ class EditFile;
 // The most lines the clipboard holds.
 constexpr int32_t kClipboardSize = 500;
 
-// The copied lines, owned, and their number (-1 when empty).
-extern char* clipboard[kClipboardSize];
-extern int16_t clipboardCount;
+// The copied lines, owned, and their number (-1 when empty). It lives in the
+// editor's session (editor_state.h).
+struct Clipboard {
+    char* lines[kClipboardSize] = {};
+    int16_t count = -1;
+};
 
-// Frees the clipboard's lines; it is empty afterwards.
+// Frees the session clipboard's lines; it is empty afterwards.
 void clearClipboard();
 
 int16_t markBlock(EditFile& view, int16_t key);

@@ -7,7 +7,6 @@
 #include "editor/line_edit.h"
 #include "editor/move_commands.h"
 #include "editor/pane_commands.h"
-#include "editor/pane_state.h"
 #include "editor/scan_code_viewer.h"
 #include "editor/search_commands.h"
 #include "editor/sync_commands.h"
@@ -23,6 +22,12 @@ int16_t ignoreKey(EditFile&, int16_t) {
     return kListHandled;
 }
 
+// Most commands act on the key's number alone.
+template <int16_t (*handler)(EditFile&, int16_t)>
+int16_t onNumber(EditFile& view, CommandKey key) {
+    return handler(view, key.number);
+}
+
 struct Command {
     uint8_t key;  // character or scan code: a character with a listed code acts alike
     CommandHandler handler;
@@ -31,35 +36,35 @@ struct Command {
 // The table of the editor. Keys not listed go to the list loop unchanged (Esc ends
 // it, PgUp and PgDn page).
 constexpr Command kCommands[] = {
-    {keys::kCharCtrlEnter, openIncludeFileCommand},
-    {keys::kCharEnter, editCurrentLine},
-    {keys::kCharSpace, switchComment},
-    {keys::kCharKeypadDown, moveDown},
-    {keys::kCharKeypadUp, moveUp},
-    {scanOf(keys::kF1), ignoreKey},  // the character ";": F1 itself is a global key
-    {scanOf(keys::kF3), askForOtherPane},
-    {scanOf(keys::kF4), markBlock},
-    {scanOf(keys::kF5), goToLine},
-    {scanOf(keys::kF6), showScanCode},
-    {scanOf(keys::kF7), search},
-    {scanOf(keys::kF8), syncOtherPaneCommand},
-    {scanOf(keys::kHome), barToPageTop},
-    {scanOf(keys::kUp), moveUp},
-    {scanOf(keys::kEnd), barToPageBottom},
-    {scanOf(keys::kDown), moveDown},
+    {keys::kCharCtrlEnter, onNumber<openIncludeFileCommand>},
+    {keys::kCharEnter, onNumber<editCurrentLine>},
+    {keys::kCharSpace, onNumber<switchComment>},
+    {keys::kCharKeypadDown, onNumber<moveDown>},
+    {keys::kCharKeypadUp, onNumber<moveUp>},
+    {scanOf(keys::kF1), onNumber<ignoreKey>},  // the character ";": F1 itself is a global key
+    {scanOf(keys::kF3), onNumber<askForOtherPane>},
+    {scanOf(keys::kF4), onNumber<markBlock>},
+    {scanOf(keys::kF5), onNumber<goToLine>},
+    {scanOf(keys::kF6), onNumber<showScanCode>},
+    {scanOf(keys::kF7), onNumber<search>},
+    {scanOf(keys::kF8), onNumber<syncOtherPaneCommand>},
+    {scanOf(keys::kHome), onNumber<barToPageTop>},
+    {scanOf(keys::kUp), onNumber<moveUp>},
+    {scanOf(keys::kEnd), onNumber<barToPageBottom>},
+    {scanOf(keys::kDown), onNumber<moveDown>},
     {scanOf(keys::kIns), insertLine},
-    {scanOf(keys::kDel), deleteLine},
-    {scanOf(keys::kShiftF4), pasteBlock},
-    {scanOf(keys::kShiftF7), continueSearch},
-    {scanOf(keys::kCtrlF8), switchSyncCommented},
-    {scanOf(keys::kAltF4), copyBlock},
-    {scanOf(keys::kAltF8), switchAutoSync},
-    {scanOf(keys::kCtrlEnd), toLastLine},
-    {scanOf(keys::kCtrlPgDn), nextSection},
-    {scanOf(keys::kCtrlHome), toFirstLine},
-    {scanOf(keys::kCtrlPgUp), previousSection},
+    {scanOf(keys::kDel), onNumber<deleteLine>},
+    {scanOf(keys::kShiftF4), onNumber<pasteBlock>},
+    {scanOf(keys::kShiftF7), onNumber<continueSearch>},
+    {scanOf(keys::kCtrlF8), onNumber<switchSyncCommented>},
+    {scanOf(keys::kAltF4), onNumber<copyBlock>},
+    {scanOf(keys::kAltF8), onNumber<switchAutoSync>},
+    {scanOf(keys::kCtrlEnd), onNumber<toLastLine>},
+    {scanOf(keys::kCtrlPgDn), onNumber<nextSection>},
+    {scanOf(keys::kCtrlHome), onNumber<toFirstLine>},
+    {scanOf(keys::kCtrlPgUp), onNumber<previousSection>},
     {scanOf(keys::kCtrlIns), insertLine},
-    {keys::kCharMouseClick, mouseClick},
+    {keys::kCharMouseClick, onNumber<mouseClick>},
 };
 
 }  // namespace
@@ -70,12 +75,11 @@ CommandHandler commandFor(int16_t key) {
     return nullptr;
 }
 
-int16_t dispatchCommand(EditFile& view, int16_t key) {
-    editorResult = 1;
-    const CommandHandler handler = commandFor(key);
-    const int16_t command = handler ? handler(view, key) : key;
+int16_t dispatchCommand(EditFile& view, CommandKey key) {
+    const CommandHandler handler = commandFor(key.number);
+    const int16_t command = handler ? handler(view, key) : key.number;
     // Queued once the command is done: a window the command opens (a field, a
     // message, the scan-code viewer, an include file) would take the F8 as its key.
-    queueAutoSync(key);
+    queueAutoSync(key.number);
     return command;
 }

@@ -1,4 +1,5 @@
 #include "editor/editor_settings.h"
 
+// Global: settings, read once from the settings file and written at the end.
 int16_t minSection = 4;
 uint8_t syncCommented = 1;

@@ -1,16 +1,29 @@
 #include "editor/editor_state.h"
 
-#include "editor/block_commands.h"
-#include "editor/goto_line_command.h"
-#include "editor/search_commands.h"
+#include <cstring>
 
-uint8_t sectionDisplayOff = 0;
-uint8_t autoSync = 0;
+namespace {
+
+// Global because the panes, the clipboard and the fields last from one editing run
+// to the next while the program runs. Put back by resetEditorState.
+EditorSession session;
+
+}  // namespace
+
+EditorSession& editorSession() {
+    return session;
+}
 
 void resetEditorState() {
-    sectionDisplayOff = 0;
-    autoSync = 0;
+    session.panes = Panes{};
     clearClipboard();
-    searchText[0] = '\0';
-    gotoLineNumber = 0;
+    session.sectionDisplayOff = 0;
+    session.autoSync = 0;
+    session.includeDepth = 0;
+    session.searchText[0] = '\0';
+    session.gotoLineNumber = 0;
+    std::memset(session.lineEditText, 0, sizeof session.lineEditText);
+    session.searchField.clearFields();
+    session.gotoLineField.clearFields();
+    session.lineEditField.clearFields();
 }

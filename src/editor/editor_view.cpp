@@ -10,7 +10,6 @@
 #include "editor/command_table.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
-#include "editor/pane_state.h"
 #include "editor/section_list.h"
 #include "editor/sections.h"
 #include "platform/key_words.h"
@@ -37,7 +36,7 @@ int16_t interiorTop() {
 
 // A view drawn below the separator is the lower pane of a split screen.
 bool drawnInLowerPane() {
-    return twoPaneMode && interiorTop() > separatorRow();
+    return editorSession().panes.twoPaneMode && interiorTop() > separatorRow();
 }
 
 }  // namespace
@@ -50,15 +49,14 @@ int32_t EditorView::run(int32_t start) {
     if (!ensureLoaded()) return 0;
     for (;;) {
         sectionCount = countSections(*this);
-        sectionDisplayOff = 0;
+        editorSession().sectionDisplayOff = 0;
         std::unique_ptr<SectionRecord[]> table;
         if (sectionCount >= minSection) table.reset(new (std::nothrow) SectionRecord[sectionCount]);
         if (!table) {
             // Too few sections for a menu (or no memory for one): straight to the lines.
-            sectionDisplayOff = 1;
+            editorSession().sectionDisplayOff = 1;
             helpContext = kHelpEditor;
-            EditFile::run(start);
-            return editorResult;
+            return runLines(start);
         }
         fillSectionTable(*this, table.get());
         sectionTable = table.get();
@@ -72,9 +70,10 @@ int32_t EditorView::run(int32_t start) {
         showAtTop(line > 0 ? line - 1 : 0);
         computePageRows();
         normalise();
+        ending_ = kResultLeave;
         const int32_t result = EditFile::run(0);
         sectionTable = nullptr;
-        if (result != 0) return editorResult;
+        if (result != 0) return ending_;
         // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
     }
 }
@@ -83,8 +82,13 @@ int32_t EditorView::resume() {
     if (!ensureLoaded()) return 0;
     // The pick list or an error box may have had the keyboard since the last run.
     helpContext = kHelpEditor;
-    EditFile::run(0);
-    return editorResult;
+    return runLines(0);
+}
+
+EditorResult EditorView::runLines(int32_t start) {
+    ending_ = kResultLeave;
+    EditFile::run(start);
+    return ending_;
 }
 
 bool EditorView::inBlock(int32_t index) const {
@@ -130,7 +134,7 @@ void EditorView::paintFrameTexts() {
     std::snprintf(text, sizeof text, "[%c]", modified ? '*' : ' ');
     putText(static_cast<int16_t>(screenColumns - 6), counterRow, text, infoFg, infoBg);
 
-    if (sectionDisplayOff) return;
+    if (editorSession().sectionDisplayOff) return;
     const int16_t nameRow =
         lower ? static_cast<int16_t>(screenRows - 2) : static_cast<int16_t>(interiorTop() - 1);
     char rule[kNameRule + 2];
@@ -164,9 +168,13 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
 }
 
 int16_t EditorView::translateKey(int16_t key) {
-    const int16_t command = dispatchCommand(*this, key);
-    // Enter ends the loop here (F3): nothing is left to redraw.
-    if (command != keys::kCharEnter && blockState == 2) {
+    const int16_t command = dispatchCommand(*this, {key, lastEvent().isExtended()});
+    if (command == kCommandSecondFile || command == kCommandSwitchPane) {
+        ending_ = command == kCommandSecondFile ? kResultSecondFile : kResultSwitchPane;
+        // Enter ends the list loop: nothing is left to redraw.
+        return keys::kCharEnter;
+    }
+    if (blockState == 2) {
         followBlock();
         // Forces the loop to redraw every row, so that the block's colours follow the bar.
         redrawAllRows();

@@ -8,14 +8,21 @@
 
 #include "doc/edit_file.h"
 
+// What run and resume give back to the editing screen.
+enum EditorResult : int32_t {
+    kResultNotLoaded = 0,   // the file could not be loaded; an error box was shown
+    kResultLeave = 1,       // the user left the pane (Esc)
+    kResultSecondFile = 2,  // F3 with one pane: open a second file
+    kResultSwitchPane = 3,  // F3 with two panes: the other pane has the keyboard
+};
+
 class EditorView : public EditFile {
   public:
     EditorView() = default;
 
     // Loads the file if needed, shows the section menu when the file has at least
-    // minSection sections, then runs the editing loop. 0 when the file could not
-    // be loaded (an error box has been shown), otherwise editorResult: 1 the user
-    // left (Esc), 2 open a second file, 3 switch panes.
+    // minSection sections, then runs the editing loop. An EditorResult: how the
+    // loop ended, or kResultNotLoaded.
     int32_t run(int32_t start) override;
     // Colours the row for its line, then draws it.
     void drawItem(int16_t row, int32_t index) override;
@@ -41,6 +48,11 @@ class EditorView : public EditFile {
   private:
     // The section name and the other frame texts of the current line.
     void paintFrameTexts();
+    // The editing loop from start; how it ended.
+    EditorResult runLines(int32_t start);
+
+    // What the running loop ends with, unless a command asks for more.
+    EditorResult ending_ = kResultLeave;
 };
 
 // The FileTable's maker: every entry is an EditorView. Null when memory ran out.

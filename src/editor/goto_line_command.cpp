@@ -1,12 +1,11 @@
 #include "editor/goto_line_command.h"
 
 #include "doc/edit_file.h"
+#include "editor/editor_state.h"
 #include "editor/tool_field.h"
 #include "screen/colour_scheme.h"
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
-
-int16_t gotoLineNumber = 0;
 
 namespace {
 
@@ -16,10 +15,11 @@ constexpr int16_t kLowest = -32767, kHighest = 32767;
 }  // namespace
 
 InputField& gotoLineField() {
-    static InputField field;
+    EditorSession& session = editorSession();
+    InputField& field = session.gotoLineField;
     if (!field.firstField)
         field.addField({.x = 1, .y = 1, .width = kFieldWidth},
-                       numberValue(&gotoLineNumber, kLowest, kHighest));
+                       numberValue(&session.gotoLineNumber, kLowest, kHighest));
     return field;
 }
 
@@ -28,6 +28,6 @@ int16_t goToLine(EditFile& view, int16_t key) {
         editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
-    view.showAtTop(gotoLineNumber - 1);
+    view.showAtTop(editorSession().gotoLineNumber - 1);
     return kListMoved;
 }

@@ -6,11 +6,8 @@
 class EditFile;
 class InputField;
 
-// The go-to field's value: the last number entered.
-extern int16_t gotoLineNumber;
-
-// The go-to field: a number field over gotoLineNumber at (1, 1) of its window,
-// 10 wide, -32767 to 32767. Built on first use.
+// The go-to field: a number field over the session's gotoLineNumber at (1, 1) of
+// its window, 10 wide, -32767 to 32767. Built on first use.
 InputField& gotoLineField();
 
 int16_t goToLine(EditFile& view, int16_t key);

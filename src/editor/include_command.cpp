@@ -22,8 +22,6 @@ constexpr std::string_view kFileWords[] = {"include",     "Modem",    "Freq_Dir"
 constexpr int16_t kTitleColumn = 4;
 constexpr int16_t kTitleRow = 1;
 
-int includeDepth = 0;
-
 bool beginsWithWord(const char* line, std::string_view word) {
     if (!platform::beginsWithIgnoringAsciiCase(line, word)) return false;
     // "ModemAnswer Auto" sets a modem option; it names no file.
@@ -48,18 +46,19 @@ void editOverPanes(EditFile& file) {
                                     slotForeground(kSlotEditBorder),
                                     slotBackground(kSlotEditBorder), doubleFrame, 0);
     writeTitle(file.fileName);
-    const uint8_t keptSectionDisplay = sectionDisplayOff;
+    const uint8_t keptSectionDisplay = editorSession().sectionDisplayOff;
     const uint8_t keptHelp = helpContext;
     const int16_t keptBottom = file.y2();
     // Every file is made with the full-height pane's rectangle.
     file.setBottom(static_cast<int16_t>(screenRows - 4));
 
-    ++includeDepth;
+    int& depth = editorSession().includeDepth;
+    ++depth;
     file.run(0);
-    --includeDepth;
+    --depth;
 
     file.setBottom(keptBottom);
-    sectionDisplayOff = keptSectionDisplay;
+    editorSession().sectionDisplayOff = keptSectionDisplay;
     helpContext = keptHelp;
     closeWindow(window);
     if (&file == otherPaneFile()) {
@@ -80,7 +79,7 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || FileTable[0] != &view) return key;
     if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
-    char name[sizeof valueBuffer];
+    char name[kLineValueSize];
     if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
     platform::asciiUpperInPlace(name);
     int entry = findEntry(name);
@@ -101,5 +100,5 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
 }
 
 bool includeWindowOpen() {
-    return includeDepth > 0;
+    return editorSession().includeDepth > 0;
 }

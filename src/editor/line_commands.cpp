@@ -27,13 +27,14 @@ int16_t switchComment(EditFile& view, int16_t) {
     return kListHandled;
 }
 
-int16_t insertLine(EditFile& view, int16_t key) {
+int16_t insertLine(EditFile& view, CommandKey key) {
     // The keyboard flipped its Insert state for this key, but here Ins inserts a
     // line: flip it back so the Ins/Ovr state stays. A typed character with the
     // same number (R) never flipped it, so it is left alone.
-    if (lastChar == keys::kCharExtended) undoInsertToggle();
+    if (key.extended) undoInsertToggle();
     const bool empty = (keyboardFlags() & platform::kCtrlDown) != 0;
-    if (!view.lines.insert(view.current(), empty ? "" : view.lines[view.current()])) return key;
+    if (!view.lines.insert(view.current(), empty ? "" : view.lines[view.current()]))
+        return key.number;
     view.drawAll();
     return kListMoved;
 }

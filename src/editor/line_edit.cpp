@@ -5,6 +5,7 @@
 
 #include "doc/edit_file.h"
 #include "editor/block_commands.h"
+#include "editor/editor_state.h"
 #include "editor/sound_of_player.h"
 #include "editor/tool_field.h"
 #include "platform/key_words.h"
@@ -16,8 +17,6 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
-char lineEditBuffer[kLineEditWidth + 1];
-
 namespace {
 
 constexpr int16_t kShownColumns = 78;
@@ -25,10 +24,11 @@ constexpr int16_t kShownColumns = 78;
 }  // namespace
 
 InputField& lineEditField() {
-    static InputField field;
+    EditorSession& session = editorSession();
+    InputField& field = session.lineEditField;
     if (!field.firstField)
         field.addField({.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
-                       textValue(lineEditBuffer));
+                       textValue(session.lineEditText));
     return field;
 }
 
@@ -54,7 +54,8 @@ int editLine(EditFile& file, int32_t index) {
     const TextInfo pane = getTextInfo();
     const auto row = static_cast<int16_t>(pane.windowTop + file.y1() + file.barRow() - 2);
     setWindow(2, row, screenColumns, row);
-    std::strcpy(lineEditBuffer, old);
+    char* text = editorSession().lineEditText;
+    std::strcpy(text, old);
 
     InputField& field = lineEditField();
     colourToolField(field, kSlotEditString);
@@ -65,8 +66,8 @@ int editLine(EditFile& file, int32_t index) {
 
     int stored = 0;
     if (result != kFieldEsc) {
-        cutBlankFilling(lineEditBuffer);
-        if (file.lines.replace(index, lineEditBuffer))
+        cutBlankFilling(text);
+        if (file.lines.replace(index, text))
             stored = 1;
         else
             showErrorBox(" Not enough memory ");
@@ -75,7 +76,7 @@ int editLine(EditFile& file, int32_t index) {
     setCursorType(kCursorHidden);
     // The window of the pane (or of an include file over the panes) that was current.
     setWindow(pane.windowLeft, pane.windowTop, pane.windowRight, pane.windowBottom);
-    if (stored) playSoundOf(lineEditBuffer);
+    if (stored) playSoundOf(text);
     return stored;
 }
 
@@ -90,7 +91,7 @@ int16_t mouseClick(EditFile& view, int16_t) {
     view.screenRect(left, top, right, bottom);
     const bool inPane = mouseIn(static_cast<int16_t>(left), static_cast<int16_t>(top),
                                 static_cast<int16_t>(right), static_cast<int16_t>(bottom));
-    const int32_t clickedRow = mouseRow - top + 1;
+    const int32_t clickedRow = inputState().mouse.row - top + 1;
     // The button is still down: without waiting for its release every read would
     // return the same click again.
     flushInput();

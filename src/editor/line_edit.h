@@ -11,11 +11,8 @@ class InputField;
 // part of it can be lost.
 constexpr size_t kLineEditWidth = 255;
 
-// The text the line-edit field works on.
-extern char lineEditBuffer[kLineEditWidth + 1];
-
-// The line-edit field: a string field over lineEditBuffer at (1, 1) of its window,
-// 255 characters long, 78 shown. Built on first use.
+// The line-edit field: a string field over the session's lineEditText at (1, 1) of
+// its window, 255 characters long, 78 shown. Built on first use.
 InputField& lineEditField();
 
 // Edits the line at index, shown on the bar's row (the bar must be on that line).

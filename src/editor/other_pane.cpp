@@ -1,12 +1,14 @@
 #include "editor/other_pane.h"
 
 #include "doc/edit_file.h"
-#include "editor/pane_state.h"
+#include "editor/editor_state.h"
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
 EditFile* otherPaneFile() {
-    return twoPaneMode ? paneFile[1 - activePane] : nullptr;
+    return editorSession().panes.twoPaneMode
+               ? editorSession().panes.file[1 - editorSession().panes.active]
+               : nullptr;
 }
 
 // The other pane's list is not running: its position is made valid here, as its
@@ -24,7 +26,7 @@ void redrawOtherPane(bool withBar) {
     EditFile* other = otherPaneFile();
     if (!other) return;
     const TextInfo kept = getTextInfo();
-    selectWindowInterior(paneWindow[1 - activePane]);
+    selectWindowInterior(editorSession().panes.window[1 - editorSession().panes.active]);
     other->drawAll();
     if (withBar && other->count() > 0)
         other->paintRow(static_cast<int16_t>(other->barRow()), other->barAttr());

@@ -1,9 +1,8 @@
 #include "editor/pane_commands.h"
 
-#include "editor/pane_state.h"
-#include "platform/key_words.h"
+#include "editor/command_table.h"
+#include "editor/editor_state.h"
 
 int16_t askForOtherPane(EditFile&, int16_t) {
-    editorResult = twoPaneMode ? 3 : 2;
-    return keys::kCharEnter;
+    return editorSession().panes.twoPaneMode ? kCommandSwitchPane : kCommandSecondFile;
 }

@@ -6,5 +6,6 @@
 
 class EditFile;
 
-// Sets editorResult (3 with two panes, else 2) and ends the editing loop.
+// Ends the editing loop asking for the other pane: kCommandSwitchPane with two
+// panes, else kCommandSecondFile.
 int16_t askForOtherPane(EditFile& view, int16_t key);

@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "doc/edit_file.h"
+#include "editor/editor_state.h"
 #include "editor/tool_field.h"
 #include "platform/ascii_case.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
-
-char searchText[256];
 
 namespace {
 
@@ -37,10 +36,11 @@ bool holds(const char* line, const char* text, size_t length) {
 }  // namespace
 
 InputField& searchField() {
-    static InputField field;
+    EditorSession& session = editorSession();
+    InputField& field = session.searchField;
     if (!field.firstField)
         field.addField({.x = 2, .y = 2, .width = kFieldWidth, .visible = kShownColumns},
-                       textValue(searchText));
+                       textValue(session.searchText));
     return field;
 }
 
@@ -59,6 +59,7 @@ int16_t search(EditFile& view, int16_t key) {
 }
 
 int16_t continueSearch(EditFile& view, int16_t key) {
+    char* searchText = editorSession().searchText;
     // The field leaves blanks after the text; the first character always counts.
     size_t length = std::strlen(searchText);
     while (length > 1 && searchText[length - 1] == ' ') --length;

@@ -7,11 +7,8 @@
 class EditFile;
 class InputField;
 
-// The search field's value; kept between searches, in upper case after a search.
-extern char searchText[256];
-
-// The search field: a string field over searchText at (2, 2) of the search window,
-// 255 characters long, 71 shown. Built on first use.
+// The search field: a string field over the session's searchText at (2, 2) of the
+// search window, 255 characters long, 71 shown. Built on first use.
 InputField& searchField();
 
 // The first line after `from` that holds text (already in upper case), comparing

@@ -8,7 +8,6 @@
 #include "editor/editor_state.h"
 #include "editor/include_command.h"
 #include "editor/other_pane.h"
-#include "editor/pane_state.h"
 #include "platform/ascii_case.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
@@ -57,7 +56,8 @@ int32_t findSyncLine(const EditFile& file, std::string_view word) {
 
 void queueAutoSync(int16_t key) {
     // Inside the include window the panes are covered: nothing follows there.
-    if (autoSync && twoPaneMode && !includeWindowOpen() && key != keys::scanOf(keys::kF8))
+    if (editorSession().autoSync && editorSession().panes.twoPaneMode && !includeWindowOpen() &&
+        key != keys::scanOf(keys::kF8))
         pushInput(kQueuedSync, sizeof kQueuedSync);
 }
 
@@ -82,7 +82,7 @@ int16_t syncOtherPaneCommand(EditFile& view, int16_t key) {
 }
 
 int16_t switchAutoSync(EditFile& view, int16_t key) {
-    autoSync = static_cast<uint8_t>(1 - autoSync);
+    editorSession().autoSync = static_cast<uint8_t>(1 - editorSession().autoSync);
     syncOtherPane(view);
     return key;
 }

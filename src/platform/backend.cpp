@@ -7,6 +7,7 @@
 namespace platform {
 
 namespace {
+// Global because the process has one terminal (or one headless screen in tests).
 Backend* current = nullptr;
 
 constexpr int kPixelsPerCell = 8;  // as a DOS mouse driver counts in text modes

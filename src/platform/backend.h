@@ -1,6 +1,7 @@
 // The machine under the program: what DOS, the BIOS, the video adapter, the mouse
 // driver and the speaker gave the original, behind one interface with a terminal
-// implementation (ncursesw) and a headless one (memory only, for the tests).
+// implementation (terminfo strings and a frame writer of its own) and a headless
+// one (memory only, for the tests).
 #pragma once
 
 #include <cstdint>
@@ -69,7 +70,8 @@ class Backend {
     // blocking delay, before a child and when it takes the terminal back, so that
     // what the user sees then is the buffer as it is, not as last presented.
     virtual void present(const uint8_t* cells) = 0;
-    // Cursor type 0 hides the cursor, 2 shows it at the 0-based cell.
+    // Cursor type 0 hides the cursor, 2 shows it at the 0-based cell, from the next
+    // present on.
     virtual void setCursor(int type, int column, int row) = 0;
 
     // ---- keyboard and mouse --------------------------------------------------

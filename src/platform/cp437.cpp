@@ -58,6 +58,7 @@ char32_t cp866Character(uint8_t byte) {
     return kTable[byte];
 }
 
+// Global because the terminal shows one code page for the whole run.
 CodePage chosenPage = CodePage::k437;
 
 using ReverseTable = std::unordered_map<char32_t, uint8_t>;

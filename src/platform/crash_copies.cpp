@@ -31,6 +31,7 @@ struct Slot {
     char base[NAME_MAX + 1];  // the copy's name there before its number: "NAME.save"
     char dosName[300];        // the document's DOS name, for the notice
 };
+// Global because a crash handler can reach nothing else: the documents to copy.
 Slot slots[kSlotCount];
 
 // The handler's work space is static: it runs on the small alternate signal stack,

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/ascii_case.h"
 
@@ -21,6 +23,7 @@ struct DriveState {
 };
 
 DriveState& drives() {
+    // One drive map for the whole process, as DOS has.
     static DriveState state;
     return state;
 }
@@ -29,10 +32,58 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+}  // namespace
+
+// The names of one folder, as a cache holds them.
+struct FolderNameCache::State {
+    struct Folder {
+        bool listed = false;  // false: the folder could not be read
+        // Every name, and for each name folded to lower case the first name in
+        // byte order that folds to it.
+        std::unordered_map<std::string, std::string> byFolded;
+        std::unordered_set<std::string> exact;
+    };
+    std::unordered_map<std::string, Folder> folders;
+    std::string workingDirectory;
+    int foldersRead = 0;
+};
+
+namespace {
+
+FolderNameCache::State* activeCache = nullptr;
+
+std::string foldedName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = asciiLower(c);
+    return out;
+}
+
+// The cached names of dir, listed now if they are not yet; null without a cache.
+const FolderNameCache::State::Folder* cachedFolder(const std::string& dir) {
+    if (!activeCache) return nullptr;
+    auto [it, added] = activeCache->folders.try_emplace(dir);
+    FolderNameCache::State::Folder& folder = it->second;
+    if (!added) return &folder;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return &folder;
+    ++activeCache->foldersRead;
+    folder.listed = true;
+    while (dirent* e = readdir(d)) {
+        const std::string_view name = e->d_name;
+        folder.exact.emplace(name);
+        auto [entry, first] = folder.byFolded.try_emplace(foldedName(name), name);
+        if (!first && name < std::string_view(entry->second)) entry->second = name;
+    }
+    closedir(d);
+    return &folder;
+}
+
 std::string workingDirectory() {
+    if (activeCache && !activeCache->workingDirectory.empty()) return activeCache->workingDirectory;
     char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
-    return buffer;
+    const std::string path = getcwd(buffer, sizeof buffer) == nullptr ? "/" : buffer;
+    if (activeCache) activeCache->workingDirectory = path;
+    return path;
 }
 
 // Absolute, without a trailing "/" (except "/" itself), symbolic links resolved
@@ -96,6 +147,17 @@ char driveOfHost(const std::string& path) {
 // DOS folds only the ASCII letters; a locale's idea of case must not decide which
 // file a name means.
 bool matchComponent(const std::string& dir, const std::string& component, std::string& name) {
+    if (const FolderNameCache::State::Folder* folder = cachedFolder(dir);
+        folder && folder->listed) {
+        if (folder->exact.count(component)) {
+            name = component;
+            return true;
+        }
+        const auto it = folder->byFolded.find(foldedName(component));
+        if (it == folder->byFolded.end()) return false;
+        name = it->second;
+        return true;
+    }
     struct stat st;
     if (lstat(joinHost(dir, component).c_str(), &st) == 0) {
         name = component;
@@ -113,7 +175,28 @@ bool matchComponent(const std::string& dir, const std::string& component, std::s
     return found;
 }
 
+// The current drive when the host working directory is cwd.
+char currentDriveOf(const std::string& cwd) {
+    if (char d = driveOfHost(cwd)) return d;
+    const DriveMap& map = loadedDrives().map;
+    return map.empty() ? 'C' : map.begin()->first;
+}
+
 }  // namespace
+
+FolderNameCache::FolderNameCache() {
+    if (activeCache) return;
+    state_ = std::make_unique<State>();
+    activeCache = state_.get();
+}
+
+FolderNameCache::~FolderNameCache() {
+    if (state_ && activeCache == state_.get()) activeCache = nullptr;
+}
+
+int FolderNameCache::foldersRead() const {
+    return state_ ? state_->foldersRead : 0;
+}
 
 std::string joinHost(const std::string& dir, std::string_view name) {
     std::string out = dir;
@@ -126,7 +209,8 @@ ResolvedName resolveName(const std::string& dosName) {
     ResolvedName r;
     std::string_view rest = dosName;
     DriveState& state = loadedDrives();
-    const char current = currentDrive();
+    const std::string cwd = workingDirectory();
+    const char current = currentDriveOf(cwd);
     if (rest.size() >= 2 && rest[1] == ':' && isAsciiLetter(rest[0])) {
         r.drive = asciiUpper(rest[0]);
         rest.remove_prefix(2);
@@ -140,7 +224,7 @@ ResolvedName resolveName(const std::string& dosName) {
     if (!rest.empty() && isSeparator(rest[0])) {
         path = r.root;
     } else if (r.drive == current) {
-        path = workingDirectory();
+        path = cwd;
     } else {
         auto it = state.directories.find(r.drive);
         path = it != state.directories.end() ? it->second : r.root;
@@ -195,9 +279,7 @@ std::string driveRoot(char letter) {
 }
 
 char currentDrive() {
-    if (char d = driveOfHost(workingDirectory())) return d;
-    const DriveMap& map = driveMap();
-    return map.empty() ? 'C' : map.begin()->first;
+    return currentDriveOf(workingDirectory());
 }
 
 int logicalDriveCount() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -70,5 +71,26 @@ std::string existingHostPath(const std::string& dosName);
 
 // dir and name with one "/" between them.
 std::string joinHost(const std::string& dir, std::string_view name);
+
+// While one lives, names are looked up in a copy of each folder's names, read once
+// per folder, and the working directory is asked once: for resolving many names at
+// a time (the gathering of the set-up's files), when nothing is created, renamed or
+// removed meanwhile. A folder that cannot be listed is looked up directly, as
+// without one. One made while another lives leaves the lookups to that one.
+class FolderNameCache {
+  public:
+    FolderNameCache();
+    ~FolderNameCache();
+    FolderNameCache(const FolderNameCache&) = delete;
+    FolderNameCache& operator=(const FolderNameCache&) = delete;
+
+    // Folders listed so far.
+    int foldersRead() const;
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace platform

@@ -27,7 +27,10 @@ void HeadlessBackend::setCursor(int type, int column, int row) {
 void HeadlessBackend::readInput(int timeoutMs) {
     // A poll sees only what is already in the buffer; the script is typed only
     // while the program really waits.
-    if (timeoutMs <= 0) return;
+    if (timeoutMs <= 0) {
+        ++polls;
+        return;
+    }
     ++waits;
     if (script_.empty()) throw ScriptExhausted();
     auto action = std::move(script_.front());

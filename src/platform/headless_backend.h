@@ -84,6 +84,7 @@ class HeadlessBackend : public Backend {
     int takes = 0;
     int giveBacks = 0;
     int waits = 0;  // blocking waits for input
+    int polls = 0;  // reads of only what is there already (no wait)
     uint64_t freeMemoryBytes = uint64_t{600} * 1024;
     LocalTime startTime{2026, 12, 13, 14, 30, 0};
 

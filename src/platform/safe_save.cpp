@@ -47,6 +47,8 @@ timespec coarseNow() {
 }
 const timespec kProgramStart = coarseNow();
 
+// Global because the save path has no object to hold it; tests set it to fail a
+// write in place.
 InPlaceHook inPlaceHook;
 
 // Temporary files, and copies no longer needed, that could not be removed when the

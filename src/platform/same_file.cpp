@@ -25,17 +25,28 @@ std::string resolvedPath(const std::string& host) {
 
 }  // namespace
 
-bool sameFile(const std::string& a, const std::string& b) {
-    const std::string hostA = existingHostPath(a);
-    const std::string hostB = existingHostPath(b);
-    if (hostA.empty() || hostB.empty()) return false;
-    struct stat stA, stB;
-    const bool aExists = stat(hostA.c_str(), &stA) == 0;
-    const bool bExists = stat(hostB.c_str(), &stB) == 0;
-    if (aExists && bExists) return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+FileIdentity fileIdentity(const std::string& dosName) {
+    FileIdentity id;
+    id.host = existingHostPath(dosName);
+    struct stat st;
+    if (!id.host.empty() && stat(id.host.c_str(), &st) == 0) {
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    }
+    return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.host.empty() || b.host.empty()) return false;
+    if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
     // Names are found in any letter case, so two that differ only in case would
     // find one file once it is made.
-    return equalIgnoringAsciiCase(resolvedPath(hostA), resolvedPath(hostB));
+    return equalIgnoringAsciiCase(resolvedPath(a.host), resolvedPath(b.host));
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    return sameFile(fileIdentity(a), fileIdentity(b));
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/terminal_backend.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -14,7 +12,6 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,9 +23,8 @@
 #include <ctime>
 
 #include "platform/child_process.h"
-#include "platform/cp437.h"
+#include "platform/frame_writer.h"
 #include "platform/pc_speaker.h"
-#include "platform/terminal_glyphs.h"
 #include "platform/terminal_signals.h"
 
 namespace platform {
@@ -59,10 +55,6 @@ constexpr char kOtherKeysOff[] = "\x1b[>4m";
 constexpr char kKittyKeysOn[] = "\x1b[>1u";
 constexpr char kKittyKeysOff[] = "\x1b[<u";
 
-// PC colour number to ANSI: the PC has blue in bit 0 and red in bit 2, ANSI the reverse.
-constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
 // The backend whose terminal atexit puts back; there is one terminal.
 TerminalBackend* owner = nullptr;
 
@@ -70,43 +62,23 @@ void restoreAtExit() {
     if (owner) owner->giveBackTerminal();
 }
 
-// A string capability as bytes to write: its padding ("$<50>", which tputs turns into
-// a pause and which would otherwise reach the screen as text) taken out.
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    // (char*)-1 is tigetstr's own answer for a name that is no string capability.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    std::string bytes = s;
-    for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
-        const size_t end = bytes.find('>', at);
-        if (end == std::string::npos) break;
-        bytes.erase(at, end - at + 1);
-    }
-    return bytes;
-}
-
 // What the terminal description offers.
 struct TerminalAbilities {
-    int colours = 0;
+    int colours = 0;  // 0 where the description has no way to set them
     bool mouse = false;
     bool addressing = false;  // the cursor can be put on any cell (cup)
 };
 
-// setupterm on fd and back again, for what the terminal can do before it is taken.
-// Leaves the terminal description of a running ncurses screen as it was.
-bool probeTerminal(int fd, TerminalAbilities& abilities) {
-    TERMINAL* const running = cur_term;
-    int error = 0;
-    bool known = setupterm(nullptr, fd, &error) == OK;
-    if (known) {
-        abilities.colours = tigetnum("colors");
-        abilities.mouse = !capability("kmous").empty();
-        abilities.addressing = !capability("cup").empty();
-        del_curterm(cur_term);
-    }
-    set_curterm(running);
-    return known;
+// What the terminal can do, before it is taken.
+bool probeTerminal(TerminalAbilities& abilities) {
+    TerminalStrings strings;
+    if (!TerminalStrings::load(nullptr, strings)) return false;
+    const bool setsColours = (!strings.setaf.empty() && !strings.setab.empty()) ||
+                             (!strings.setf.empty() && !strings.setb.empty());
+    abilities.colours = setsColours ? strings.colours : 0;
+    abilities.mouse = !strings.kmous.empty();
+    abilities.addressing = !strings.cup.empty();
+    return true;
 }
 
 std::string terminalName() {
@@ -125,7 +97,7 @@ TerminalBackend::Size TerminalBackend::terminalSize(int fd) {
 std::string TerminalBackend::startProblem(int inFd, int outFd) {
     if (!isatty(inFd) || !isatty(outFd)) return "MORVANTE needs a terminal to run in.";
     TerminalAbilities abilities;
-    if (!probeTerminal(outFd, abilities))
+    if (!probeTerminal(abilities))
         return "MORVANTE does not know the terminal type \"" + terminalName() + "\".";
     // Without it (TERM=dumb) nothing could be drawn where it belongs.
     if (!abilities.addressing)
@@ -138,12 +110,12 @@ std::string TerminalBackend::startProblem(int inFd, int outFd) {
 }
 
 TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
-    // ncursesw writes wide characters in the locale's encoding.
+    // The glyphs go in the locale's encoding: UTF-8, or the terminal's line set and ASCII.
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     rows_ = std::clamp(terminalSize(outFd).rows, kMinRows, kMaxRows);
     TerminalAbilities abilities;
-    if (probeTerminal(outFd, abilities)) {
+    if (probeTerminal(abilities)) {
         terminalColours_ = abilities.colours;
         mouseCapable_ = abilities.mouse;
     } else {
@@ -154,6 +126,7 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
     shown_.assign(static_cast<size_t>(rows_) * kColumns * 2, 0);
     speaker_ = std::make_unique<PcSpeaker>();
     installTerminalSignals();
+    // The give-back at exit is registered once per process, for every backend made.
     static bool registered = false;
     if (!registered) std::atexit(restoreAtExit);
     registered = true;
@@ -161,55 +134,38 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
 }
 
 TerminalBackend::~TerminalBackend() {
+    if (meminfoFd_ >= 0) close(meminfoFd_);
     speaker_.reset();
     giveBackTerminal();
-    if (screen_) delscreen(screen_);
-    if (outFile_) std::fclose(outFile_);
-    if (inFile_) std::fclose(inFile_);
     if (owner == this) owner = nullptr;
 }
 
 // ---- output ---------------------------------------------------------------------
 
-void TerminalBackend::startCurses() {
-    outFile_ = fdopen(fcntl(outFd_, F_DUPFD_CLOEXEC, 0), "w");
-    inFile_ = fdopen(fcntl(inFd_, F_DUPFD_CLOEXEC, 0), "r");
-    screen_ = outFile_ && inFile_ ? newterm(nullptr, outFile_, inFile_) : nullptr;
-    if (!screen_) {
+void TerminalBackend::setUpOutput() {
+    TerminalStrings strings;
+    if (!TerminalStrings::load(nullptr, strings)) {
         const std::string text = "MORVANTE cannot drive this terminal.\n";
         [[maybe_unused]] ssize_t n = write(2, text.data(), text.size());
         std::exit(2);
     }
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);  // input is read raw and decoded by KeyDecoder
-    idlok(stdscr, TRUE);    // lets ncurses scroll with the terminal's own commands
-    scrollok(stdscr, FALSE);
-    typeahead(-1);  // finish every refresh even while keys wait
-    leaveok(stdscr, TRUE);
-    if (colour_) {
-        start_color();
-        use_default_colors();  // blanks outside the 80 columns keep the user's colours
-    }
-    // Until its screen has once been suspended and resumed, ncurses flushes its
-    // output after every cursor move (it takes itself for a low-level terminfo
-    // user), so a bar move went out in four writes instead of one. Suspended here,
-    // before anything is shown, it is in the state it has after a shell round trip:
-    // the first refresh resumes it, and every frame after goes out in one write.
-    endwin();
-    // Glyphs the terminal shows as one cell in UTF-8; the rest take the fallback.
-    glyphs_.assign(256, 0);
-    if (utf8_) {
-        for (int b = 0; b < 256; ++b) {
-            const auto wc = static_cast<wchar_t>(cp437ToUnicode(static_cast<uint8_t>(b)));
-            if (wcwidth(wc) == 1) glyphs_[b] = wc;
-        }
-    }
+    const ColourModel model = !colour_                 ? ColourModel::kMonochrome
+                              : terminalColours_ >= 16 ? ColourModel::kSixteenColours
+                                                       : ColourModel::kEightColours;
+    writer_ = std::make_unique<FrameWriter>(strings, rows_, model, utf8_);
+    sgr0_ = strings.sgr0;
+    cnorm_ = strings.cnorm;
+    civis_ = strings.civis;
+    cup_ = strings.cup;
+    clear_ = strings.clear;
+    // The alternate screen, and the line-drawing set made ready where the terminal
+    // needs that first.
+    enterScreen_ = strings.smcup + strings.enacs;
+    leaveScreen_ = strings.rmcup;
     // Keypad-transmit mode: st, for one, sends Del, Ins and Ctrl-End outside it as
     // sequences that mean other keys elsewhere.
-    takeModes_ = capability("smkx") + kMetaEscapeOn + kOtherKeysOn + kKittyKeysOn;
-    giveModes_ = std::string(kKittyKeysOff) + kOtherKeysOff + kMetaEscapeOff + capability("rmkx");
+    takeModes_ = strings.smkx + kMetaEscapeOn + kOtherKeysOn + kKittyKeysOn;
+    giveModes_ = std::string(kKittyKeysOff) + kOtherKeysOff + kMetaEscapeOff + strings.rmkx;
     if (mouseCapable_) {
         takeModes_ += kMouseOn;
         giveModes_.insert(0, kMouseOff);
@@ -217,97 +173,32 @@ void TerminalBackend::startCurses() {
     // Without an alternate screen (the Linux console, vt100) the program's last screen
     // would stay under the user's shell: the terminal is cleared instead.
     // The scrollback (E3, part of some clear strings) stays: it is the user's.
-    if (capability("smcup").empty()) {
-        clearOnGiveBack_ = capability("clear");
-        const std::string scrollback = capability("E3");
+    if (strings.smcup.empty()) {
+        clearOnGiveBack_ = strings.clear;
+        const std::string& scrollback = strings.clearScrollback;
         if (const size_t at =
                 scrollback.empty() ? std::string::npos : clearOnGiveBack_.find(scrollback);
             at != std::string::npos)
             clearOnGiveBack_.erase(at, scrollback.size());
     }
-    resetBytes_ = giveModes_ + capability("sgr0") + capability("cnorm") + capability("rmcup") +
-                  clearOnGiveBack_;
-    repaintAll_ = true;
-}
-
-short TerminalBackend::pairFor(int foreground, int background) {
-    short& pair = pairs_[foreground][background];
-    if (pair == 0) {
-        if (nextPair_ >= COLOR_PAIRS) return 0;  // never with the few colours the program uses
-        pair = static_cast<short>(nextPair_++);
-        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    }
-    return pair;
-}
-
-void TerminalBackend::drawCell(int row, int column, uint8_t ch, uint8_t attribute) {
-    const int fg = attribute & 0x0F;
-    const int bg = (attribute >> 4) & 0x07;
-    attr_t attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
-    short pair = 0;
-    if (!colour_) {
-        // As a monochrome adapter shows colour attributes.
-        if (bg == 7)
-            attrs |= A_REVERSE;
-        else if ((fg & 7) == 1)
-            attrs |= A_UNDERLINE;
-        if (fg & 8) attrs |= A_BOLD;
-    } else if (terminalColours_ >= 16) {
-        pair = pairFor(kAnsi[fg & 7] + (fg & 8), kAnsi[bg]);
-    } else {
-        pair = pairFor(kAnsi[fg & 7], kAnsi[bg]);
-        if (fg & 8) attrs |= A_BOLD;  // eight colours: bright is bold
-    }
-    if (glyphs_[ch] != 0) {
-        const wchar_t text[2] = {glyphs_[ch], 0};
-        cchar_t cell;
-        setcchar(&cell, text, attrs, pair, nullptr);
-        mvwadd_wch(stdscr, row, column, &cell);
-        return;
-    }
-    chtype glyph = static_cast<unsigned char>(asciiFallback(ch));
-    if (const char letter = lineSetLetter(ch); letter != 0 && NCURSES_ACS(letter) != 0)
-        glyph = NCURSES_ACS(letter);
-    // The bottom-right cell cannot advance the cursor; the character is placed all the same.
-    mvwaddch(stdscr, row, column, glyph | attrs | COLOR_PAIR(pair));
+    resetBytes_ = giveModes_ + sgr0_ + cnorm_ + leaveScreen_ + clearOnGiveBack_;
 }
 
 void TerminalBackend::present(const uint8_t* cells) {
     rememberVideo(cells);
     if (tooSmall_) return;  // drawn whole when the window is large enough again
-    const size_t size = shown_.size();
-    if (!screen_) {
-        std::copy(cells, cells + size, shown_.begin());
-        return;
-    }
-    for (size_t i = 0; i < size; i += 2) {
-        if (!repaintAll_ && cells[i] == shown_[i] && cells[i + 1] == shown_[i + 1]) continue;
-        const int cell = static_cast<int>(i / 2);
-        drawCell(cell / kColumns, cell % kColumns, cells[i], cells[i + 1]);
-    }
-    std::copy(cells, cells + size, shown_.begin());
-    repaintAll_ = false;
-    placeCursor();
-    if (taken_) doupdate();
+    std::copy(cells, cells + shown_.size(), shown_.begin());
+    if (!taken_ || !writer_) return;  // drawn whole when the terminal is taken
+    frame_.clear();
+    writer_->frame(cells, cursorType_ != 0, cursorColumn_, cursorRow_, frame_);
+    writeOut(frame_);
 }
 
 void TerminalBackend::setCursor(int type, int column, int row) {
+    // Shown with the next frame: the cells and the cursor go out together.
     cursorType_ = type;
     cursorColumn_ = std::clamp(column, 0, kColumns - 1);
     cursorRow_ = std::clamp(row, 0, rows_ - 1);
-    if (screen_ && taken_ && !tooSmall_) {
-        placeCursor();
-        doupdate();
-    }
-}
-
-void TerminalBackend::placeCursor() {
-    const bool hidden = cursorType_ == 0;
-    leaveok(stdscr, hidden ? TRUE : FALSE);  // a hidden cursor need not be moved about
-    if (cursorShown_ != !hidden) curs_set(hidden ? 0 : 1);
-    cursorShown_ = !hidden;
-    if (!hidden) wmove(stdscr, cursorRow_, cursorColumn_);
-    wnoutrefresh(stdscr);
 }
 
 // ---- the terminal and the user's screen --------------------------------------
@@ -325,20 +216,30 @@ void TerminalBackend::writeOut(const std::string& bytes) {
 void TerminalBackend::takeTerminal() {
     if (taken_) return;
     takeContinued();  // every mode is sent and the screen repainted here anyway
-    // The modes the user's shell had, for the fatal-signal path that cannot ask ncurses.
-    struct termios shellModes;
-    const bool haveModes = tcgetattr(inFd_, &shellModes) == 0;
-    if (!screen_) {
-        startCurses();
-    } else {
-        clearok(curscr, TRUE);  // the child or the user's text may have been anywhere
+    if (!writer_) setUpOutput();
+    // The modes the user's shell had, put back on every way out. Read once: what a
+    // child leaves behind is not the user's.
+    if (!haveShellModes_ && tcgetattr(inFd_, &shellModes_) == 0) {
+        haveShellModes_ = true;
+        // Raw: every key reaches the decoder as its bytes (Ctrl-C, Ctrl-S, Enter as
+        // CR included), nothing is echoed, and output goes out unchanged.
+        programModes_ = shellModes_;
+        programModes_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR |
+                                                        IGNCR | ICRNL | IXON);
+        programModes_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        programModes_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        programModes_.c_cc[VMIN] = 1;
+        programModes_.c_cc[VTIME] = 0;
     }
-    // Draw the video buffer as it is now (the program may have drawn meanwhile), then
-    // switch: the first refresh enters the alternate screen (or resumes after endwin)
-    // and sets the program modes.
-    repaintAll_ = true;
+    if (haveShellModes_) tcsetattr(inFd_, TCSADRAIN, &programModes_);
     taken_ = true;
     mouse.buttons = 0;  // a release made while away never came
+    writeOut(enterScreen_ + takeModes_);
+    // The child or the user's text may have been anywhere: the screen is drawn whole,
+    // from the video buffer as it is now (the program may have drawn meanwhile).
+    const Size size = terminalSize(outFd_);
+    writer_->resize(size.columns > 0 ? size.columns : kColumns, size.rows > 0 ? size.rows : rows_);
+    writer_->forget();
     // The window may have shrunk while the terminal was away.
     tooSmall_ = windowTooSmall();
     if (tooSmall_) {
@@ -350,18 +251,19 @@ void TerminalBackend::takeTerminal() {
         present(cells.data());
         rememberVideo(nullptr);  // the copy dies here: only the program's own buffer is kept
     }
-    writeOut(takeModes_);
-    if (haveModes)
-        armEmergencyReset(inFd_, outFd_, resetBytes_.data(), resetBytes_.size(), shellModes);
+    if (haveShellModes_)
+        armEmergencyReset(inFd_, outFd_, resetBytes_.data(), resetBytes_.size(), shellModes_);
 }
 
 void TerminalBackend::giveBackTerminal() {
     if (!taken_) return;
     disarmEmergencyReset();
-    writeOut(giveModes_);
-    endwin();  // normal screen, shell modes, cursor shown
-    writeOut(clearOnGiveBack_);
-    cursorShown_ = true;
+    // Normal screen, the shell's modes, the cursor shown on the last line.
+    const Size size = terminalSize(outFd_);
+    const int lastRow = (size.rows > 0 ? size.rows : rows_) - 1;
+    const char* home = cup_.empty() ? nullptr : tiparm(cup_.c_str(), lastRow, 0);
+    writeOut(giveModes_ + sgr0_ + (home ? home : "") + cnorm_ + leaveScreen_ + clearOnGiveBack_);
+    if (haveShellModes_) tcsetattr(inFd_, TCSADRAIN, &shellModes_);
     taken_ = false;
 }
 
@@ -409,6 +311,7 @@ bool TerminalBackend::deliver(const std::vector<DecodedInput>& inputs) {
 void TerminalBackend::readInput(int timeoutMs) {
     const uint64_t deadline = milliseconds() + static_cast<uint64_t>(std::max(timeoutMs, 0));
     bool delivered = false;
+    bool drained = false;  // the last read emptied the terminal's queue
     for (;;) {
         serveSignals();
         const uint64_t now = milliseconds();
@@ -417,6 +320,7 @@ void TerminalBackend::readInput(int timeoutMs) {
         int wait = !delivered && now < deadline ? static_cast<int>(deadline - now) : 0;
         const int escWait = decoder_.msUntilExpiry(now);
         if (escWait >= 0 && escWait < wait) wait = escWait;
+        if (wait == 0 && drained) return;
 
         struct pollfd fds[2] = {{inFd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
         const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
@@ -436,6 +340,9 @@ void TerminalBackend::readInput(int timeoutMs) {
         const ssize_t n = read(inFd_, buf, sizeof buf);
         if (n > 0) {
             delivered |= deliver(decoder_.feed(std::string_view(buf, n), milliseconds()));
+            // A read that did not fill the buffer took all the terminal had: a poll
+            // that does not wait would find nothing.
+            drained = static_cast<size_t>(n) < sizeof buf;
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             terminate(SIGHUP);  // the terminal is gone: nobody can type a key again
         }
@@ -481,19 +388,16 @@ void TerminalBackend::showSizeNotice() {
     // One line where it fits, else two; each cut to the width.
     std::vector<std::string> lines = {needs + " " + enlarge};
     if (static_cast<int>(lines[0].size()) > size.columns && size.rows > 1) lines = {needs, enlarge};
-    werase(stdscr);  // stdscr no longer holds shown_: the screen is drawn whole later
+    std::string notice = sgr0_ + clear_ + civis_;
     const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int width = std::min(static_cast<int>(lines[i].size()), size.columns);
         const int left = std::max(0, (size.columns - width) / 2);
-        mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), width);
+        if (const char* at = tiparm(cup_.c_str(), top + static_cast<int>(i), left)) notice += at;
+        notice.append(lines[i], 0, static_cast<size_t>(std::max(width, 0)));
     }
-    leaveok(stdscr, TRUE);
-    if (cursorShown_) curs_set(0);
-    cursorShown_ = false;
-    clearok(curscr, TRUE);  // what the terminal kept of the old screen is not known
-    wnoutrefresh(stdscr);
-    doupdate();
+    writeOut(notice);
+    writer_->forget();  // the screen is drawn whole when the window is large enough
 }
 
 void TerminalBackend::fitWindow() {
@@ -503,19 +407,11 @@ void TerminalBackend::fitWindow() {
         showSizeNotice();
         return;
     }
-    // ncurses takes the window's size when it resumes after a shell: one made small
-    // meanwhile has shrunk stdscr, which must hold the whole screen again.
-    if (getmaxy(stdscr) < rows_ || getmaxx(stdscr) < kColumns) {
-        const Size size = terminalSize(outFd_);
-        resizeterm(size.rows, size.columns);
-    }
-    clearok(curscr, TRUE);  // the terminal needs everything again
-    if (!tooSmall_) {
-        wrefresh(curscr);
-        return;
-    }
+    // The terminal needs everything again, in the window's new size.
+    const Size size = terminalSize(outFd_);
+    writer_->resize(size.columns, size.rows);
+    writer_->forget();
     tooSmall_ = false;
-    repaintAll_ = true;
     if (video()) {
         present(video());
     } else {
@@ -542,10 +438,15 @@ uint64_t TerminalBackend::milliseconds() {
 }
 
 LocalTime TerminalBackend::localTime() {
+    // The status line asks at every wait for a key: the date is worked out once a second.
     const std::time_t now = std::time(nullptr);
-    struct tm t;
-    localtime_r(&now, &t);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    if (now != localTimeOf_) {
+        struct tm t;
+        localtime_r(&now, &t);
+        localTime_ = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+        localTimeOf_ = now;
+    }
+    return localTime_;
 }
 
 void TerminalBackend::delay(int ms) {
@@ -560,16 +461,15 @@ uint64_t TerminalBackend::freeMemory() {
     if (memoryRead_ && now - memoryReadAt_ < 1000) return memoryBytes_;
     memoryRead_ = true;
     memoryReadAt_ = now;
-    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned long long kb = 0;
-            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
-                memoryBytes_ = kb * 1024;
-                break;
-            }
-        }
-        std::fclose(f);
+    // Kept open: each reading is one pread of the few lines before MemAvailable.
+    if (meminfoFd_ < 0) meminfoFd_ = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    char text[512];
+    const ssize_t n = meminfoFd_ < 0 ? -1 : pread(meminfoFd_, text, sizeof text - 1, 0);
+    if (n <= 0) return memoryBytes_;
+    text[n] = '\0';
+    if (const char* line = std::strstr(text, "MemAvailable:")) {
+        unsigned long long kb = 0;
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) memoryBytes_ = kb * 1024;
     }
     return memoryBytes_;
 }

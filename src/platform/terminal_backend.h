@@ -1,10 +1,13 @@
-// The backend the program runs on: a real terminal through ncursesw. Output goes
-// through ncurses, which keeps its own copy of the screen and sends only what
-// changed; input is read raw from the terminal and decoded by KeyDecoder.
+// The backend the program runs on: a real terminal, described by terminfo. Output
+// is built by FrameWriter from the cells that changed, each frame in one write;
+// input is read raw from the terminal and decoded by KeyDecoder.
 #pragma once
+
+#include <termios.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +15,9 @@
 #include "platform/backend.h"
 #include "platform/key_decoder.h"
 
-struct screen;  // ncurses' SCREEN, kept out of the program's headers
-
 namespace platform {
 
+class FrameWriter;
 class PcSpeaker;
 
 class TerminalBackend : public Backend {
@@ -56,10 +58,7 @@ class TerminalBackend : public Backend {
     int runChild(const std::string& program, const std::vector<std::string>& arguments) override;
 
   private:
-    void startCurses();
-    void drawCell(int row, int column, uint8_t ch, uint8_t attribute);
-    short pairFor(int foreground, int background);
-    void placeCursor();
+    void setUpOutput();
     bool deliver(const std::vector<DecodedInput>& inputs);
     void serveSignals();
     bool windowTooSmall() const;
@@ -76,32 +75,35 @@ class TerminalBackend : public Backend {
     bool mouseCapable_ = false;  // the terminal reports mouse buttons
     bool utf8_ = false;          // the locale's character set is UTF-8
 
-    ::screen* screen_ = nullptr;    // made on the first takeTerminal
-    std::FILE* outFile_ = nullptr;  // ncurses' own descriptors, duplicates of outFd and inFd
-    std::FILE* inFile_ = nullptr;
+    std::unique_ptr<FrameWriter> writer_;  // made on the first takeTerminal
+    std::string frame_;                    // the bytes of one frame, kept for its capacity
     bool taken_ = false;
-    std::string takeModes_;        // the key and mouse modes asked for on taking the terminal
-    std::string giveModes_;        // what undoes each of them
-    std::string clearOnGiveBack_;  // the clear command, where there is no alternate screen
-    std::string resetBytes_;       // what a fatal signal writes to give the screen back
+    bool haveShellModes_ = false;
+    struct termios shellModes_ = {};    // as the terminal was before the first take
+    struct termios programModes_ = {};  // raw, as the program reads keys
+    std::string enterScreen_;           // the alternate screen (and the line set made ready)
+    std::string leaveScreen_;           // back to the normal screen
+    std::string takeModes_;             // the key and mouse modes asked for on taking the terminal
+    std::string giveModes_;             // what undoes each of them
+    std::string clearOnGiveBack_;       // the clear command, where there is no alternate screen
+    std::string resetBytes_;            // what a fatal signal writes to give the screen back
+    std::string sgr0_, cnorm_, civis_, cup_, clear_;
 
     std::vector<uint8_t> shown_;  // cells as last presented
-    bool repaintAll_ = true;      // stdscr does not hold shown_ yet
     bool tooSmall_ = false;       // the window cannot hold the screen: only a notice shows
-    short pairs_[16][8] = {};     // colour pair of each foreground and background
-    int nextPair_ = 1;
-    std::vector<wchar_t> glyphs_;  // per code-page-437 byte; 0 where the fallback is used
 
     int cursorType_ = 0;
     int cursorColumn_ = 0;
     int cursorRow_ = 0;
-    bool cursorShown_ = true;  // as the terminal has it
 
     KeyDecoder decoder_;
     std::unique_ptr<PcSpeaker> speaker_;
     uint64_t memoryReadAt_ = 0;
     uint64_t memoryBytes_ = 0;
     bool memoryRead_ = false;
+    int meminfoFd_ = -1;
+    std::time_t localTimeOf_ = -1;  // the second localTime_ was worked out for
+    LocalTime localTime_;
 };
 
 }  // namespace platform

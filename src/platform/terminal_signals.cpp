@@ -16,6 +16,8 @@ namespace platform {
 
 namespace {
 
+// Global because signal handlers can reach nothing else: the signal flags and what
+// they act on, once per process.
 void (*terminationHook)() = nullptr;
 
 int wakePipe[2] = {-1, -1};

@@ -6,20 +6,6 @@
 #include "platform/backend.h"
 #include "screen/screen_model.h"
 
-uint8_t lastChar = 0;
-uint8_t lastScan = 0;
-uint8_t pending = 0;
-
-uint8_t leftButton = 0;
-uint8_t middleButton = 0;
-uint8_t extraButton = 0;
-int16_t mouseX = 0;
-int16_t mouseY = 0;
-int16_t mouseColumn = 0;
-int16_t mouseRow = 0;
-uint8_t keyWaiting = 0;
-uint16_t mousePresent = 0;
-
 namespace {
 
 struct QueuedInput {
@@ -36,37 +22,48 @@ struct KeyBinding {
     KeyHandler handler;
 };
 
-QueuedInput* queueTop = nullptr;
-// The last pollMouse reported a queued click, which came before every waiting key.
-bool clickReported = false;
 // The buttons that make an event: left, middle and the extra one, never the right.
 constexpr uint16_t kClickButtons = 0x01 | 0x04 | 0x08;
-// Ring order is list order. A handler may add or remove bindings: list iterators
-// of other entries stay valid, and the walk ends once a handler has run.
-std::list<KeyBinding> bindings;
-void (*idleHook)() = nullptr;
-uint8_t idleHookOn = 0;
-int bindingDepth = 0;
+
+// Everything the reader keeps between two reads.
+struct KeyReader {
+    InputState registers;
+    QueuedInput* queueTop = nullptr;
+    // The last pollMouse reported a queued click, which came before every waiting key.
+    bool clickReported = false;
+    // Ring order is list order. A handler may add or remove bindings: list iterators
+    // of other entries stay valid, and the walk ends once a handler has run.
+    std::list<KeyBinding> bindings;
+    void (*idleHook)() = nullptr;
+    uint8_t idleHookOn = 0;
+    int bindingDepth = 0;
+};
+
+// The one reader: every screen reads the one keyboard and the one mouse. Emptied by
+// resetKeyReader.
+KeyReader reader;
 
 uint8_t takeQueuedByte() {
-    QueuedInput* node = queueTop;
+    QueuedInput* node = reader.queueTop;
     const uint8_t byte = node->bytes[node->position++];
     if (node->position >= node->length) {
-        queueTop = node->next;
+        reader.queueTop = node->next;
         delete node;
     }
     return byte;
 }
 
 void matchBindings() {
-    for (KeyBinding& binding : bindings) {
-        if (binding.enabled && binding.character == lastChar && binding.scanCode == lastScan) {
-            pending = 0;
+    InputState& in = reader.registers;
+    for (KeyBinding& binding : reader.bindings) {
+        if (binding.enabled && binding.character == in.lastChar &&
+            binding.scanCode == in.lastScan) {
+            in.pending = 0;
             // Counted down however the handler ends: the end of the program leaves by
             // an exception in the tests.
             struct Depth {
-                Depth() { ++bindingDepth; }
-                ~Depth() { --bindingDepth; }
+                Depth() { ++reader.bindingDepth; }
+                ~Depth() { --reader.bindingDepth; }
             } depth;
             binding.handler();
             return;
@@ -75,7 +72,7 @@ void matchBindings() {
 }
 
 KeyBinding* findBinding(uint8_t character, uint8_t scanCode) {
-    for (KeyBinding& binding : bindings)
+    for (KeyBinding& binding : reader.bindings)
         if (binding.character == character && binding.scanCode == scanCode) return &binding;
     return nullptr;
 }
@@ -86,64 +83,128 @@ bool cellPositions() {
     return isColourTextMode() || getTextInfo().mode == 7;
 }
 
+// pollMouse without reading the terminal: the driver's state and the keyboard buffer
+// as the last read left them.
+int latchInput();
+
+// A key taken from the queue or the keyboard: an extended one leaves its scan code
+// to deliver after its 0.
+void takeKey(uint8_t character, uint8_t scanCode) {
+    InputState& in = reader.registers;
+    in.lastChar = character;
+    in.lastWasClick = false;
+    if (character == keys::kCharExtended) {
+        in.lastScan = scanCode;
+        in.pending = 2;
+    } else {
+        in.pending = 1;
+    }
+    matchBindings();
+}
+
+void takeClick() {
+    InputState& in = reader.registers;
+    in.lastChar = keys::kCharMouseClick;
+    in.lastWasClick = true;
+    in.pending = 1;
+}
+
+// Waits for the next key or click that no binding takes, and leaves it in the
+// registers with the bytes still to deliver in pending.
+void takeInput() {
+    InputState& in = reader.registers;
+    for (;;) {
+        if (reader.queueTop) {
+            const uint8_t character = takeQueuedByte();
+            // An extended key is queued as 0 and its scan code; a lone 0 at the end of
+            // a string reads as scan code 0.
+            const bool extended = character == keys::kCharExtended;
+            takeKey(character, extended && reader.queueTop ? takeQueuedByte() : 0);
+        } else if ((platform::backend().mouseDriver().buttons ? pollMouse() : latchInput()) == 0) {
+            // The terminal is read only by the wait: a key typed ahead is found there
+            // at once, and one decoded with others in an earlier read is in the buffer
+            // already. Only while a button is held, which reads as a click without a
+            // wait, is the terminal looked at each time, for the release.
+            if (reader.idleHookOn && reader.idleHook) reader.idleHook();
+            waitForInput();
+            continue;
+        } else if (reader.clickReported) {
+            // Taken as it came, before the keys that came after it.
+            platform::backend().takeClick();
+            takeClick();
+        } else if (in.keyWaiting) {
+            const uint16_t word = platform::backend().takeKey().word;
+            takeKey(static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8));
+        } else {
+            // A button held down reads as a click again and again.
+            takeClick();
+        }
+        if (in.pending) return;
+    }
+}
+
+// The key or click the registers hold.
+InputEvent heldEvent() {
+    const InputState& in = reader.registers;
+    InputEvent event;
+    if (in.lastWasClick) {
+        event.kind = InputEvent::Kind::kClick;
+        event.column = in.mouse.column;
+        event.row = in.mouse.row;
+    } else {
+        event.character = in.lastChar;
+        if (in.lastChar == keys::kCharExtended) event.scanCode = in.lastScan;
+    }
+    return event;
+}
+
+
 }  // namespace
+
+const InputState& inputState() {
+    return reader.registers;
+}
+
+bool mouseButtonDown() {
+    const MouseState& mouse = reader.registers.mouse;
+    return mouse.leftButton || mouse.middleButton || mouse.extraButton;
+}
 
 void waitForInput() {
     presentScreen();
     platform::backend().readInput(1000);
 }
 
+InputEvent readEvent() {
+    InputState& in = reader.registers;
+    if (in.pending) {
+        // The scan code of an extended key readKey has begun.
+        in.pending = 0;
+        InputEvent rest;
+        rest.scanCode = in.lastScan;
+        return rest;
+    }
+    takeInput();
+    in.pending = 0;
+    return heldEvent();
+}
+
 KeyCode readKey() {
-    if (pending) {
-        pending = 0;
-        return lastScan;
+    InputState& in = reader.registers;
+    if (in.pending) {
+        in.pending = 0;
+        return in.lastScan;
     }
-    for (;;) {
-        if (queueTop) {
-            lastChar = takeQueuedByte();
-            if (lastChar == 0) {
-                // An extended key is queued as 0 and its scan code; a lone 0 at the
-                // end of a string reads as scan code 0.
-                lastScan = queueTop ? takeQueuedByte() : 0;
-                pending = 2;
-            } else {
-                pending = 1;
-            }
-            matchBindings();
-        } else if (pollMouse() == 0) {
-            if (idleHookOn && idleHook) idleHook();
-            waitForInput();
-            continue;
-        } else if (clickReported) {
-            // Taken as it came, before the keys that came after it.
-            platform::backend().takeClick();
-            lastChar = 255;
-            pending = 1;
-        } else if (keyWaiting) {
-            const uint16_t word = platform::backend().takeKey().word;
-            lastChar = static_cast<uint8_t>(word & 0xFF);
-            if (lastChar == 0) {
-                lastScan = static_cast<uint8_t>(word >> 8);
-                pending = 2;
-            } else {
-                pending = 1;
-            }
-            matchBindings();
-        } else {
-            lastChar = 255;
-            pending = 1;
-        }
-        if (pending) break;
-    }
-    --pending;
-    return lastChar;
+    takeInput();
+    --in.pending;
+    return in.lastChar;
 }
 
 int pushInput(const uint8_t* bytes, uint16_t length) {
     if (length == 0) return 0;
-    auto* node = new (std::nothrow) QueuedInput{bytes, length, 0, queueTop};
+    auto* node = new (std::nothrow) QueuedInput{bytes, length, 0, reader.queueTop};
     if (!node) return 0;
-    queueTop = node;
+    reader.queueTop = node;
     return 1;
 }
 
@@ -152,12 +213,12 @@ int pushInput(const char* bytes, uint16_t length) {
 }
 
 void setIdleHook(void (*hook)()) {
-    idleHook = hook;
-    idleHookOn = 1;
+    reader.idleHook = hook;
+    reader.idleHookOn = 1;
 }
 
 void waitForAnyKey() {
-    if (readKey() == 0) readKey();
+    readEvent();
 }
 
 void flushInput() {
@@ -167,16 +228,26 @@ void flushInput() {
         if (pollMouse() == 0) return;
         // A button is still down (or a key came in meanwhile): wait for the release
         // instead of spinning.
-        if (leftButton || middleButton || extraButton) waitForInput();
+        if (mouseButtonDown()) waitForInput();
     }
 }
 
 int pollMouse() {
+    platform::backend().readInput(0);
+    return latchInput();
+}
+
+namespace {
+
+// pollMouse without reading the terminal: the driver's state and the keyboard buffer
+// as the last read left them.
+int latchInput() {
     platform::Backend& b = platform::backend();
-    b.readInput(0);
-    keyWaiting = b.keyWaiting() ? 1 : 0;
-    clickReported = false;
-    if (mousePresent) {
+    InputState& in = reader.registers;
+    MouseState& mouse = in.mouse;
+    in.keyWaiting = b.keyWaiting() ? 1 : 0;
+    reader.clickReported = false;
+    if (in.mousePresent) {
         // A press of the right button alone is no event.
         while (b.clickFirst() && !(b.waitingClicks().front().buttons & kClickButtons))
             b.takeClick();
@@ -186,33 +257,34 @@ int pollMouse() {
         platform::MouseClick state{driver.buttons, driver.x, driver.y, 0};
         if (b.clickFirst()) {
             state = b.waitingClicks().front();
-            clickReported = true;
+            reader.clickReported = true;
         }
-        leftButton = state.buttons & 1;
-        middleButton = (state.buttons >> 2) & 1;
-        extraButton = (state.buttons >> 3) & 1;
-        mouseX = static_cast<int16_t>(state.x);
-        mouseY = static_cast<int16_t>(state.y);
-        mouseColumn = static_cast<int16_t>(state.x >> 3);
-        mouseRow = static_cast<int16_t>(state.y >> 3);
+        mouse.leftButton = state.buttons & 1;
+        mouse.middleButton = (state.buttons >> 2) & 1;
+        mouse.extraButton = (state.buttons >> 3) & 1;
+        mouse.x = static_cast<int16_t>(state.x);
+        mouse.y = static_cast<int16_t>(state.y);
+        mouse.column = static_cast<int16_t>(state.x >> 3);
+        mouse.row = static_cast<int16_t>(state.y >> 3);
     } else {
-        leftButton = middleButton = extraButton = 0;
+        mouse.leftButton = mouse.middleButton = mouse.extraButton = 0;
     }
-    return leftButton + middleButton + extraButton + keyWaiting;
+    return mouse.leftButton + mouse.middleButton + mouse.extraButton + in.keyWaiting;
 }
 
+}  // namespace
+
 int mouseIn(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    const int16_t x = cellPositions() ? mouseColumn : mouseX;
-    const int16_t y = cellPositions() ? mouseRow : mouseY;
+    const MouseState& mouse = reader.registers.mouse;
+    const int16_t x = cellPositions() ? mouse.column : mouse.x;
+    const int16_t y = cellPositions() ? mouse.row : mouse.y;
     return x >= left && x <= right && y >= top && y <= bottom ? 1 : 0;
 }
 
 void mouseReset() {
-    mousePresent = platform::backend().mouseDriver().present ? 0xFFFF : 0;
-    if (!mousePresent) {
-        leftButton = middleButton = extraButton = 0;
-        mouseX = mouseY = mouseColumn = mouseRow = 0;
-    }
+    InputState& in = reader.registers;
+    in.mousePresent = platform::backend().mouseDriver().present ? 0xFFFF : 0;
+    if (!in.mousePresent) in.mouse = MouseState{};
 }
 
 // The terminal reports only cells inside itself, so the pointer needs no limits.
@@ -223,14 +295,14 @@ void mouseShow() {}
 void mouseHide() {}
 
 int addKeyBinding(uint8_t character, uint8_t scanCode, KeyHandler handler) {
-    bindings.push_back({0, character, scanCode, handler});
+    reader.bindings.push_back({0, character, scanCode, handler});
     return 1;
 }
 
 int removeKeyBinding(uint8_t character, uint8_t scanCode) {
-    for (auto it = bindings.begin(); it != bindings.end(); ++it) {
+    for (auto it = reader.bindings.begin(); it != reader.bindings.end(); ++it) {
         if (it->character == character && it->scanCode == scanCode) {
-            bindings.erase(it);
+            reader.bindings.erase(it);
             break;
         }
     }
@@ -248,7 +320,7 @@ int disableKeyBinding(uint8_t character, uint8_t scanCode) {
 }
 
 int keyBindingDepth() {
-    return bindingDepth;
+    return reader.bindingDepth;
 }
 
 uint8_t keyboardFlags() {
@@ -273,18 +345,15 @@ uint16_t readBiosKeyWord() {
 }
 
 void resetKeyReader() {
-    while (queueTop) {
-        QueuedInput* next = queueTop->next;
-        delete queueTop;
-        queueTop = next;
+    while (reader.queueTop) {
+        QueuedInput* next = reader.queueTop->next;
+        delete reader.queueTop;
+        reader.queueTop = next;
     }
-    bindings.clear();
-    idleHook = nullptr;
-    idleHookOn = 0;
-    bindingDepth = 0;
-    lastChar = lastScan = pending = 0;
-    clickReported = false;
-    leftButton = middleButton = extraButton = keyWaiting = 0;
-    mouseX = mouseY = mouseColumn = mouseRow = 0;
-    mousePresent = 0;
+    reader.bindings.clear();
+    reader.idleHook = nullptr;
+    reader.idleHookOn = 0;
+    reader.bindingDepth = 0;
+    reader.clickReported = false;
+    reader.registers = InputState{};
 }

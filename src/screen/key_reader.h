@@ -1,31 +1,77 @@
-// The one way input reaches the program: readKey, with the program's own queued
-// input, the hotkey bindings that run inside the wait, the mouse and the idle hook.
+// The one way input reaches the program: readEvent and readKey, with the program's
+// own queued input, the hotkey bindings that run inside the wait, the mouse and the
+// idle hook.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/key_words.h"
 
 // What readKey delivers: a character; 0 and then the scan code on the next call;
 // or 255 for a mouse click.
 using KeyCode = uint8_t;
 
-// Input state of the reader.
-extern uint8_t lastChar;
-extern uint8_t lastScan;
-extern uint8_t pending;
+// A key as the keyboard gave it, or a click of the mouse: what readEvent delivers
+// whole, and readKey one byte at a time.
+struct InputEvent {
+    enum class Kind : uint8_t { kKey, kClick };
+    Kind kind = Kind::kKey;
+    // A key's character; keys::kCharExtended for an extended key, whose scan code
+    // is then scanCode.
+    uint8_t character = 0;
+    uint8_t scanCode = 0;
+    // A click: the cell the pointer stood on, 0-based.
+    int16_t column = 0;
+    int16_t row = 0;
 
-// The result of the last pollMouse.
-extern uint8_t leftButton;
-extern uint8_t middleButton;
-extern uint8_t extraButton;
-extern int16_t mouseX;
-extern int16_t mouseY;
-extern int16_t mouseColumn;
-extern int16_t mouseRow;
-extern uint8_t keyWaiting;
-extern uint16_t mousePresent;
+    bool isClick() const { return kind == Kind::kClick; }
+    bool isExtended() const { return kind == Kind::kKey && character == keys::kCharExtended; }
+    // The number the lists and the editor's table act on: the character, an extended
+    // key's scan code, or keys::kCharMouseClick for a click. A character acts like
+    // the extended key with the same number.
+    uint8_t number() const {
+        return isClick() ? keys::kCharMouseClick : isExtended() ? scanCode : character;
+    }
+};
+
+// The mouse driver as the last poll found it.
+struct MouseState {
+    uint8_t leftButton = 0;
+    uint8_t middleButton = 0;
+    uint8_t extraButton = 0;
+    // The driver's position in pixels, 8 to a cell, and the cell.
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t column = 0;
+    int16_t row = 0;
+};
+
+// The key reader's registers: the key being delivered byte by byte, and the mouse
+// and the keyboard as the last poll found them. Only the reader changes them.
+struct InputState {
+    uint8_t lastChar = 0;  // the character last taken (255 for a click)
+    uint8_t lastScan = 0;  // its scan code, when lastChar is 0
+    // Bytes of the key last taken still to deliver: while 1 after an extended key's
+    // 0, the next readKey gives its scan code.
+    uint8_t pending = 0;
+    // The key last taken was a click (a 255 typed as a character is none).
+    bool lastWasClick = false;
+    MouseState mouse;
+    uint8_t keyWaiting = 0;     // a key was in the keyboard buffer at the last poll
+    uint16_t mousePresent = 0;  // 0xFFFF with a mouse driver, else 0
+};
+
+const InputState& inputState();
+// A button was down at the last poll (or at the press of a click just read).
+bool mouseButtonDown();
 
 using KeyHandler = void (*)();
 
+// The next key or click that no binding takes, whole; the rest of a key readKey has
+// begun (the scan code after its 0) comes first.
+InputEvent readEvent();
+// The same one byte at a time: a character, 0 and then the scan code for an
+// extended key, 255 for a click.
 KeyCode readKey();
 // Pushes bytes the program feeds itself; they are not copied and must outlive
 // their reading. Read last-in first-out, each string in order.

@@ -26,7 +26,8 @@ struct WindowState {
     int mode = 3;
 };
 
-// The storage is cells; videoBuffer is their bytes.
+// Global because the process has one screen. The storage is cells; videoBuffer is
+// their bytes.
 std::vector<ScreenCell> cells;
 WindowState state;
 
@@ -54,8 +55,9 @@ void initScreen() {
 
 void presentScreen() {
     platform::Backend& b = platform::backend();
-    b.present(videoBuffer);
+    // The cursor first: the frame carries it with the cells.
     b.setCursor(state.cursorType, state.cursorColumn, state.cursorRow);
+    b.present(videoBuffer);
 }
 
 void setWindow(int16_t left, int16_t top, int16_t right, int16_t bottom) {

@@ -19,12 +19,13 @@ void putText(int16_t column, int16_t row, const char* text, int16_t foreground,
     const Attribute attribute = makeAttribute(foreground, background);
     const long cells = static_cast<long>(screenRows) * screenColumns;
     long cell = static_cast<long>(row) * screenColumns + column;
+    ScreenCell* const screen = screenCells();
     // Callers keep their text on the screen; the bound only guards the buffer. A
     // text past the right edge goes on at the left of the next row.
-    for (const char* p = text; *p && cell < cells; ++p, ++cell) {
-        if (cell < 0) continue;
-        screenCells()[cell] = ScreenCell{static_cast<uint8_t>(*p), attribute};
-    }
+    const char* p = text;
+    for (; *p && cell < 0; ++p) ++cell;
+    for (; *p && cell < cells; ++p, ++cell)
+        screen[cell] = ScreenCell{static_cast<uint8_t>(*p), attribute};
 }
 
 void putTextAtCursor(const char* text) {

@@ -9,7 +9,7 @@
 const uint8_t doubleFrame[9] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA, 0x20};
 
 namespace {
-// Scratch space for the frame and the shadow strips.
+// Scratch space for the frame and the shadow strips of the one screen.
 constexpr int kBoxCells = 5000;
 ScreenCell boxBuffer[kBoxCells];
 // Dark grey on black: the shadow keeps the characters under it.

@@ -30,6 +30,6 @@ void showAbout() {
     putTextInWindow(3, 9, kContactLine);
     helpContext = kHelpAbout;
     waitForAnyKey();
-    if (leftButton || middleButton || extraButton) flushInput();
+    if (mouseButtonDown()) flushInput();
     closeWindow(window);
 }

@@ -1,3 +1,4 @@
 #include "widgets/help_context.h"
 
+// Global because F1 is a key of the whole program: the one screen's help context.
 uint8_t helpContext = kHelpMainMenu;

@@ -29,7 +29,7 @@ void showHelp() {
     disableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     waitForAnyKey();
     // A click that closed the window must not reach the list below it as a click.
-    if (leftButton || middleButton || extraButton) flushInput();
+    if (mouseButtonDown()) flushInput();
     enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     closeWindow(window);
 }

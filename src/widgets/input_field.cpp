@@ -373,7 +373,7 @@ std::optional<int16_t> InputField::followClick() {
     freshText_ = false;
     // The button is still down; without waiting for its release every read would
     // return the same click again.
-    if (leftButton || middleButton || extraButton) flushInput();
+    if (mouseButtonDown()) flushInput();
     if (!clicked || clicked == currentField) return std::nullopt;
     clickedField_ = clicked;
     return kFieldMouse;

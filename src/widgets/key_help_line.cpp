@@ -9,7 +9,8 @@ namespace {
 #define PLAIN_LINE \
     " F1-Help                                                             Alt-X-Exit "
 
-// 65535 is no context, so that the first refresh draws.
+// Global because it is what the one screen's bottom line shows; 65535 is no
+// context, so that the first refresh draws.
 uint16_t lastKeyHelpContext = 65535;
 
 }  // namespace

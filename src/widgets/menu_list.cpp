@@ -152,13 +152,12 @@ void MenuList::startAt(int32_t start) {
     }
 }
 
-// An extended key arrives as 0 and then its scan code; the list works on the scan code.
+// The list works on an extended key's scan code.
 int16_t MenuList::readCommand() {
     mouseShow();
-    int16_t key = readKey();
-    if (key == keys::kCharExtended) key = readKey();
+    lastEvent_ = readEvent();
     mouseHide();
-    return key;
+    return lastEvent_.number();
 }
 
 void MenuList::showMove() {
@@ -235,7 +234,7 @@ MenuList::KeyOutcome MenuList::click() {
     int left, top, right, bottom;
     screenRect(left, top, right, bottom);
     if (mouseIn(left, top, right, bottom)) {
-        const int32_t clickedRow = mouseRow - top + 1;
+        const int32_t clickedRow = inputState().mouse.row - top + 1;
         // A click on a row below the last item chooses nothing.
         if (topItem_ + clickedRow - 1 < count_) {
             takeBarAway();
@@ -247,7 +246,7 @@ MenuList::KeyOutcome MenuList::click() {
     }
     // Ignored, but the button is still down: without waiting for its release every
     // read would return the same click again.
-    if (leftButton || middleButton || extraButton) flushInput();
+    if (mouseButtonDown()) flushInput();
     return KeyOutcome::kMoved;
 }
 

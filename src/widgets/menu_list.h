@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/key_words.h"
+#include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
 // List commands that are not keys.
@@ -98,6 +99,8 @@ class MenuList {
     void computePageRows();
     void normalise();
     void goToEnd();
+    // The key or click the loop read last, whole: translateKey is given its number.
+    const InputEvent& lastEvent() const { return lastEvent_; }
 
   private:
     // The handler of a command (a key character, a scan code or a ListCommand);
@@ -132,6 +135,7 @@ class MenuList {
     int32_t jumpTarget_ = 0;
     uint16_t barAttr_ = 0x4E;
     uint16_t normalAttr_ = 0x1E;
+    InputEvent lastEvent_;
 };
 
 // A list over an array of fixed-size records it does not own.

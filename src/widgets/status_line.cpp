@@ -19,6 +19,7 @@ struct ShownStatus {
     uint8_t minute = 0;
     uint16_t insert = 0;  // bit 7 of the keyboard flags; 255 forces a redraw
 };
+// Global because it is what the one screen's status line shows.
 ShownStatus lastShown;
 
 struct ShownMemory {

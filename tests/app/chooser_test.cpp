@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "platform/dos_files.h"
 #include "platform/headless_backend.h"
@@ -28,7 +29,7 @@ constexpr int kSearchRow = 15;
 using keys::kBackspace, keys::kDown, keys::kEnd, keys::kEnter, keys::kEsc;
 
 // Colours as the callers pass them: Menu Border, Title, Normal, Selected.
-const char* choose(const char* pattern) {
+std::optional<std::string> choose(const char* pattern) {
     return chooseFile(pattern, 0x71, 0x1F, 0x70, 0x1E);
 }
 
@@ -66,7 +67,7 @@ class ChooserTest : public ::testing::Test {
     // The names of the records in use.
     static std::vector<std::string> listed() {
         std::vector<std::string> out;
-        for (int i = 0; i < chooserCount; ++i) out.emplace_back(chooserEntries[i].name);
+        for (int i = 0; i < chooser().count; ++i) out.emplace_back(chooser().entries[i].name);
         return out;
     }
     // The 14 cells of list row r (0-based) as the user sees them: the list starts
@@ -97,38 +98,35 @@ class ChooserTest : public ::testing::Test {
 using Names = std::vector<std::string>;
 
 TEST_F(ChooserTest, ListsSortedWithDirectoriesUpperAndFilesLower) {
-    chooserPattern = "*.*";
-    readChooserDirectory("C:\\");
+    chooser().readDirectory("C:\\", "*.*");
     // No "." or ".." in a root, no dot-files; a long name cut in its record.
     EXPECT_EQ(listed(), (Names{"COMMS", "UTIL", "a_very_long~", "command.com", "notes",
                                "readme.txt", "run.bat", "setup.exe", "tool"}));
-    EXPECT_EQ(chooserEntries[0].attribute, 16);
-    EXPECT_EQ(chooserEntries[3].attribute, 0);
-    EXPECT_EQ(chooserLongNames[2], "a_very_long_filename.conf");
-    EXPECT_EQ(chooserLongNames[3], "");
+    EXPECT_EQ(chooser().entries[0].attribute, 16);
+    EXPECT_EQ(chooser().entries[3].attribute, 0);
+    EXPECT_EQ(chooser().longNames[2], "a_very_long_filename.conf");
+    EXPECT_EQ(chooser().longNames[3], "");
 
-    readChooserDirectory("C:\\UTIL\\");
+    chooser().readDirectory("C:\\UTIL\\", "*.*");
     EXPECT_EQ(listed(), (Names{".", "..", "DOS", "x.com"}));
 
-    chooserPattern = "*.COM";
-    readChooserDirectory("c:\\");
+    chooser().readDirectory("c:\\", "*.COM");
     EXPECT_EQ(listed(), Names{"command.com"});
 
-    readChooserDirectory("C:\\NOSUCH\\");  // a directory that cannot be read
-    EXPECT_EQ(chooserCount, 0);
+    chooser().readDirectory("C:\\NOSUCH\\", "*.COM");  // a directory that cannot be read
+    EXPECT_EQ(chooser().count, 0);
 }
 
 TEST_F(ChooserTest, ProgramFilesAreSubdirectoriesAndPrograms) {
-    chooserPattern = kProgramFiles;
-    readChooserDirectory("C:\\");
+    chooser().readDirectory("C:\\", kProgramFiles);
     // Executable files count as programs as well as .COM, .EXE and .BAT.
     EXPECT_EQ(listed(), (Names{"COMMS", "UTIL", "command.com", "run.bat", "setup.exe", "tool"}));
 
     screen.key(kEsc);
-    EXPECT_EQ(choose(kProgramFiles), nullptr);
+    EXPECT_EQ(choose(kProgramFiles), std::nullopt);
     EXPECT_EQ(listed(), (Names{"COMMS", "UTIL", "command.com", "run.bat", "setup.exe", "tool",
                                "[ A: ]", "[ B: ]", "[ C: ]", "[ D: ]", "[ E: ]"}));
-    EXPECT_EQ(chooserEntries[chooserCount - 1].attribute, 255);
+    EXPECT_EQ(chooser().entries[chooser().count - 1].attribute, 255);
 }
 
 TEST_F(ChooserTest, ShowsTheDirectoryAndItsEntries) {
@@ -140,7 +138,7 @@ TEST_F(ChooserTest, ShowsTheDirectoryAndItsEntries) {
         EXPECT_EQ(barRow(), 0);
     });
     screen.key(kEsc);
-    EXPECT_EQ(choose("*.*"), nullptr);
+    EXPECT_EQ(choose("*.*"), std::nullopt);
     presentScreen();
     EXPECT_EQ(row(0), std::string(14, ' '));  // window closed
 }
@@ -149,7 +147,7 @@ TEST_F(ChooserTest, TypeAheadFindsTheFirstNameWithThePrefix) {
     screen.text("co");  // COMMS comes before command.com
     screen.step([&] {
         EXPECT_EQ(barRow(), 0);
-        EXPECT_EQ(chooserSearchLength, 2);
+        EXPECT_EQ(chooser().searchLength, 2);
     });
     screen.text("m");
     screen.step([&] { EXPECT_EQ(row(barRow()), " COMMS        "); });
@@ -161,17 +159,15 @@ TEST_F(ChooserTest, TypeAheadFindsTheFirstNameWithThePrefix) {
         EXPECT_EQ(cells(kSearchRow, 33, 14), "comma         ");
     });
     screen.key(kEnter);
-    const char* result = choose("*.*");
-    ASSERT_NE(result, nullptr);
-    EXPECT_STREQ(result, "C:\\command.com");
-    EXPECT_EQ(chooserSearchLength, 0);  // Enter clears it
-    EXPECT_STREQ(chooserSearch, "              ");
+    EXPECT_EQ(choose("*.*"), "C:\\command.com");
+    EXPECT_EQ(chooser().searchLength, 0);  // Enter clears it
+    EXPECT_STREQ(chooser().search, "              ");
 }
 
 TEST_F(ChooserTest, TypedTextStopsAtFourteenAndBackspaceOnNothingDoesNothing) {
     screen.key(kBackspace);
     screen.step([&] {
-        EXPECT_EQ(chooserSearchLength, 0);
+        EXPECT_EQ(chooser().searchLength, 0);
         EXPECT_EQ(barRow(), 0);
         // Nothing written over the bottom frame.
         EXPECT_EQ(screen.shown[(kSearchRow * 80 + 33) * 2], 0xCD);
@@ -179,46 +175,46 @@ TEST_F(ChooserTest, TypedTextStopsAtFourteenAndBackspaceOnNothingDoesNothing) {
     screen.text("r");  // readme.txt
     screen.key(kBackspace);
     screen.step([&] {
-        EXPECT_EQ(chooserSearchLength, 0);
+        EXPECT_EQ(chooser().searchLength, 0);
         EXPECT_EQ(row(barRow()), " readme.txt   ");  // the bar stays where the search put it
     });
     screen.text("zzzzzzzzzzzzzzq");  // fifteen characters
     screen.step([&] {
-        EXPECT_EQ(chooserSearchLength, 14);
-        EXPECT_STREQ(chooserSearch, "zzzzzzzzzzzzzz");
+        EXPECT_EQ(chooser().searchLength, 14);
+        EXPECT_STREQ(chooser().search, "zzzzzzzzzzzzzz");
     });
     screen.key(kEsc);
-    EXPECT_EQ(choose("*.*"), nullptr);
+    EXPECT_EQ(choose("*.*"), std::nullopt);
     // Kept for the next use of the chooser.
-    EXPECT_EQ(chooserSearchLength, 14);
+    EXPECT_EQ(chooser().searchLength, 14);
 }
 
 TEST_F(ChooserTest, ALongNameIsFoundAndChosenWhole) {
     screen.text("a_very_long_f");  // beyond the 11 characters the row shows
     screen.step([&] { EXPECT_EQ(row(barRow()), " a_very_long~ "); });
     screen.key(kEnter);
-    EXPECT_STREQ(choose("*.*"), "C:\\a_very_long_filename.conf");
+    EXPECT_EQ(choose("*.*"), "C:\\a_very_long_filename.conf");
 }
 
 TEST_F(ChooserTest, WalksIntoADirectoryAndBackUp) {
     screen.text("u");
     screen.key(kEnter);  // UTIL
     screen.step([&] {
-        EXPECT_STREQ(chooserDirectory, "C:\\UTIL\\");
+        EXPECT_STREQ(chooser().directory, "C:\\UTIL\\");
         EXPECT_NE(line(1).find("C:\\UTIL\\"), std::string::npos);
         EXPECT_EQ(row(0), " .            ");
         EXPECT_EQ(row(1), " ..           ");
     });
     screen.key(kEnter);  // "." lists the same directory again
-    screen.step([&] { EXPECT_STREQ(chooserDirectory, "C:\\UTIL\\"); });
+    screen.step([&] { EXPECT_STREQ(chooser().directory, "C:\\UTIL\\"); });
     screen.key(kDown);
     screen.key(kEnter);  // ".."
-    screen.step([&] { EXPECT_STREQ(chooserDirectory, "C:\\"); });
+    screen.step([&] { EXPECT_STREQ(chooser().directory, "C:\\"); });
     screen.text("ut");
     screen.key(kEnter);
     screen.text("x");
     screen.key(kEnter);
-    EXPECT_STREQ(choose("*.*"), "C:\\UTIL\\x.com");
+    EXPECT_EQ(choose("*.*"), "C:\\UTIL\\x.com");
 }
 
 TEST_F(ChooserTest, AnotherDriveIsEnteredAndTheProgramsDriveStays) {
@@ -226,11 +222,11 @@ TEST_F(ChooserTest, AnotherDriveIsEnteredAndTheProgramsDriveStays) {
     screen.key(keys::kUp);
     screen.key(kEnter);  // [ D: ]
     screen.step([&] {
-        EXPECT_STREQ(chooserDirectory, "D:\\");
+        EXPECT_STREQ(chooser().directory, "D:\\");
         EXPECT_EQ(row(0), " golded.cfg   ");
     });
     screen.key(kEnter);
-    EXPECT_STREQ(choose("*.*"), "D:\\golded.cfg");
+    EXPECT_EQ(choose("*.*"), "D:\\golded.cfg");
     EXPECT_EQ(platform::currentDrive(), 'C');
     EXPECT_EQ(fs::current_path(), root / "c");
 }
@@ -244,7 +240,7 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
     });
     screen.key(kEnter);  // any key
     screen.step([&] {
-        EXPECT_STREQ(chooserDirectory, "C:\\");
+        EXPECT_STREQ(chooser().directory, "C:\\");
         EXPECT_EQ(line(10).find("Not Read"), std::string::npos);
     });
     screen.key(keys::kHome);
@@ -255,7 +251,7 @@ TEST_F(ChooserTest, ADriveThatCannotBeReadShowsTheMessageAndStays) {
     screen.step([&] { EXPECT_NE(line(10).find(" Not Read Drive A: "), std::string::npos); });
     screen.key(kEsc);
     screen.key(kEsc);
-    EXPECT_EQ(choose("*.*"), nullptr);
+    EXPECT_EQ(choose("*.*"), std::nullopt);
 }
 
 TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
@@ -264,13 +260,13 @@ TEST_F(ChooserTest, AFullDirectoryKeepsTheDriveEntries) {
     screen.key(keys::kUp);
     screen.key(kEnter);  // [ D: ]
     screen.step([&] {
-        EXPECT_EQ(chooserCount, 500);
-        EXPECT_STREQ(chooserEntries[494].name, "f1494");  // the last names are dropped
-        EXPECT_STREQ(chooserEntries[495].name, "[ A: ]");
-        EXPECT_STREQ(chooserEntries[499].name, "[ E: ]");
+        EXPECT_EQ(chooser().count, 500);
+        EXPECT_STREQ(chooser().entries[494].name, "f1494");  // the last names are dropped
+        EXPECT_STREQ(chooser().entries[495].name, "[ A: ]");
+        EXPECT_STREQ(chooser().entries[499].name, "[ E: ]");
     });
     screen.key(kEsc);
-    EXPECT_EQ(choose("*.*"), nullptr);
+    EXPECT_EQ(choose("*.*"), std::nullopt);
 }
 
 }  // namespace
@@ -304,7 +300,7 @@ TEST_F(ChooserTest, LongListOnA24RowScreen) {
         }
     });
     shortScreen.key(kEsc);
-    EXPECT_EQ(choose("*.*"), nullptr);
+    EXPECT_EQ(choose("*.*"), std::nullopt);
     platform::setBackend(&screen);  // the short screen ends with this test
     EXPECT_EQ(text,
               "                                                                                \n"

@@ -218,9 +218,8 @@ TEST_F(FileTableTest, KeywordValueComparesTheKeywordsLength) {
     gather("ModemPort COM2\r\nModem MODEM.CTL\r\n", {});
     // Only the keyword's length is compared, so a longer word that begins with it
     // matches first.
-    ASSERT_NE(keywordValue("Modem"), nullptr);
-    EXPECT_STREQ(valueBuffer, "COM2");
-    EXPECT_EQ(keywordValue("Freq_Dir"), nullptr);
+    EXPECT_EQ(keywordValue("Modem"), "COM2");
+    EXPECT_EQ(keywordValue("Freq_Dir"), "");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ using Lines = std::vector<std::string>;
 
 Lines clipboardLines() {
     Lines out;
-    for (int i = 0; i < clipboardCount; ++i) out.push_back(clipboard[i]);
+    for (int i = 0; i < editorSession().clipboard.count; ++i)
+        out.push_back(editorSession().clipboard.lines[i]);
     return out;
 }
 
@@ -34,8 +35,8 @@ class BlockCommandsTest : public EditorTest {
         for (int i = 1; i < line; ++i) key(keys::kDown);
     }
     void closePane() {
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
     }
 };
 
@@ -121,7 +122,7 @@ TEST_F(BlockCommandsTest, FiveHundredLinesAreCopiedFiveHundredAndOneAreTooMany) 
     key(keys::kAltF4);
     key(keys::kEsc);
     v.run(0);
-    EXPECT_EQ(clipboardCount, 500);
+    EXPECT_EQ(editorSession().clipboard.count, 500);
     EXPECT_EQ(clipboardLines().back(), "line 500");
 
     key(keys::kCtrlHome);
@@ -133,7 +134,7 @@ TEST_F(BlockCommandsTest, FiveHundredLinesAreCopiedFiveHundredAndOneAreTooMany) 
     key(keys::kShiftF4);
     key(keys::kEsc);
     v.resume();
-    EXPECT_EQ(clipboardCount, -1);
+    EXPECT_EQ(editorSession().clipboard.count, -1);
     EXPECT_EQ(v.count(), 600);
     EXPECT_EQ(v.modified, 0);
 }
@@ -172,13 +173,13 @@ TEST_F(BlockCommandsTest, CopyWithoutABlockEmptiesTheClipboard) {
     EditorView& v = open(numbered(3));
     keys({keys::kF4, keys::kF4, keys::kAltF4, keys::kEsc});
     v.run(0);
-    EXPECT_EQ(clipboardCount, 1);
+    EXPECT_EQ(editorSession().clipboard.count, 1);
     closePane();
     auto keep = std::move(view);
     EditorView& other = open(numbered(3), "OTHER.CTL");
     keys({keys::kAltF4, keys::kEsc});
     other.run(0);
-    EXPECT_EQ(clipboardCount, -1);
+    EXPECT_EQ(editorSession().clipboard.count, -1);
 }
 
 TEST_F(BlockCommandsTest, CopyTakesOnlyLinesThatStillExist) {

@@ -201,8 +201,9 @@ class CommandBoundsTest : public EditorTest {
             EXPECT_EQ(f.blockEnd, f.current());
         }
         const Lines text(f.lines.all().begin(), f.lines.all().end());
-        for (int i = 0; i < clipboardCount; ++i)
-            EXPECT_NE(std::find(text.begin(), text.end(), clipboard[i]), text.end())
+        for (int i = 0; i < editorSession().clipboard.count; ++i)
+            EXPECT_NE(std::find(text.begin(), text.end(), editorSession().clipboard.lines[i]),
+                      text.end())
                 << "clipboard line " << i;
     }
 
@@ -263,11 +264,11 @@ class CommandBoundsTest : public EditorTest {
         ASSERT_EQ(fillEntry(*FileTable[0], fileName), 1);
         fileCount = 1;
         EditFile& main = *FileTable[0];
-        paneFile[0] = &main;
-        paneWindow[0] =
+        editorSession().panes.file[0] = &main;
+        editorSession().panes.window[0] =
             openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),
                        slotBackground(kSlotEditBorder), doubleFrame, 0);
-        selectWindowInterior(paneWindow[0]);
+        selectWindowInterior(editorSession().panes.window[0]);
 
         name_ = name;
         editorInputs_.clear();
@@ -283,9 +284,9 @@ class CommandBoundsTest : public EditorTest {
         main.run(0);
         expectWithinDocument(main, name + ", at the end");
         ++generation_;
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
-        paneFile[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
+        editorSession().panes.file[0] = nullptr;
     }
 
     std::deque<Variant> editorInputs_;

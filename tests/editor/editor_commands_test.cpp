@@ -47,8 +47,8 @@ class EditorCommandsTest : public EditorTest {
             EditorView& v = runOn(text, move.strokes);
             EXPECT_EQ(at(v), move.to) << move.name;
             EXPECT_EQ(v.modified, 0) << move.name;
-            closeWindow(paneWindow[0]);
-            paneWindow[0] = nullptr;
+            closeWindow(editorSession().panes.window[0]);
+            editorSession().panes.window[0] = nullptr;
         }
     }
 };
@@ -141,8 +141,8 @@ TEST_F(EditorCommandsTest, InsOnTheLastOfFiveLinesCopiesIt) {
         EXPECT_EQ(v.modified, 1) << insert.name;
         // The Ins/Ovr state stays as it was, whichever key inserted.
         EXPECT_EQ(keyboardFlags() & platform::kInsertActive, 0) << insert.name;
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
     }
 }
 
@@ -202,8 +202,8 @@ TEST_F(EditorCommandsTest, SpaceSwitchesTheCommentAndBack) {
         EditorView& v = runOn(c.in, {{keys::kSpace}});
         EXPECT_EQ(lines(), c.out);
         EXPECT_EQ(v.modified, 1);
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
     }
     EditorView& v = runOn({"Modem ATZ"}, {{keys::kSpace}, {keys::kSpace}});
     EXPECT_EQ(lines(), (Lines{"Modem ATZ"}));
@@ -229,12 +229,15 @@ TEST_F(EditorCommandsTest, F3EndsTheLoopAskingForTheOtherPane) {
     EditorView& v = open(numbered(3));
     key(keys::kF3);
     EXPECT_EQ(v.run(0), 2);
-    twoPaneMode = 1;
+    editorSession().panes.twoPaneMode = 1;
     key(keys::kF3);
     EXPECT_EQ(v.resume(), 3);
     // The equals sign has F3's number.
     m().text("=");
     EXPECT_EQ(v.resume(), 3);
+    // Each run starts afresh: Esc leaves, whatever the run before ended with.
+    key(keys::kEsc);
+    EXPECT_EQ(v.resume(), 1);
 }
 
 TEST_F(EditorCommandsTest, KeysWithNothingToActOnChangeNothing) {
@@ -246,7 +249,7 @@ TEST_F(EditorCommandsTest, KeysWithNothingToActOnChangeNothing) {
         EXPECT_EQ(at(v), (Pos{0, 1, 2})) << std::hex << word;
         EXPECT_EQ(v.modified, 0) << std::hex << word;
         EXPECT_EQ(lines(), numbered(30)) << std::hex << word;
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
     }
 }

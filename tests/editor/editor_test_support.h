@@ -12,7 +12,6 @@
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
-#include "editor/pane_state.h"
 #include "platform/backend.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
@@ -35,15 +34,13 @@ class EditorTest : public HeadlessTest {
     explicit EditorTest(int rows = 25) : HeadlessTest(rows), dir(scratch.path()) {
         fs::current_path(dir);
         platform::setDriveMap({{'C', "/"}});
-        resetPaneState();
         resetEditorState();
         minSection = 4;
     }
     ~EditorTest() override {
-        for (int i = 1; i >= 0; --i) closeWindow(paneWindow[i]);
+        for (int i = 1; i >= 0; --i) closeWindow(editorSession().panes.window[i]);
         releaseFileTable();
         resetEditorState();
-        resetPaneState();
         minSection = 4;
         platform::resetDriveMap();
     }
@@ -56,11 +53,11 @@ class EditorTest : public HeadlessTest {
         writeBytes(dir / name, bytes);
         view = std::make_unique<EditorView>();
         std::snprintf(view->fileName, sizeof view->fileName, "%s", name.c_str());
-        paneFile[0] = view.get();
-        paneWindow[0] =
+        editorSession().panes.file[0] = view.get();
+        editorSession().panes.window[0] =
             openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),
                        slotBackground(kSlotEditBorder), doubleFrame, 0);
-        selectWindowInterior(paneWindow[0]);
+        selectWindowInterior(editorSession().panes.window[0]);
         return *view;
     }
 
@@ -86,17 +83,17 @@ class EditorTest : public HeadlessTest {
     // Makes the view the lower pane of a split screen, as the editing screen lays
     // it out: its window from row screenRows - halfRows to the last row but one.
     void moveToLowerPane() {
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
-        twoPaneMode = 1;
-        activePane = 1;
-        paneFile[0] = nullptr;
-        paneFile[1] = view.get();
-        paneWindow[1] =
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
+        editorSession().panes.twoPaneMode = 1;
+        editorSession().panes.active = 1;
+        editorSession().panes.file[0] = nullptr;
+        editorSession().panes.file[1] = view.get();
+        editorSession().panes.window[1] =
             openWindow(1, static_cast<int16_t>(screenRows - halfRows), screenColumns,
                        static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
                        slotBackground(kSlotEditBorder), doubleFrame, 0);
-        selectWindowInterior(paneWindow[1]);
+        selectWindowInterior(editorSession().panes.window[1]);
         view->setBottom(static_cast<int16_t>(screenRows - halfRows - 2));
     }
 

@@ -82,7 +82,7 @@ TEST_F(EditorViewTest, FewSectionsOpenTheLinesWithoutMenuOrSectionName) {
     EditorView& v = open({"a", ";=== Modem ===", "b"});
     check([&] {
         EXPECT_EQ(helpContext, kHelpEditor);
-        EXPECT_EQ(sectionDisplayOff, 1);
+        EXPECT_EQ(editorSession().sectionDisplayOff, 1);
         EXPECT_EQ(row(2, 1, 5), "a    ");
         // The top frame keeps its rule: no section name is written there.
         EXPECT_EQ(row(1, 35, 10), cp437Text("\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"));
@@ -184,7 +184,7 @@ TEST_F(EditorViewTest, ResumeKeepsThePositionAndShowsNoMenu) {
     EXPECT_EQ(v.current(), 3);
     check([&] { EXPECT_EQ(v.current(), 3); });
     key(keys::kF3);
-    twoPaneMode = 1;
+    editorSession().panes.twoPaneMode = 1;
     EXPECT_EQ(v.resume(), 3);
 }
 

@@ -56,11 +56,11 @@ class IncludeCommandTest : public EditorTest {
         writeBytes(dir / "AUTO", "not a set-up file");
         addName("T-MAIL.CTL");
         addName("MODEM.CTL");
-        paneFile[0] = FileTable[0];
-        paneWindow[0] = openWindow(1, 2, screenColumns, static_cast<int16_t>(screenRows - 1),
-                                   slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder),
-                                   doubleFrame, 0);
-        selectWindowInterior(paneWindow[0]);
+        editorSession().panes.file[0] = FileTable[0];
+        editorSession().panes.window[0] = openWindow(
+            1, 2, screenColumns, static_cast<int16_t>(screenRows - 1),
+            slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder), doubleFrame, 0);
+        selectWindowInterior(editorSession().panes.window[0]);
     }
 
     static void addName(const char* name) {
@@ -173,7 +173,7 @@ TEST_F(IncludeCommandTest, OtherFilesDoNotOpenWhatTheyName) {
     writeBytes(dir / "EVENTS.CTL", joined({"include route.ctl"}));
     addName("EVENTS.CTL");
     EditorView& events = static_cast<EditorView&>(*FileTable[2]);
-    paneFile[0] = &events;
+    editorSession().panes.file[0] = &events;
     std::string before;
     check([&] { before = snapshot(); });
     key(keys::kCtrlEnter);
@@ -202,19 +202,19 @@ class IncludeOverTwoPanesTest : public IncludeCommandTest {
         for (int i = 1; i <= 30; ++i) route.push_back("Route " + std::to_string(i));
         writeBytes(dir / "ROUTE.CTL", joined(route));
         addName("ROUTE.CTL");
-        closeWindow(paneWindow[0]);
+        closeWindow(editorSession().panes.window[0]);
         const int16_t hr = halfRows;
-        twoPaneMode = 1;
+        editorSession().panes.twoPaneMode = 1;
         EditFile& upper = *FileTable[0];
         EditFile& lower = *FileTable[2];
         EXPECT_EQ(lower.loadLines(), 1);
-        paneFile[1] = &lower;
+        editorSession().panes.file[1] = &lower;
         upper.setBottom(static_cast<int16_t>(screenRows - 4 - (hr - 1)));
         lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
-        paneWindow[0] = openWindow(1, 2, screenColumns, static_cast<int16_t>(screenRows - hr),
-                                   slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder),
-                                   doubleFrame, 0);
-        paneWindow[1] =
+        editorSession().panes.window[0] = openWindow(
+            1, 2, screenColumns, static_cast<int16_t>(screenRows - hr),
+            slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder), doubleFrame, 0);
+        editorSession().panes.window[1] =
             openWindow(1, static_cast<int16_t>(screenRows - hr), screenColumns,
                        static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
                        slotBackground(kSlotEditBorder), doubleFrame, 0);
@@ -223,10 +223,10 @@ class IncludeOverTwoPanesTest : public IncludeCommandTest {
         separator.push_back('\xB9');
         putText(0, static_cast<int16_t>(screenRows - hr - 1), separator.c_str(),
                 slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder));
-        selectWindowInterior(paneWindow[1]);
+        selectWindowInterior(editorSession().panes.window[1]);
         lower.drawAll();
-        selectWindowInterior(paneWindow[0]);
-        autoSync = 1;
+        selectWindowInterior(editorSession().panes.window[0]);
+        editorSession().autoSync = 1;
     }
 };
 

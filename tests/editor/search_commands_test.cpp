@@ -45,8 +45,8 @@ class SearchCommandsTest : public EditorTest {
     }
     static Pos at(const EditorView& v) { return {v.topItem(), v.current()}; }
     void closePane() {
-        closeWindow(paneWindow[0]);
-        paneWindow[0] = nullptr;
+        closeWindow(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = nullptr;
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(SearchCommandsTest, FindsTheNextLineInEitherLetterCase) {
     key(keys::kEsc);
     key(keys::kEsc);
     v.run(0);
-    EXPECT_STREQ(searchText, "MODEM");
+    EXPECT_STREQ(editorSession().searchText, "MODEM");
     EXPECT_EQ(at(v), (Pos{12, 12}));
 }
 
@@ -106,7 +106,7 @@ TEST_F(SearchCommandsTest, HitsAndMisses) {
 TEST_F(SearchCommandsTest, OnlyLatinLettersFoldTheirCase) {
     // Code page 866: small em is ACh, capital em 8Ch; they stay different.
     EditorView& v = open({"a", "\xAC\xAE\xA4\xA5\xAC", "\x8C\x8E\x84\x85\x8C"});
-    std::strcpy(searchText, "\x8C\x8E\x84\x85\x8C");
+    std::strcpy(editorSession().searchText, "\x8C\x8E\x84\x85\x8C");
     keys({keys::kShiftF7, keys::kEsc});
     v.run(0);
     EXPECT_EQ(v.current(), 2);
@@ -142,7 +142,7 @@ TEST_F(SearchCommandsTest, GoToLineBringsTheNumberIntoTheFile) {
         keys({keys::kEnter, keys::kEsc});
         v.run(0);
         EXPECT_EQ(at(v), c.out) << c.in;
-        EXPECT_EQ(gotoLineNumber, std::stoi(c.in)) << c.in;
+        EXPECT_EQ(editorSession().gotoLineNumber, std::stoi(c.in)) << c.in;
         closePane();
     }
 }

@@ -58,23 +58,23 @@ class SyncTest : public EditorTest {
     // The editing screen's split: the upper pane down to the separator, the lower
     // pane from it to the last row but one.
     void split(const Lines& upperText, const Lines& lowerText) {
-        for (int i = 1; i >= 0; --i) closeWindow(paneWindow[i]);
+        for (int i = 1; i >= 0; --i) closeWindow(editorSession().panes.window[i]);
         upper = load(upperText, "UPPER.CTL");
         lower = load(lowerText, "LOWER.CTL");
         const int16_t hr = halfRows;
-        twoPaneMode = 1;
-        paneFile[0] = upper.get();
-        paneFile[1] = lower.get();
+        editorSession().panes.twoPaneMode = 1;
+        editorSession().panes.file[0] = upper.get();
+        editorSession().panes.file[1] = lower.get();
         upper->setBottom(static_cast<int16_t>(screenRows - 4 - (hr - 1)));
         upper->showAtTop(kUpperStart.top);
         upper->setCurrent(kUpperStart.current);
         EXPECT_EQ(upper->barRow(), kUpperStart.bar);
-        paneWindow[0] = paneWindowAt(2, static_cast<int16_t>(screenRows - hr));
+        editorSession().panes.window[0] = paneWindowAt(2, static_cast<int16_t>(screenRows - hr));
         upper->drawAll();
         lower->setBottom(static_cast<int16_t>(screenRows - upper->y2() - 5));
-        paneWindow[1] = paneWindowAt(static_cast<int16_t>(screenRows - hr),
-                                     static_cast<int16_t>(screenRows - 1));
-        activePane = 1;
+        editorSession().panes.window[1] = paneWindowAt(static_cast<int16_t>(screenRows - hr),
+                                                       static_cast<int16_t>(screenRows - 1));
+        editorSession().panes.active = 1;
     }
 
     static SavedWindow paneWindowAt(int16_t top, int16_t bottom) {
@@ -208,7 +208,7 @@ TEST_F(SyncTest, AutoSyncFollowsTheBarLineByLine) {
     key(keys::kDown);   // Speed: no longer followed
     record();
     runLower();
-    EXPECT_EQ(autoSync, 0);
+    EXPECT_EQ(editorSession().autoSync, 0);
     // Port, ;Modem, MODEM, an empty line and an unknown word (the pane stays),
     // Address; then off.
     EXPECT_EQ(followed, (std::vector<int32_t>{5, 2, 2, 2, 2, 1, 1}));
@@ -247,7 +247,7 @@ TEST_F(SyncTest, F8InAPaneOfItsOwnDoesNothing) {
     // Automatic synchronising switched on in one pane queues nothing.
     keys({keys::kUp, keys::kEsc});
     EXPECT_EQ(v.run(0), 1);
-    EXPECT_EQ(autoSync, 1);
+    EXPECT_EQ(editorSession().autoSync, 1);
 }
 
 // 24 rows: the separator is row 11, one above halfRows.

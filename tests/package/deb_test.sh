@@ -39,7 +39,7 @@ dpkg-deb -I "$deb" || fail "dpkg-deb cannot read the package"
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libc6' <<<"$depends" || fail "Depends lacks the C library: '$depends'"
-grep -q 'ncurses' <<<"$depends" || fail "Depends lacks ncurses: '$depends'"
+grep -qE 'ncurses|libtinfo' <<<"$depends" || fail "Depends lacks the terminfo library: '$depends'"
 for field in Depends Recommends Pre-Depends; do
     value=$(dpkg-deb -f "$deb" "$field")
     grep -qE '(^|[ ,|])[a-z0-9.+-]+-dev\b' <<<"$value" &&

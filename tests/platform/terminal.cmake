@@ -2,7 +2,7 @@
 morvante_test(platform_terminal_tests
     SOURCES key_decoder_test.cpp emulator_keys_test.cpp cp437_test.cpp terminal_glyphs_test.cpp
         child_process_test.cpp terminal_takeover_test.cpp crash_copies_test.cpp
-        terminal_mouse_test.cpp
+        terminal_mouse_test.cpp frame_writer_test.cpp
     LIBS morvante_platform)
 # The measured key table is one of the project's own test fixtures.
 target_compile_definitions(platform_terminal_tests PRIVATE

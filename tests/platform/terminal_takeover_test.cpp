@@ -381,6 +381,37 @@ TEST(TerminalChild, ScreenComesFromTheVideoBufferAroundDelaysChildrenAndTakeBack
     EXPECT_NE(out.find("@@RELEASED@@"), std::string::npos) << "the button stays down";
 }
 
+// One frame per key: the cursor goes out with the cells of the next present, in the
+// same write, not as an update of its own.
+TEST(TerminalFrames, CursorGoesOutWithTheNextFrame) {
+    const PtyRun run = runOnPty("xterm-256color", [](int fd) {
+        TerminalBackend t(fd, fd);
+        std::vector<uint8_t> video(24 * 80 * 2);
+        draw(video, 'A');
+        takeAndMark(t, fd);
+        t.present(video.data());
+        mark(fd, "@@CURSOR@@");
+        t.setCursor(2, 9, 4);
+        mark(fd, "@@PRESENT@@");
+        video[0] = 'Z';
+        t.present(video.data());
+        mark(fd, "@@END@@");
+        t.giveBackTerminal();
+    });
+    const std::string& out = run.output;
+    const size_t cursor = out.find("@@CURSOR@@"), present = out.find("@@PRESENT@@"),
+                 end = out.find("@@END@@");
+    ASSERT_TRUE(cursor != std::string::npos && present != std::string::npos &&
+                end != std::string::npos)
+        << visible(out);
+    EXPECT_EQ(present, cursor + std::strlen("@@CURSOR@@"))
+        << "setCursor wrote: " << visible(out.substr(cursor, present - cursor));
+    const std::string frame = out.substr(present, end - present);
+    EXPECT_NE(frame.find('Z'), std::string::npos) << visible(frame);
+    EXPECT_NE(frame.find("\x1b[5;10H"), std::string::npos)
+        << "cursor not placed: " << visible(frame);
+}
+
 // A stop from outside gives the whole terminal back before the process stops, and
 // continuing takes it again, every mode re-sent; a stop that cannot be caught
 // (SIGSTOP) is made good when the process is continued. The editor runs as a job in

@@ -29,7 +29,7 @@ TEST_F(Scenario, F10InTheEditorComesBackToTheSamePaneWithTheEditsUnsaved) {
         EXPECT_EQ(m().cursorType, 0);
     });
     key(kDown);  // the editor still has the keyboard
-    check([] { EXPECT_EQ(paneFile[0]->current(), 2); });
+    check([] { EXPECT_EQ(editorSession().panes.file[0]->current(), 2); });
     keys({kEsc, kEsc, kEsc});
     type("N");
     EXPECT_EQ(run(), 0);

@@ -113,16 +113,16 @@ TEST_F(Scenario, TheSplitScreenAndEscInTheLowerPane) {
     keys({kDown, kDown, kF3, kDown, kEnter});  // MODEM.CTL below
     check([] {
         expectSplit(" T-MAIL.CTL ", " MODEM.CTL ");
-        EXPECT_EQ(activePane, 1);
+        EXPECT_EQ(editorSession().panes.active, 1);
         EXPECT_NE(row(13).find("Init ATZ"), std::string::npos);
         EXPECT_NE(row(2).find(";=== Addresses"), std::string::npos);
     });
     key(kEsc);  // the lower pane closes
     check([] {
         expectSinglePane(" T-MAIL.CTL ");
-        EXPECT_EQ(activePane, 0);
-        EXPECT_EQ(paneFile[0]->current(), 2);  // its own bar
-        EXPECT_EQ(paneFile[0]->y2(), screenRows - 4);
+        EXPECT_EQ(editorSession().panes.active, 0);
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 2);  // its own bar
+        EXPECT_EQ(editorSession().panes.file[0]->y2(), screenRows - 4);
     });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -131,16 +131,16 @@ TEST_F(Scenario, TheSplitScreenAndEscInTheLowerPane) {
 TEST_F(Scenario, EscInTheUpperPaneThenANewFileGoesAbove) {
     keys({kEnter, kF3, kDown, kEnter});  // T-MAIL.CTL above, MODEM.CTL below
     keys({kF3});                         // the keyboard to the upper pane
-    check([] { EXPECT_EQ(activePane, 0); });
+    check([] { EXPECT_EQ(editorSession().panes.active, 0); });
     key(kEsc);  // the upper pane closes: MODEM.CTL fills the screen
     check([] {
         expectSinglePane(" MODEM.CTL ");
-        EXPECT_EQ(activePane, 1);
+        EXPECT_EQ(editorSession().panes.active, 1);
     });
     keys({kF3, kDown, kEnter});  // SECURITY.CTL, below MODEM.CTL in the list
     check([] {
         expectSplit(" SECURITY.CTL ", " MODEM.CTL ");
-        EXPECT_EQ(activePane, 0);
+        EXPECT_EQ(editorSession().panes.active, 0);
     });
     keys({kEsc, kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -150,7 +150,7 @@ TEST_F(Scenario, OpeningTheSameFileAgainDoesNothing) {
     keys({kEnter, kF3, kEnter});
     check([] {
         expectSinglePane(" T-MAIL.CTL ");
-        EXPECT_EQ(twoPaneMode, 0);
+        EXPECT_EQ(editorSession().panes.twoPaneMode, 0);
     });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -165,7 +165,7 @@ TEST_F(Scenario, ASecondFileThatCannotBeLoadedLeavesOnePane) {
     key(kEnter);
     check([] {
         expectSinglePane(" T-MAIL.CTL ");
-        EXPECT_EQ(paneFile[1], nullptr);
+        EXPECT_EQ(editorSession().panes.file[1], nullptr);
     });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -182,7 +182,7 @@ TEST_F(Scenario, AClickThatClosesTheErrorOpenFileBoxEditsNoLine) {
     check([] {
         EXPECT_FALSE(onScreen(" Error Open File "));
         EXPECT_EQ(helpContext, kHelpEditor) << "no line is being edited";
-        EXPECT_EQ(paneFile[0]->current(), 0) << "the bar stays on the first line";
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 0) << "the bar stays on the first line";
     });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -196,7 +196,7 @@ TEST_F(Scenario, AFirstFileThatCannotBeLoadedBringsThePickListBack) {
     key(kEnter);
     check([] {
         EXPECT_TRUE(onScreen(" F3 - New File "));
-        EXPECT_EQ(paneFile[0], nullptr);
+        EXPECT_EQ(editorSession().panes.file[0], nullptr);
     });
     keys({kUp, kEnter});  // another file opens as usual
     check([] { expectSinglePane(" T-MAIL.CTL "); });
@@ -216,7 +216,7 @@ TEST_F(Scenario, F3OnAListedFilePutsTheBarOnItsEntryAndOpensIt) {
     check([] {
         EXPECT_EQ(fileCount, 4);
         EXPECT_EQ(text(1, 4, 11), " MODEM.CTL");
-        EXPECT_EQ(filePickList.current(), 1);
+        EXPECT_EQ(filePickList().current(), 1);
     });
     key(kF3);  // the pick list again: the bar is on MODEM.CTL
     check([] { EXPECT_EQ(attrAt(32, 10), ColourScheme[kSlotMenuSelected]); });
@@ -235,9 +235,9 @@ TEST_F(Scenario, NewFileOnAListedFileOpensItsEntry) {
         EXPECT_EQ(helpContext, kHelpEditor);
     });
     key(kEsc);  // back to the main menu, its bar still on " New File "
-    check([] { EXPECT_EQ(mainMenu.current(), 1); });
+    check([] { EXPECT_EQ(mainMenu().list.current(), 1); });
     keys({kUp, kEnter});  // " Edit Files ": the pick list's bar is on ROUTE.CTL
-    check([] { EXPECT_EQ(filePickList.current(), 3); });
+    check([] { EXPECT_EQ(filePickList().current(), 3); });
     keys({kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }
@@ -446,8 +446,9 @@ TEST_F(Scenario24, TheSplitScreenShowsEveryRowAndKeepsTheKeyHelpLine) {
         // The lower pane: rows 12-21, its title on its bottom frame row 22.
         EXPECT_NE(row(12).find("Init ATZ"), std::string::npos);
         EXPECT_EQ(row(22, 4, 11), " MODEM.CTL ");
-        EXPECT_EQ(paneFile[0]->y2() - paneFile[0]->y1() + 1, 9);
-        EXPECT_EQ(paneFile[1]->y2() - paneFile[1]->y1() + 1, 10);
+        EXPECT_EQ(editorSession().panes.file[0]->y2() - editorSession().panes.file[0]->y1() + 1, 9);
+        EXPECT_EQ(editorSession().panes.file[1]->y2() - editorSession().panes.file[1]->y1() + 1,
+                  10);
         EXPECT_EQ(row(23), kEditorKeyHelp);
     });
     keys({kEsc, kEsc, kEsc, kEsc});
@@ -489,14 +490,16 @@ class Scenario50 : public Scenario {
 TEST_F(Scenario50, FiftyRowsSplitIntoTwentyTwoAndTwentyThree) {
     keys({kEnter, kF3, kDown, kEnter});
     check([] {
-        EXPECT_EQ(paneFile[0]->y2() - paneFile[0]->y1() + 1, 22);
-        EXPECT_EQ(paneFile[1]->y2() - paneFile[1]->y1() + 1, 23);
+        EXPECT_EQ(editorSession().panes.file[0]->y2() - editorSession().panes.file[0]->y1() + 1,
+                  22);
+        EXPECT_EQ(editorSession().panes.file[1]->y2() - editorSession().panes.file[1]->y1() + 1,
+                  23);
         EXPECT_EQ(charAt(0, 24), 0xCC);  // the separator on row 50 - 25 - 1
         EXPECT_EQ(row(48, 4, 11), " MODEM.CTL ");
         EXPECT_EQ(row(49), kEditorKeyHelp);
     });
     key(kEsc);
-    check([] { EXPECT_EQ(paneFile[0]->y2(), 46); });  // the full height again
+    check([] { EXPECT_EQ(editorSession().panes.file[0]->y2(), 46); });  // the full height again
     keys({kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }

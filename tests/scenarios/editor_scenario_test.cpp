@@ -34,7 +34,7 @@ TEST_F(EditorScenario, FourSectionsShowTheSectionMenuWithBeginOfFileFirst) {
     });
     keys({kDown, kDown, kEnter});  // Events
     check([] {
-        EXPECT_EQ(paneFile[0]->current(), 3);
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 3);
         EXPECT_EQ(lineCounter(), counterText(4, 7));
         EXPECT_TRUE(onScreen("Events"));
     });
@@ -49,11 +49,11 @@ TEST_F(EditorScenario, ShiftDownSkipsThreeCommentedLines) {
     keys({kEnter});
     key(kDown, platform::kLeftShift);
     check([] {
-        EXPECT_EQ(paneFile[0]->current(), 4);
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 4);
         EXPECT_EQ(lineCounter(), counterText(5, 6));
     });
     key(kDown);  // without Shift: one line
-    check([] { EXPECT_EQ(paneFile[0]->current(), 5); });
+    check([] { EXPECT_EQ(editorSession().panes.file[0]->current(), 5); });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }
@@ -63,7 +63,7 @@ TEST_F(EditorScenario, InsOnLineFiveOfFiveAndSpaceAreSavedWithABackup) {
     const std::string before = readFile("T-MAIL.CTL");
     keys({kEnter, kCtrlEnd, kIns});
     check([] {
-        EXPECT_EQ(paneFile[0]->current(), 4);
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 4);
         EXPECT_EQ(lineCounter(), counterText(5, 6));
         EXPECT_TRUE(onScreen("[*]"));
     });
@@ -80,7 +80,7 @@ TEST_F(EditorScenario, DelOnTheLastOfTenLinesLeavesNineWithTheBarOnTheLast) {
     mainFile({"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10"});
     keys({kEnter, kCtrlEnd, kDel});
     check([] {
-        EXPECT_EQ(paneFile[0]->count(), 9);
+        EXPECT_EQ(editorSession().panes.file[0]->count(), 9);
         EXPECT_EQ(lineCounter(), counterText(9, 9));
     });
     keys({kCtrlHome});
@@ -123,7 +123,7 @@ TEST_F(EditorScenario, AltF4AfterGoingToLineZeroWhileMarkingCopiesTheFirstLine) 
     type("0");
     keys({kEnter, kAltF4});
     check([] {
-        const EditFile& f = *paneFile[0];
+        const EditFile& f = *editorSession().panes.file[0];
         EXPECT_EQ(f.current(), 0);
         EXPECT_EQ(f.blockState, 1);
         EXPECT_EQ(f.blockStart, 0);

@@ -29,20 +29,20 @@ class MouseWheel : public Scenario {
 
     // No button reads as held: the wheel left the mouse as it was.
     void expectNoButton() {
-        check([] { EXPECT_EQ(leftButton + middleButton + extraButton, 0); });
+        check([] { EXPECT_FALSE(mouseButtonDown()); });
     }
 };
 
 TEST_F(MouseWheel, ThePickListAndTheMainMenu) {
     wheelDown();
-    check([] { EXPECT_EQ(filePickList.current(), 3); });  // ROUTE.CTL, the fourth of four
+    check([] { EXPECT_EQ(filePickList().current(), 3); });  // ROUTE.CTL, the fourth of four
     wheelUp();
-    check([] { EXPECT_EQ(filePickList.current(), 0); });
+    check([] { EXPECT_EQ(filePickList().current(), 0); });
     key(kEsc);  // the main menu, on " Edit Files "
     wheelDown();
-    check([] { EXPECT_EQ(mainMenu.current(), 3); });  // " Min Section "
+    check([] { EXPECT_EQ(mainMenu().list.current(), 3); });  // " Min Section "
     wheelUp();
-    check([] { EXPECT_EQ(mainMenu.current(), 0); });
+    check([] { EXPECT_EQ(mainMenu().list.current(), 0); });
     expectNoButton();
     key(kEsc);
     EXPECT_EQ(run(), 0);
@@ -61,16 +61,16 @@ TEST_F(MouseWheel, TheSectionMenuAndTheEditor) {
     key(kEnter);  // the third section, line 16
     check([] {
         EXPECT_EQ(helpContext, kHelpEditor);
-        EXPECT_EQ(paneFile[0]->current(), 15);
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 15);
     });
     wheelDown(20, 5);  // over a line of the pane: still no click, so no line edit
     check([] {
-        EXPECT_EQ(paneFile[0]->current(), 18);
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 18);
         EXPECT_EQ(helpContext, kHelpEditor);
     });
     wheelUp();
     wheelUp();
-    check([] { EXPECT_EQ(paneFile[0]->current(), 12); });
+    check([] { EXPECT_EQ(editorSession().panes.file[0]->current(), 12); });
     expectNoButton();
     keys({kEsc, kEsc, kEsc, kEsc});  // the pane, the section menu, the pick list, the menu
     EXPECT_EQ(run(), 0);
@@ -80,12 +80,12 @@ TEST_F(MouseWheel, TheFileChooser) {
     keys({kDown, kF3});  // over MODEM.CTL, which has no sections
     check([] {
         EXPECT_EQ(helpContext, kHelpFileChooser);
-        EXPECT_GT(chooserList.count(), 4);
+        EXPECT_GT(chooser().list.count(), 4);
     });
     wheelDown();
-    check([] { EXPECT_EQ(chooserList.current(), 3); });
+    check([] { EXPECT_EQ(chooser().list.current(), 3); });
     wheelUp();
-    check([] { EXPECT_EQ(chooserList.current(), 0); });
+    check([] { EXPECT_EQ(chooser().list.current(), 0); });
     keys({kEsc, kEsc, kEsc, kEsc});  // the chooser (MODEM.CTL opens), the pane, the list, the menu
     EXPECT_EQ(run(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "headless_fixture.h"
@@ -52,7 +53,49 @@ TEST_F(KeyReaderTest, ExtendedKeyComesInTwoCallsWithoutASecondWait) {
     const int waits = m().waits;
     EXPECT_EQ(nextByte(), KeyByte{platform::kScanUp});
     EXPECT_EQ(m().waits, waits);
-    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(inputState().pending, 0);
+}
+
+// What readEvent gives, written as the tests compare it.
+std::string shown(const InputEvent& e) {
+    if (e.isClick()) return "click " + std::to_string(e.column) + "," + std::to_string(e.row);
+    return (e.isExtended() ? "extended " : "character ") +
+           std::to_string(e.isExtended() ? e.scanCode : e.character) + " number " +
+           std::to_string(e.number());
+}
+
+// Each key comes whole, a click with its cell; a character and the extended key
+// with the same number stay apart, so a command can tell Ins from R.
+TEST_F(KeyReaderTest, ReadEventGivesEachKeyWholeAndAClickWithItsCell) {
+    m().key(keys::kUp);
+    m().text("R");
+    m().key(keys::kIns);
+    m().quickClick(10, 3);
+    m().key(keys::kEnter);
+    const std::vector<std::string> expected = {"extended 72 number 72", "character 82 number 82",
+                                               "extended 82 number 82", "click 10,3",
+                                               "character 13 number 13"};
+    for (const std::string& event : expected) EXPECT_EQ(shown(readEvent()), event);
+    EXPECT_EQ(inputState().pending, 0);
+}
+
+// A 255 the program queued as a character acts like a click in the lists, yet is no
+// click.
+TEST_F(KeyReaderTest, ACharacter255IsNoClick) {
+    static const uint8_t character255[] = {keys::kCharMouseClick};
+    pushInput(character255, 1);
+    const InputEvent event = readEvent();
+    EXPECT_FALSE(event.isClick());
+    EXPECT_EQ(event.number(), keys::kCharMouseClick);
+}
+
+// A key readKey has begun is finished by readEvent: its scan code, then the next key.
+TEST_F(KeyReaderTest, ReadEventFinishesAKeyReadKeyBegan) {
+    m().key(keys::kF10);
+    m().text("x");
+    EXPECT_EQ(readKey(), keys::kCharExtended);
+    EXPECT_EQ(shown(readEvent()), "extended 68 number 68");
+    EXPECT_EQ(shown(readEvent()), "character 120 number 120");
 }
 
 TEST_F(KeyReaderTest, OrdinaryKeysAndControlCharacters) {
@@ -134,7 +177,7 @@ TEST_F(KeyReaderTest, ReentrantHandlerClosedByItsOwnKeyLeavesNothingBehind) {
     m().text("z");
     EXPECT_EQ(nextByte(), KeyByte{'z'});
     EXPECT_EQ(calls, std::vector<int>{3});
-    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(inputState().pending, 0);
 }
 
 TEST_F(KeyReaderTest, RemoveOnEmptyRingAndUnknownPairIsHarmless) {
@@ -152,8 +195,8 @@ TEST_F(KeyReaderTest, RemoveOnEmptyRingAndUnknownPairIsHarmless) {
 TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     m().click(10, 3);
     EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
-    EXPECT_EQ(mouseColumn, 10);
-    EXPECT_EQ(mouseRow, 3);
+    EXPECT_EQ(inputState().mouse.column, 10);
+    EXPECT_EQ(inputState().mouse.row, 3);
     EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick})
         << "a held button keeps reading as a click";
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
@@ -163,7 +206,7 @@ TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     });  // typed while held: discarded
     m().release();
     flushInput();
-    EXPECT_EQ(leftButton, 0);
+    EXPECT_FALSE(mouseButtonDown());
     EXPECT_FALSE(platform::backend().keyWaiting());
     m().text("n");
     EXPECT_EQ(nextByte(), KeyByte{'n'});
@@ -186,11 +229,12 @@ TEST_F(KeyReaderTest, PressAndReleaseInOneReadAreOneClickInItsPlaceAmongTheKeys)
     m().text("z");
     EXPECT_EQ(nextByte(), KeyByte{'a'});
     EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
-    EXPECT_TRUE(mouseIn(10, 3, 10, 3)) << mouseColumn << "," << mouseRow;
+    EXPECT_TRUE(mouseIn(10, 3, 10, 3))
+        << inputState().mouse.column << "," << inputState().mouse.row;
     EXPECT_EQ(nextByte(), KeyByte{'b'});
     EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
-    EXPECT_TRUE(mouseIn(5, 6, 5, 6)) << mouseColumn << "," << mouseRow;
-    EXPECT_EQ(middleButton, 1);
+    EXPECT_TRUE(mouseIn(5, 6, 5, 6)) << inputState().mouse.column << "," << inputState().mouse.row;
+    EXPECT_EQ(inputState().mouse.middleButton, 1);
     EXPECT_EQ(nextByte(), KeyByte{'z'}) << "each click is read once";
 }
 
@@ -216,11 +260,11 @@ class KeyReaderNoMouse : public HeadlessTest {
 };
 
 TEST_F(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
-    EXPECT_EQ(mousePresent, 0);
+    EXPECT_EQ(inputState().mousePresent, 0);
     m().click(5, 5);
     m().text("y");
     EXPECT_EQ(nextByte(), KeyByte{'y'});
-    EXPECT_EQ(leftButton, 0);
+    EXPECT_FALSE(mouseButtonDown());
 }
 
 // A colourless terminal is text mode 7, and its driver still counts 8 x 8 pixels
@@ -234,7 +278,7 @@ TEST_F(KeyReaderMonochrome, ClicksAreTestedInCells) {
     ASSERT_EQ(isColourTextMode(), 0);
     m().click(10, 3);
     EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
-    EXPECT_EQ(mouseX, 80);
+    EXPECT_EQ(inputState().mouse.x, 80);
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(80, 24, 80, 24)) << "the pixel position is no cell";
 }
@@ -249,6 +293,34 @@ TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
     EXPECT_EQ(nextByte(), KeyByte{'k'});
     EXPECT_EQ(idleCalls, 3);
     EXPECT_EQ(m().shownRow(0).substr(0, 4), "seen") << "the screen is presented before the wait";
+}
+
+// Each key costs the terminal one wait: a look for typed-ahead keys before it, or
+// one after it for more, finds nothing the wait does not find, and costs a call.
+// A key decoded in the same read as another is taken from the buffer without one.
+TEST_F(KeyReaderTest, KeysAreReadByTheWaitAlone) {
+    setIdleHook(countIdle);
+    m().text("ab");
+    m().step([] {  // two keys in one read
+        platform::backend().acceptKey({'c', 0});
+        platform::backend().acceptKey({'d', 0});
+    });
+    m().typeAhead('x');
+    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(m().waits, 0) << "a key already in the buffer needs no wait";
+    for (const char want : {'a', 'b', 'c', 'd'}) EXPECT_EQ(readKey(), want);
+    EXPECT_EQ(m().waits, 3);
+    EXPECT_EQ(m().polls, 0);
+}
+
+// A held button reads as a click without a wait, so only a look at the terminal
+// each time can see its release.
+TEST_F(KeyReaderTest, HeldButtonLooksForItsReleaseAtEveryRead) {
+    m().click(10, 3);
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    const int polls = m().polls;
+    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(m().polls, polls + 1);
 }
 
 TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {

@@ -277,5 +277,5 @@ TEST_F(WindowsTest, MessageBoxLayoutAndWait) {
     m().key(keys::kDown);  // consumed whole
     showErrorBox(" Error Open File ");
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(pending, 0) << "no scan code is left for the next reader";
+    EXPECT_EQ(inputState().pending, 0) << "no scan code is left for the next reader";
 }

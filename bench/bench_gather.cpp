@@ -1,0 +1,191 @@
+// The start-up gathering over a 16,000-line T-MAIL.CTL: the companion files, the six
+// keywords' files, GoldEd's files and the include lines' files, with T-MAIL.CTL
+// already loaded. Two layouts: the file of bench/compare_editors.sh (none of the
+// keywords, no include line: the whole file is read for nothing), and a large
+// set-up whose keywords sit at its end and whose 40 include lines name files in
+// three folders, spelt in another letter case than on disk, among 400 other files.
+// Target: at most 2 ms (median of the runs) for each.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "doc/doc_globals.h"
+#include "doc/edit_file.h"
+#include "doc/file_table.h"
+#include "platform/dos_drives.h"
+#include "platform/headless_backend.h"
+#include "screen/key_reader.h"
+#include "screen/screen_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLines = 16000;
+constexpr int kRuns = 21;
+constexpr double kTargetMs = 2.0;
+
+// As bench/compare_editors.sh writes it.
+std::string benchmarkMainFile() {
+    std::string text = "; T-MAIL.CTL generated for the benchmark: 16,000 lines\r\n";
+    char line[128];
+    for (int n = 1; n < kLines; ++n) {
+        if (n % 50 == 1) {
+            std::snprintf(line, sizeof line,
+                          ";=== Section %d =========================================\r\n",
+                          n / 50 + 1);
+            text += line;
+            continue;
+        }
+        switch (n % 7) {
+            case 0:
+                std::snprintf(line, sizeof line,
+                              "Address         2:5020/%d.%d@fidonet       ; point %d\r\n", n % 9999,
+                              n % 100, n);
+                break;
+            case 1:
+                std::snprintf(line, sizeof line, ";Speed          %d\r\n", 2400 * (n % 24 + 1));
+                break;
+            case 2:
+                std::snprintf(line, sizeof line, "SoundOf Call    %d 100 %d 100 %d 200\r\n",
+                              400 + n % 400, 500 + n % 300, 600 + n % 200);
+                break;
+            case 3:
+                std::snprintf(line, sizeof line, "Inbound         C:\\FIDO\\IN%05d\\\r\n", n);
+                break;
+            case 4:
+                std::snprintf(line, sizeof line,
+                              "; a note on line %d, kept as a comment for the next sysop\r\n", n);
+                break;
+            case 5:
+                std::snprintf(line, sizeof line, "Route           2:5020/%d        2:%d/*\r\n",
+                              n % 500, n % 6000);
+                break;
+            default:
+                std::snprintf(line, sizeof line, "Freq_Limit      %d\r\n", n);
+                break;
+        }
+        text += line;
+    }
+    return text;
+}
+
+// The benchmark's file with 40 include lines spread through it and the six keywords
+// in its last lines; the files they name exist in lower case in NODES/, ROUTES/ and
+// the folder itself, each folder also holding 100 or more files named nowhere.
+std::string largeSetUp(const fs::path& dir) {
+    std::string text = benchmarkMainFile();
+    const char* const folders[] = {"nodes", "routes", ""};
+    for (const char* folder : folders) {
+        fs::create_directories(dir / folder);
+        for (int i = 0; i < 133; ++i)
+            std::ofstream(dir / folder / ("other" + std::to_string(i) + ".dat")) << "x";
+    }
+    std::string includes;
+    for (int i = 0; i < 40; ++i) {
+        const std::string folder = folders[i % 3];
+        const std::string name = "part" + std::to_string(i) + ".ctl";
+        std::ofstream(dir / folder / name) << "x";
+        std::string dosName = folder.empty() ? name : folder + "\\" + name;
+        for (char& c : dosName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        includes += "Include         " + dosName + "\r\n";
+    }
+    // Every 400th line becomes an include line: the count stays 16,000.
+    std::string out;
+    size_t at = 0;
+    int line = 0, included = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at) + 1;
+        if (line % 400 == 200 && included < 40) {
+            const size_t from = includes.find("Include", 0);
+            const size_t to = includes.find('\n', from) + 1;
+            out += includes.substr(from, to - from);
+            includes.erase(from, to - from);
+            ++included;
+        } else if (line >= kLines - 6) {
+            static const char* const keywordLines[] = {
+                "Modem           modem.ctl\r\n",    "Freq_Dir        freq.dir\r\n",
+                "Freq_Ndx        freq.ndx\r\n",     "Freq_Policy     policy.ctl\r\n",
+                "Security        security.ctl\r\n", "SubstList       subst.lst\r\n"};
+            out += keywordLines[line - (kLines - 6)];
+        } else {
+            out += text.substr(at, end - at);
+        }
+        at = end;
+        ++line;
+    }
+    for (const char* name :
+         {"modem.ctl", "freq.dir", "freq.ndx", "policy.ctl", "security.ctl", "subst.lst"})
+        std::ofstream(dir / name) << "x";
+    return out;
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Median milliseconds of gatherFiles over T-MAIL.CTL as it is in the current folder;
+// the number of files listed in files.
+double timeGathering(int& files) {
+    std::vector<double> ms;
+    for (int run = 0; run < kRuns; ++run) {
+        createFileTable();
+        char name[] = "T-MAIL.CTL";
+        if (!fillEntry(*FileTable[0], name)) return -1;
+        fileCount = 1;
+        if (!FileTable[0]->loadLines()) return -1;
+        const auto start = std::chrono::steady_clock::now();
+        gatherFiles("");
+        ms.push_back(msSince(start));
+        files = fileCount;
+    }
+    releaseFileTable();
+    return median(ms);
+}
+
+void report(const char* what, double ms, int files) {
+    std::printf("bench_gather: %s: %d files listed, median %.3f ms; target at most %.0f ms: %s\n",
+                what, files, ms, kTargetMs, ms >= 0 && ms <= kTargetMs ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main() {
+    platform::HeadlessBackend machine(25, true, false);
+    platform::setBackend(&machine);
+    initScreen();
+    resetKeyReader();
+
+    const fs::path previous = fs::current_path();
+    std::random_device random;
+    const fs::path dir = fs::temp_directory_path() / ("morvante-bench-" + std::to_string(random()));
+    fs::create_directory(dir);
+    fs::current_path(dir);
+    platform::setDriveMap({{'C', "/"}});
+
+    std::ofstream(dir / "T-MAIL.CTL", std::ios::binary) << benchmarkMainFile();
+    int files = 0;
+    const double plain = timeGathering(files);
+    report("the benchmark's T-MAIL.CTL", plain, files);
+
+    const std::string large = largeSetUp(dir);
+    std::ofstream(dir / "T-MAIL.CTL", std::ios::binary | std::ios::trunc) << large;
+    const double withIncludes = timeGathering(files);
+    report("keywords at the end, 40 include lines, 400 files", withIncludes, files);
+
+    fs::current_path(previous);
+    fs::remove_all(dir);
+    platform::setBackend(nullptr);
+    return plain >= 0 && withIncludes >= 0 ? 0 : 1;
+}

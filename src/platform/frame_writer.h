@@ -1,0 +1,145 @@
+// The bytes that bring a terminal's screen from what it shows to a new frame of
+// code-page-437 cells: only the cells that changed, a block of rows that moved
+// shifted with the terminal's own scrolling, each colour or attribute sent where
+// it changes, the shortest cursor move the terminal offers. The terminal's
+// strings come from its terminfo description; nothing here writes to it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// What a terminal description offers, as the frame writer uses it. Padding
+// ("$<5>") is taken out of every string; an empty string is a missing capability.
+struct TerminalStrings {
+    // Cursor moves; the parameterised ones are terminfo strings for tiparm.
+    std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, home;
+    // Erasing and scrolling.
+    std::string clear, ech, el, csr, ind, indn, ri, rin;
+    // Renditions and the line-drawing set.
+    std::string sgr0, bold, blink, rev, smul, setaf, setab, setf, setb;
+    std::string smacs, rmacs, enacs, acsc;
+    std::string rmam, smam;
+    std::string civis, cnorm;
+    // Not for frames: the alternate screen, keypad-transmit mode, the scrollback's
+    // clear, the mouse key.
+    std::string smcup, rmcup, smkx, rmkx, clearScrollback, kmous;
+    int colours = 0;
+    bool autoMargins = false;      // am: writing the last column moves to the next line
+    bool eatNewline = false;       // xenl: ...but only with the next character
+    bool backColourErase = false;  // bce: erasing fills with the background colour
+
+    // The description of term (null: $TERM), or false when there is none.
+    static bool load(const char* term, TerminalStrings& out);
+};
+
+// How a cell looks on the terminal: the ANSI colours, or -1 for none (a monochrome
+// terminal), and the attributes.
+struct Rendition {
+    int16_t foreground = -1;
+    int16_t background = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool underline = false;
+    bool operator==(const Rendition&) const = default;
+};
+
+enum class ColourModel {
+    kMonochrome,      // as a monochrome adapter: light background reversed, blue underlined
+    kEightColours,    // bright foregrounds as bold
+    kSixteenColours,  // the PC's sixteen colours as ANSI 0-15
+};
+
+// The rendition of a PC attribute byte (blink bit, background, foreground).
+Rendition renditionOf(uint8_t attribute, ColourModel model);
+
+class FrameWriter {
+  public:
+    // rows x 80 cells; the terminal's size is set with resize before the first frame.
+    // utf8: the terminal takes UTF-8, and the glyphs that show in one cell go as such.
+    FrameWriter(const TerminalStrings& strings, int rows, ColourModel model, bool utf8);
+
+    // The terminal's own size (it may be larger than the screen).
+    void resize(int columns, int rows);
+    // What the terminal shows is unknown: the next frame clears it and sends every cell.
+    void forget();
+
+    // Appends to out what turns the terminal's screen into cells (rows x 80 pairs of
+    // byte and attribute) with the cursor shown at (column, row) or hidden.
+    void frame(const uint8_t* cells, bool cursorShown, int column, int row, std::string& out);
+
+    // The bytes sent for a code-page byte, and whether they go in the line-drawing set.
+    std::string glyph(uint8_t byte, bool& lineSet) const;
+
+  private:
+    // A cell as the terminal shows it: byte | attribute << 8, with kErased for a blank
+    // made by erasing rather than by sending a space; or one of the others.
+    static constexpr uint32_t kErased = 0x00010000u;
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;     // anything may be there
+    static constexpr uint32_t kClearBlank = 0x00020000u;  // erased in the default rendition
+
+    struct Glyph {
+        char bytes[4] = {};
+        uint8_t length = 0;
+        bool lineSet = false;  // sent in the terminal's line-drawing set
+        bool blank = false;    // shows as a space: erasing makes it
+    };
+
+    // A parameterised string of s_ with its parameters (b < 0: one parameter).
+    const std::string& parm(const std::string& cap, int a, int b = -1) const;
+
+    void scrollBlocks(const uint32_t* want, std::string& out);
+    bool scrollRegion(int top, int bottom, int shift, std::string& out);
+    void encodeRow(const uint8_t* cells, uint32_t* row) const;
+    void paintRow(int row, const uint32_t* want, std::string& out);
+    void moveTo(int row, int column, std::string& out);
+    void setRendition(const Rendition& r, bool lineSet, std::string& out);
+    void sendCell(int row, int column, uint32_t cell, std::string& out);
+    bool erasable(uint8_t attribute) const;
+    int changedCells(int row, const uint32_t* want) const;
+    int moveCost(int row, int column) const;
+
+    TerminalStrings s_;
+    int rows_;
+    ColourModel model_;
+    int termColumns_ = 80;
+    int termRows_ = 0;
+
+    std::vector<uint32_t> shows_;  // rows_ x 80, what the terminal shows
+    std::vector<uint32_t> want_;   // the frame being sent, in the same form
+    std::array<Glyph, 256> glyphs_;
+    std::array<Rendition, 256> renditions_;
+    std::array<bool, 256> erasable_;
+    std::array<bool, 256> blank_;
+    std::vector<uint8_t> lastCells_;  // the cells of the last frame, as given
+    bool haveLastCells_ = false;
+    // The frame before, kept for the rows that come again.
+    std::vector<uint8_t> previousCells_;
+    std::vector<uint32_t> previousWant_;
+    std::vector<uint64_t> previousHashes_;
+    // Room for the search for moved rows, kept from frame to frame.
+    std::vector<int> changed_;
+    std::vector<uint64_t> wantedHashes_;  // of each row of want_
+    std::vector<uint64_t> shownHashes_;   // of each row of shows_, where shownKnown_
+    std::vector<uint8_t> shownKnown_;
+    std::vector<uint8_t> shifts_;
+
+    // The terminal's state as the bytes sent so far leave it.
+    int cursorRow_ = -1;  // -1: not known
+    int cursorColumn_ = -1;
+    bool renditionKnown_ = false;
+    Rendition rendition_;
+    bool lineSet_ = false;
+    int cursorShown_ = -1;  // -1 not known, else 0 or 1
+    bool cleared_ = false;  // forget() asked for a clear before the next frame
+
+    // Parameterised strings already worked out, by capability and parameters.
+    mutable std::unordered_map<uint64_t, std::string> parms_;
+};
+
+}  // namespace platform
