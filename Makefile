@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build test run install deb bench asan fuzz tidy clean
+.PHONY: all deps build test run install deb bench asan fuzz tidy format format-check clean
 
 all: build
 
@@ -45,12 +45,26 @@ deb: $(BUILD)/CMakeCache.txt
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The checks of .clang-tidy over every source file of src/, as the build compiles it.
+# The checks of .clang-tidy over every source file of src/, as the build compiles it;
+# fails when there is a finding.
 tidy: $(BUILD)/CMakeCache.txt
 	@command -v run-clang-tidy >/dev/null || { echo "make tidy: install clang-tidy"; exit 1; }
 	@run-clang-tidy -quiet -j $(JOBS) -p $(BUILD) '^$(CURDIR)/src/' 2>/dev/null \
 		| sed 's/\x1b\[[0-9;]*m//g' \
-		| grep -v '^clang-tidy\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter\|^$$' || true
+		| grep -v '^clang-tidy\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter\|^$$' \
+		> $(BUILD)/tidy-findings.txt || true
+	@if [ -s $(BUILD)/tidy-findings.txt ]; then \
+		cat $(BUILD)/tidy-findings.txt; echo "make tidy: findings above"; exit 1; fi
+
+# Every C++ file of the project in the style of .clang-format: `format` rewrites
+# them, `format-check` fails on any difference and shows where.
+FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort)
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@command -v clang-format >/dev/null || { echo "make format-check: install clang-format"; exit 1; }
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -5,13 +5,14 @@
 #
 #   scripts/install-deps.sh        build, tests, benchmarks, the terminal tests, the
 #                                  manual page (groff) and the package (dpkg-dev, file)
-#   scripts/install-deps.sh ci     the same, plus clang and its fuzzing runtime
+#   scripts/install-deps.sh ci     the same, plus clang and its fuzzing runtime,
+#                                  clang-tidy and clang-format
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev
           libasound2-dev tmux locales groff-base dpkg-dev file)
 if [ "${1:-}" = ci ]; then
-    packages+=(clang libclang-rt-14-dev clang-tidy)
+    packages+=(clang libclang-rt-14-dev clang-tidy clang-format)
 fi
 
 if ! command -v dpkg >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

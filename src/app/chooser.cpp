@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -23,11 +24,7 @@ constexpr size_t kNameField = sizeof(ChooserEntry::name) - 1;  // 12 characters
 
 // Whether name begins with the first length characters of typed, letters in either case.
 bool startsWithTyped(const char* name, const char* typed, size_t length) {
-    size_t k = 0;
-    while (k < length && name[k] != '\0' &&
-           platform::asciiUpper(name[k]) == platform::asciiUpper(typed[k]))
-        ++k;
-    return k == length;
+    return platform::beginsWithIgnoringAsciiCase(name, std::string_view(typed, length));
 }
 
 struct Found {

@@ -8,7 +8,6 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "screen/colour_scheme.h"
-#include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 #include "screen/windows.h"
@@ -44,8 +43,8 @@ void drawSeparator() {
     std::string separator(1, kLeftTee);
     separator.append(static_cast<size_t>(screenColumns - 2), kDouble);
     separator.push_back(kRightTee);
-    putText(0, static_cast<int16_t>(screenRows - halfRows - 1), separator.c_str(),
-            slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder));
+    putText(0, separatorRow(), separator.c_str(), slotForeground(kSlotEditBorder),
+            slotBackground(kSlotEditBorder));
 }
 
 void splitScreen() {
@@ -73,16 +72,6 @@ void splitScreen() {
     selectWindowInterior(panes.window[1]);
     lower.drawAll();
     keepBarInPane(lower);
-}
-
-void showOpenError() {
-    SavedWindow window = openWindow(
-        static_cast<int16_t>(halfColumns - 15), 10, static_cast<int16_t>(halfColumns + 15), 12,
-        slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder), doubleFrame, 1);
-    putColouredTextAtCursor(" Error Open File ", slotForeground(kSlotToolsText),
-                            slotBackground(kSlotToolsText));
-    waitForAnyKey();
-    closeWindow(window);
 }
 
 // Result 1: the pane closes. Returns false when it was the last one.
@@ -117,10 +106,7 @@ bool openSecondFile() {
     const int other = 1 - panes.active;
     EditFile* file = FileTable[k - 1];
     if (file == panes.file[panes.active]) return false;
-    if (file->notLoaded && !file->loadLines()) {
-        showOpenError();
-        return false;
-    }
+    if (!file->ensureLoaded()) return false;
     panes.file[other] = file;
     splitScreen();
     panes.active = static_cast<uint8_t>(other);

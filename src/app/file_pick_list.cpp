@@ -99,25 +99,29 @@ int16_t pickFile() {
     return static_cast<int16_t>(chosen);
 }
 
-void addNewFile() {
-    if (keyBindingDepth() > 1) return;
+AddedFile addFileThroughChooser() {
     if (fileTableFull()) {
         showFileTableFull();
-        return;
+        return {AddedFile::kTableFull, -1};
     }
     helpContext = kHelpFileChooser;
     std::optional<std::string> chosen =
         chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
                    ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
-    if (chosen) {
-        const int listed = findEntry(chosen->c_str());
-        if (listed >= 0) {
-            pickList.putBarOn(listed);
-        } else {
-            addFile(chosen->data());
-        }
+    if (!chosen) return {AddedFile::kNothing, -1};
+    const int listed = findEntry(chosen->c_str());
+    if (listed >= 0) {
+        pickList.putBarOn(listed);
+        return {AddedFile::kListed, listed};
     }
+    if (!addFile(chosen->data())) return {AddedFile::kNothing, -1};
+    return {AddedFile::kAdded, fileCount - 1};
+}
+
+void addNewFile() {
+    if (keyBindingDepth() > 1) return;
+    if (addFileThroughChooser().outcome == AddedFile::kTableFull) return;
     pushInput(kQueuedEnter, sizeof kQueuedEnter);
 }
 

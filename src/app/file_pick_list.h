@@ -40,6 +40,22 @@ FilePickList& filePickList();
 // The chosen entry numbered from 1, or 0 for Esc. A file added through F3 is the
 // one chosen.
 int16_t pickFile();
+// What the file chooser gave for a file to add.
+struct AddedFile {
+    enum Outcome : uint8_t {
+        kTableFull,  // the box said so; the chooser did not open
+        kNothing,    // Esc in the chooser, or a file that could not be added
+        kAdded,      // a file not listed before, added at the end
+        kListed,     // listed already (under this or another name): the bar is on it
+    } outcome;
+    int entry;  // 0-based, for kAdded and kListed; -1 otherwise
+};
+// F3 in the pick list and " New File " in the main menu: the file chooser under
+// its own help page, then the chosen file added to the FileTable, or the pick
+// list's bar put on its entry when it is listed already. With the table full a
+// box says so and no chooser opens.
+AddedFile addFileThroughChooser();
+
 // The F3 binding while the list runs: the file chooser, the file added (or the bar
 // put on its entry when the file is listed already), then an Enter queued so that
 // the list ends at once. With the table full a box says so and the list stays. A

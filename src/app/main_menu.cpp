@@ -44,30 +44,12 @@ void openMenuWindow() {
     menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
 }
 
-// The file chooser's colours, as the menu items and F3 in the pick list use it.
-std::optional<std::string> chooseAnyFile() {
-    return chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
-                      ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
-}
-
 // A file not listed yet is added, and only added; one listed already (under this
 // or another name) is opened, with the pick list's bar on its entry.
 void newFile() {
-    if (fileTableFull()) {
-        showFileTableFull();
-        return;
-    }
-    helpContext = kHelpFileChooser;
-    std::optional<std::string> chosen = chooseAnyFile();
-    helpContext = kHelpMainMenu;
-    if (!chosen) return;
-    const int listed = findEntry(chosen->c_str());
-    if (listed < 0) {
-        addFile(chosen->data());
-        return;
-    }
-    filePickList().putBarOn(listed);
-    editFiles(static_cast<int16_t>(listed + 1));
+    const AddedFile added = addFileThroughChooser();
+    if (added.outcome != AddedFile::kListed) return;
+    editFiles(static_cast<int16_t>(added.entry + 1));
     selectWindowInterior(menu.window);
 }
 

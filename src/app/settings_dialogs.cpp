@@ -37,7 +37,7 @@ void tidyGoldEdPath() {
         goldEdPath[length] = '\\';
         goldEdPath[length + 1] = '\0';
     }
-    for (char* p = goldEdPath; *p; ++p) *p = platform::asciiUpper(*p);
+    platform::asciiUpperInPlace(goldEdPath);
 }
 
 }  // namespace

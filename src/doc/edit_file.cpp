@@ -323,6 +323,13 @@ int EditFile::loadLines() {
     return 1;
 }
 
+int EditFile::ensureLoaded() {
+    if (!notLoaded) return 1;
+    if (loadLines()) return 1;
+    showErrorBox(" Error Open File ");
+    return 0;
+}
+
 int EditFile::readLines(platform::TextReader& reader) {
     releaseLines();
     // Lines from memory belong to no file on disk: they have no journal.

@@ -50,6 +50,9 @@ class EditFile : public MenuList, private LineObserver {
     // without a word: the caller says so. A file with hiddenBytes loads, and a box in
     // the same colours says at once that it will not be saved.
     int loadLines();
+    // 1 when the lines are in memory, after loading them if needed; otherwise 0
+    // after the " Error Open File " box.
+    int ensureLoaded();
     // The half of loadLines after the file is open: every line the reader gives,
     // without a window or a word (tests and fuzzing feed it bytes from memory).
     // 1 on success; 0 when memory ran out, with nothing held.

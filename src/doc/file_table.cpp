@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "doc/file_question.h"
+#include "doc/line_text.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_file_handles.h"
@@ -196,7 +197,7 @@ std::string keywordValue(const char* keyword) {
     const size_t length = std::strlen(keyword);
     for (int32_t i = 0; i < main.count(); ++i) {
         const char* line = main.lines[i];
-        if (line[0] == ';' || std::strncmp(line, keyword, length) != 0) continue;
+        if (isCommented(line) || std::strncmp(line, keyword, length) != 0) continue;
         char value[kLineValueSize];
         return lineValue(line, value, sizeof value) ? value : std::string();
     }

@@ -22,3 +22,8 @@ char* newLineTextFromFile(std::string_view physicalLine);
 
 // Accepts null.
 void freeLineText(char* line);
+
+// A line with a ";" first is commented out: the mailer skips it.
+inline bool isCommented(const char* line) {
+    return line[0] == ';';
+}

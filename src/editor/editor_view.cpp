@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "doc/line_text.h"
 #include "editor/command_table.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
@@ -28,15 +29,6 @@ constexpr int16_t kCounterColumn = 4;
 constexpr int16_t kNameColumn = 36;
 constexpr size_t kNameRule = 43;
 
-bool isCommented(const char* line) {
-    return line[0] == ';';
-}
-
-// The row that separates the two panes of a split screen (0-based).
-int16_t separatorRow() {
-    return static_cast<int16_t>(screenRows - halfRows - 1);
-}
-
 // The first row of the current text window, 0-based.
 int16_t interiorTop() {
     return static_cast<int16_t>(getTextInfo().windowTop - 1);
@@ -51,13 +43,6 @@ bool drawnInLowerPane() {
 
 EditFile* makeEditorView() {
     return new (std::nothrow) EditorView;
-}
-
-int EditorView::ensureLoaded() {
-    if (!notLoaded) return 1;
-    if (loadLines()) return 1;
-    showErrorBox(" Error Open File ");
-    return 0;
 }
 
 int32_t EditorView::run(int32_t start) {

@@ -46,9 +46,6 @@ class EditorView : public EditFile {
     bool inBlock(int32_t index) const;
 
   private:
-    // 1 when the lines are in memory, after loading them if needed; 0 after the
-    // error box.
-    int ensureLoaded();
     // The section name and the other frame texts of the current line.
     void paintFrameTexts();
     // The editing loop from start; how it ended.

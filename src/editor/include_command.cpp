@@ -23,8 +23,7 @@ constexpr int16_t kTitleColumn = 4;
 constexpr int16_t kTitleRow = 1;
 
 bool beginsWithWord(const char* line, std::string_view word) {
-    for (size_t i = 0; i < word.size(); ++i)
-        if (platform::asciiUpper(line[i]) != platform::asciiUpper(word[i])) return false;
+    if (!platform::beginsWithIgnoringAsciiCase(line, word)) return false;
     // "ModemAnswer Auto" sets a modem option; it names no file.
     return line[word.size()] == ' ' || line[word.size()] == '\0';
 }
@@ -82,7 +81,7 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
     char name[kLineValueSize];
     if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
-    for (char* c = name; *c; ++c) *c = platform::asciiUpper(*c);
+    platform::asciiUpperInPlace(name);
     int entry = findEntry(name);
     if (entry < 0) {
         if (fileTableFull()) {

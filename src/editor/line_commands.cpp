@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "doc/edit_file.h"
+#include "doc/line_text.h"
 #include "platform/backend.h"
 #include "platform/key_words.h"
 #include "screen/key_reader.h"
@@ -14,7 +15,7 @@
 int16_t switchComment(EditFile& view, int16_t) {
     const std::string_view line = view.lines[view.current()];
     bool switched = false;
-    if (!line.empty() && line[0] == ';') {
+    if (isCommented(view.lines[view.current()])) {
         switched = view.lines.replace(view.current(), line.substr(1));
     } else if (const std::unique_ptr<char[]> commented(new (std::nothrow) char[line.size() + 1]);
                commented) {

@@ -1,6 +1,7 @@
 #include "editor/move_commands.h"
 
 #include "doc/edit_file.h"
+#include "doc/line_text.h"
 #include "editor/sections.h"
 #include "platform/backend.h"
 #include "platform/key_words.h"
@@ -19,9 +20,8 @@ bool shiftHeld() {
 }
 
 bool commentedAt(const EditFile& view, int32_t index) {
-    return index >= 0 && index < view.count() && view.lines[index][0] == ';';
+    return index >= 0 && index < view.count() && isCommented(view.lines[index]);
 }
-
 
 }  // namespace
 

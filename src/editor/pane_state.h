@@ -23,3 +23,7 @@ struct Panes {
     // back.
     int16_t fullBottom = 0;
 };
+
+// The row (0-based) that separates the panes of a split screen: the lower pane's
+// first frame row. Only on an odd number of rows is that halfRows.
+int16_t separatorRow();

@@ -65,7 +65,7 @@ int16_t continueSearch(EditFile& view, int16_t key) {
     while (length > 1 && searchText[length - 1] == ' ') --length;
     searchText[length] = '\0';
     setCursorType(kCursorHidden);
-    for (char* c = searchText; *c; ++c) *c = platform::asciiUpper(*c);
+    platform::asciiUpperInPlace(searchText);
 
     const int32_t found = findLine(view, view.current(), searchText);
     if (found < 0) showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);

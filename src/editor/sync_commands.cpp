@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "doc/edit_file.h"
+#include "doc/line_text.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
 #include "editor/include_command.h"
@@ -11,7 +12,6 @@
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
-#include "screen/screen_model.h"
 #include "screen/text_writers.h"
 
 namespace {
@@ -20,10 +20,6 @@ constexpr uint8_t kQueuedSync[] = {keys::kCharExtended, keys::scanOf(keys::kF8)}
 constexpr int16_t kNoteColumn = 55;
 constexpr char kActiveLinesNote[] = "Only Active Comp";
 constexpr char kAllLinesNote[] = "  All Lines Comp";
-
-bool isCommented(const char* line) {
-    return line[0] == ';';
-}
 
 // The blanks a "%s" conversion skips and stops at.
 bool isBlank(char c) {
@@ -35,19 +31,6 @@ std::string_view firstWord(const char* text) {
     const char* end = text;
     while (*end && !isBlank(*end)) ++end;
     return {text, static_cast<size_t>(end - text)};
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (platform::asciiUpper(a[i]) != platform::asciiUpper(b[i])) return false;
-    return true;
-}
-
-// The separator of the split screen: the lower pane's first frame row. Only on an odd
-// number of rows is that halfRows.
-int16_t separatorRow() {
-    return static_cast<int16_t>(screenRows - halfRows - 1);
 }
 
 void writeModeNote() {
@@ -66,7 +49,7 @@ int32_t findSyncLine(const EditFile& file, std::string_view word) {
     if (word.empty()) return -1;
     for (int32_t i = 0; i < file.count(); ++i) {
         if (!syncCommented && isCommented(file.lines[i])) continue;
-        if (sameWord(syncWord(file.lines[i]), word)) return i;
+        if (platform::equalIgnoringAsciiCase(syncWord(file.lines[i]), word)) return i;
     }
     return -1;
 }

@@ -81,7 +81,7 @@ const FolderNameCache::State::Folder* cachedFolder(const std::string& dir) {
 std::string workingDirectory() {
     if (activeCache && !activeCache->workingDirectory.empty()) return activeCache->workingDirectory;
     char buffer[PATH_MAX];
-    const std::string path = getcwd(buffer, sizeof buffer) == nullptr ? "/" : buffer;
+    std::string path = getcwd(buffer, sizeof buffer) == nullptr ? "/" : buffer;
     if (activeCache) activeCache->workingDirectory = path;
     return path;
 }

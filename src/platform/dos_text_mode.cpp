@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 // What one read asks for: large enough that a file takes few reads, small beside
 // the lines the text becomes.
-constexpr size_t kPiece = 64 * 1024;
+constexpr size_t kPiece = size_t{64} * 1024;
 
 ssize_t readSome(int fd, char* buffer, size_t size) {
     ssize_t n;
@@ -155,7 +155,7 @@ bool TextReader::readPhysicalLine(std::string_view& line) {
                              ? std::memchr(start + searched, '\n', end - pos_ - searched)
                              : nullptr;
         if (lf != nullptr) {
-            size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+            auto length = static_cast<size_t>(static_cast<const char*>(lf) - start);
             pos_ += length + 1;
             if (length > 0 && start[length - 1] == '\r') --length;
             line = std::string_view(start, length);

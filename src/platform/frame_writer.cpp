@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/terminal_glyphs.h"
@@ -167,8 +168,8 @@ Rendition renditionOf(uint8_t attribute, ColourModel model) {
     return r;
 }
 
-FrameWriter::FrameWriter(const TerminalStrings& strings, int rows, ColourModel model, bool utf8)
-    : s_(strings), rows_(rows), model_(model) {
+FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, bool utf8)
+    : s_(std::move(strings)), rows_(rows), model_(model) {
     if (s_.cud1.empty()) s_.cud1.assign(1, '\n');
     shows_.assign(static_cast<size_t>(rows_) * kColumns, kUnknown);
     want_.assign(shows_.size(), 0);
@@ -178,7 +179,7 @@ FrameWriter::FrameWriter(const TerminalStrings& strings, int rows, ColourModel m
     if (!s_.smacs.empty())
         for (size_t i = 0; i + 1 < s_.acsc.size(); i += 2)
             if (static_cast<unsigned char>(s_.acsc[i]) < 128)
-                lineSet[static_cast<int>(s_.acsc[i])] = s_.acsc[i + 1];
+                lineSet[static_cast<unsigned char>(s_.acsc[i])] = s_.acsc[i + 1];
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[b];
         const auto byte = static_cast<uint8_t>(b);
@@ -193,8 +194,8 @@ FrameWriter::FrameWriter(const TerminalStrings& strings, int rows, ColourModel m
             }
         }
         if (const char letter = lineSetLetter(byte);
-            letter != 0 && lineSet[static_cast<int>(letter)]) {
-            g.bytes[0] = lineSet[static_cast<int>(letter)];
+            letter != 0 && lineSet[static_cast<unsigned char>(letter)]) {
+            g.bytes[0] = lineSet[static_cast<unsigned char>(letter)];
             g.lineSet = true;
         } else {
             g.bytes[0] = asciiFallback(byte);
@@ -241,7 +242,7 @@ const std::string& FrameWriter::parm(const std::string& cap, int a, int b) const
 
 std::string FrameWriter::glyph(uint8_t byte, bool& lineSet) const {
     lineSet = glyphs_[byte].lineSet;
-    return std::string(glyphs_[byte].bytes, glyphs_[byte].length);
+    return {glyphs_[byte].bytes, glyphs_[byte].length};
 }
 
 // ---- renditions -------------------------------------------------------------------
@@ -438,7 +439,8 @@ void FrameWriter::encodeRow(const uint8_t* cells, uint32_t* row) const {
         runStart = -1;
     };
     for (int c = 0; c < kColumns; ++c) {
-        const uint8_t byte = cells[2 * c], attribute = cells[2 * c + 1];
+        const uint8_t byte = cells[2 * static_cast<size_t>(c)];
+        const uint8_t attribute = cells[2 * static_cast<size_t>(c) + 1];
         row[c] = static_cast<uint32_t>(byte) | static_cast<uint32_t>(attribute) << 8;
         if (erasing && blank_[byte] && erasable_[attribute]) {
             if (runStart >= 0 && attribute == runAttribute) continue;
@@ -558,6 +560,8 @@ uint64_t rowHash(const uint32_t* row) {
 // Where a block of rows the terminal shows is wanted a few rows higher or lower (a
 // list that scrolled), the terminal moves it itself, and only the rows that scroll
 // in are sent.
+// One search over the rows, clearer whole than split; to be cut into steps next.
+// NOLINTNEXTLINE(readability-function-size)
 void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
     if (s_.csr.empty()) return;
     constexpr int kScrollCost = 25;  // bytes of a region, a move, a scroll and the region back
@@ -628,12 +632,14 @@ void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
 
 // ---- a frame ----------------------------------------------------------------------
 
+// One pass over a frame, clearer whole than split; to be cut into steps next.
+// NOLINTNEXTLINE(readability-function-size)
 void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int row,
                         std::string& out) {
     if (parms_.size() > 4096) parms_.clear();  // never with one screen's positions
     // Only rows that are new are worked out again: a row as it was in the last frame,
     // in its place or a row above or below (a list moved by a row), is taken from there.
-    constexpr size_t kRowBytes = kColumns * 2;
+    constexpr size_t kRowBytes = static_cast<size_t>(kColumns) * 2;
     lastCells_.swap(previousCells_);
     want_.swap(previousWant_);
     wantedHashes_.swap(previousHashes_);

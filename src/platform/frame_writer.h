@@ -62,7 +62,7 @@ class FrameWriter {
   public:
     // rows x 80 cells; the terminal's size is set with resize before the first frame.
     // utf8: the terminal takes UTF-8, and the glyphs that show in one cell go as such.
-    FrameWriter(const TerminalStrings& strings, int rows, ColourModel model, bool utf8);
+    FrameWriter(TerminalStrings strings, int rows, ColourModel model, bool utf8);
 
     // The terminal's own size (it may be larger than the screen).
     void resize(int columns, int rows);

@@ -58,7 +58,7 @@ struct Alsa {
 
     // Null when the library or one of its functions is missing: tones are dropped.
     static const Alsa* load() {
-        static const Alsa* const loaded = [] () -> const Alsa* {
+        static const Alsa* const loaded = []() -> const Alsa* {
             // Kept open for the rest of the program: the thread may still run at exit.
             void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
             if (!library) return nullptr;

@@ -65,8 +65,11 @@ void removeTemporary(const std::string& path) {
     }
 }
 
-std::string tempPattern(const std::string& dir, const std::string& base) {
-    return dir + base + kTempMarker + std::string(kTempLetters, 'X');
+// A new, empty temporary file for base in dir ("" or ending in "/"), open for writing;
+// its name goes to temp. -1 with errno set when none could be made.
+int makeTempFile(const std::string& dir, const std::string& base, std::string& temp) {
+    temp = dir + base + kTempMarker + std::string(kTempLetters, 'X');
+    return io().mkostemp(temp.data(), O_CLOEXEC);
 }
 
 bool olderThanStart(const struct stat& st) {
@@ -158,8 +161,8 @@ SaveResult failure(SaveResult r, int error) {
 // over it, so that an older file of that name is replaced in one step.
 bool replaceWithBytes(const std::string& name, const std::string& bytes, mode_t mode) {
     const auto [dir, base] = splitPath(name);
-    std::string temp = tempPattern(dir, base);
-    const int fd = io().mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = makeTempFile(dir, base, temp);
     if (fd < 0) return false;
     bool ok = io().fchmod(fd, mode & 07777) == 0 && writeAll(fd, bytes.data(), bytes.size()) &&
               io().fsync(fd) == 0;
@@ -207,8 +210,8 @@ PendingBackup prepareBackup(const Target& t, const std::string& backupDosName) {
     b.path = backupPath(t, backupDosName);
     if (b.path.empty()) return b;
     const auto [dir, base] = splitPath(b.path);
-    std::string temp = tempPattern(dir, base);
-    const int fd = io().mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = makeTempFile(dir, base, temp);
     if (fd < 0) return b;
     io().close(fd);
     io().unlink(temp.c_str());  // only the name was wanted: link makes it anew
@@ -456,8 +459,8 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
     std::string kept;
     const bool damaged = t.existed && !backupDosName.empty() && oldTextKept(t, kept);
 
-    std::string temp = tempPattern(t.dir, t.base);
-    const int fd = io().mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = makeTempFile(t.dir, t.base, temp);
     if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
     if (fd < 0) return failure(result, errno);
     if (t.existed && !tookOwner(fd, t.old)) {

@@ -72,7 +72,7 @@ std::string stateFolderPath() {
 }
 
 std::string stateFolder() {
-    const std::string path = stateFolderPath();
+    std::string path = stateFolderPath();
     if (path.empty()) {
         errno = ENOENT;
         return "";
@@ -100,13 +100,13 @@ std::string stateFolder() {
         error = ELOOP;
     io().close(parentFd);
     if (fd >= 0) {
-        if (io().fstat(fd, &st) != 0)
-            error = errno;
-        else if (st.st_uid != geteuid())
+        const bool known = io().fstat(fd, &st) == 0;
+        if (known && st.st_uid != geteuid()) {
             error = EPERM;
-        // A umask that takes the owner's own bits would leave it unusable.
-        else if (made && io().fchmod(fd, 0700) != 0)
+        } else if (!known || (made && io().fchmod(fd, 0700) != 0)) {
+            // A umask that takes the owner's own bits would leave it unusable.
             error = errno;
+        }
         io().close(fd);
     }
     if (error != 0) {

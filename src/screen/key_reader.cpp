@@ -158,7 +158,6 @@ InputEvent heldEvent() {
     return event;
 }
 
-
 }  // namespace
 
 const InputState& inputState() {

@@ -1,5 +1,5 @@
 // The decoder against what seven real terminal emulators sent for the editor's keys
-// (the measured table in the shared fixtures, with its SOURCES.md). Every row measured
+// (the measured table in tests/fixtures/terminal-keys, with its SOURCES.md). Every row measured
 // under modes the program asks for must give its BIOS word and shift flags, except the
 // rows listed below, where the emulator sends the same bytes as another key.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct Row {
 };
 
 std::string tablePath() {
-    return std::string(MORVANTE_SHARED_DIR) + "/fixtures/terminal-keys/emulator-keys.tsv";
+    return MORVANTE_KEY_TABLE;
 }
 
 std::string bytesOf(const std::string& hex) {
@@ -143,7 +143,7 @@ std::string describe(const std::vector<DecodedInput>& inputs) {
 
 TEST(EmulatorKeys, EveryMeasuredKeyGivesItsWord) {
     std::ifstream in(tablePath());
-    if (!in) GTEST_SKIP() << "no measured table at " << tablePath() << " (../shared is absent)";
+    ASSERT_TRUE(in) << "no measured table at " << tablePath();
     const std::vector<Row> rows = readTable(in);
     ASSERT_GT(rows.size(), 900u) << "the table is cut short";
 

@@ -4,6 +4,6 @@ morvante_test(platform_terminal_tests
         child_process_test.cpp terminal_takeover_test.cpp crash_copies_test.cpp
         terminal_mouse_test.cpp frame_writer_test.cpp
     LIBS morvante_platform)
-# The measured key table lives in the shared fixtures folder; the test skips without it.
+# The measured key table is one of the project's own test fixtures.
 target_compile_definitions(platform_terminal_tests PRIVATE
-    MORVANTE_SHARED_DIR="${MORVANTE_SHARED_DIR}")
+    MORVANTE_KEY_TABLE="${PROJECT_SOURCE_DIR}/tests/fixtures/terminal-keys/emulator-keys.tsv")

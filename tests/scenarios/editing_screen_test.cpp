@@ -11,6 +11,14 @@ using namespace keys;
 
 constexpr uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kSeparatorLeft = 0xCC, kSeparatorRight = 0xB9;
 
+// The key-help lines on the bottom row, as the user reads them.
+const std::string kEditorKeyHelp =
+    " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files";
+const std::string kPickListKeyHelp =
+    " F1-Help    F3-New File    Enter-Edit File          Esc-Main Menu    Alt-X-Exit ";
+const std::string kMainMenuKeyHelp =
+    " F1-Help                                                             Alt-X-Exit ";
+
 class PickList : public Scenario {
   protected:
     // T-MAIL.CTL with include lines for `extra` more files, INC01.CTL and on.
@@ -91,7 +99,7 @@ void expectSplit(const char* upper, const char* lower) {
     EXPECT_EQ(Scenario::charAt(79, 12), kSeparatorRight);
     EXPECT_EQ(Scenario::text(1, 4, 16).substr(0, std::strlen(upper)), upper);
     EXPECT_EQ(Scenario::text(23, 4, 16).substr(0, std::strlen(lower)), lower);
-    EXPECT_EQ(Scenario::row(24), keyHelpLines[helpContext]);
+    EXPECT_EQ(Scenario::row(24), kEditorKeyHelp);
 }
 
 void expectSinglePane(const char* title) {
@@ -158,6 +166,23 @@ TEST_F(Scenario, ASecondFileThatCannotBeLoadedLeavesOnePane) {
     check([] {
         expectSinglePane(" T-MAIL.CTL ");
         EXPECT_EQ(editorSession().panes.file[1], nullptr);
+    });
+    keys({kEsc, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+}
+
+// The click that closes the box is no click on the line under it.
+TEST_F(Scenario, AClickThatClosesTheErrorOpenFileBoxEditsNoLine) {
+    chmod((dir() / "MODEM.CTL").c_str(), 0444);
+    keys({kEnter, kF3, kDown, kEnter});
+    key(kEnter);  // loading's own "Error Open"
+    check([] { EXPECT_TRUE(onScreen(" Error Open File ")); });
+    m().click(10, 4);  // on the pane's third line, "SysOp Test Point"
+    m().release();
+    check([] {
+        EXPECT_FALSE(onScreen(" Error Open File "));
+        EXPECT_EQ(helpContext, kHelpEditor) << "no line is being edited";
+        EXPECT_EQ(editorSession().panes.file[0]->current(), 0) << "the bar stays on the first line";
     });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -247,7 +272,7 @@ TEST_F(Scenario, F3OverTheHelpOfThePickListDoesNothing) {
 
 void expectEditorHelp() {
     EXPECT_EQ(helpContext, kHelpEditor);
-    EXPECT_EQ(Scenario::row(24), keyHelpLines[kHelpEditor]);
+    EXPECT_EQ(Scenario::row(24), kEditorKeyHelp);
 }
 
 TEST_F(Scenario, BackInTheEditorAfterF3ThenEscTheEditorsHelpIsShown) {
@@ -336,7 +361,7 @@ TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
         EXPECT_NE(row(2).find(" T-MAIL.CTL "), std::string::npos);
         EXPECT_NE(row(19).find(" INC14.CTL "), std::string::npos);
         EXPECT_EQ(charAt(29, 21), 0xC8);
-        EXPECT_EQ(row(23), keyHelpLines[kHelpFileList]);
+        EXPECT_EQ(row(23), kPickListKeyHelp);
     });
     keys({kEsc});
     check([] {
@@ -345,7 +370,7 @@ TEST_F(Scenario24, ThePickListStaysAboveTheKeyHelpLine) {
         EXPECT_EQ(row(4, 15, 18), " Edit Files       ");
         EXPECT_EQ(row(16, 15, 18), " Exit       Alt-X ");
         EXPECT_EQ(charAt(14, 17), 0xC8);
-        EXPECT_EQ(row(23), keyHelpLines[kHelpMainMenu]);
+        EXPECT_EQ(row(23), kMainMenuKeyHelp);
     });
     key(kEsc);
     EXPECT_EQ(run(), 0);
@@ -386,7 +411,7 @@ TEST_F(Scenario24, APickListWithANameOf120CharactersStaysOnTheScreen) {
         }
         EXPECT_EQ(row(9, 1, 77), " T-MAIL.CTL" + std::string(66, ' '));
         EXPECT_EQ(row(13, 1, 77), " " + shown + " ");
-        EXPECT_EQ(row(23), keyHelpLines[kHelpFileList]);
+        EXPECT_EQ(row(23), kPickListKeyHelp);
     });
     key(kEsc);
     check([] {
@@ -424,7 +449,7 @@ TEST_F(Scenario24, TheSplitScreenShowsEveryRowAndKeepsTheKeyHelpLine) {
         EXPECT_EQ(editorSession().panes.file[0]->y2() - editorSession().panes.file[0]->y1() + 1, 9);
         EXPECT_EQ(editorSession().panes.file[1]->y2() - editorSession().panes.file[1]->y1() + 1,
                   10);
-        EXPECT_EQ(row(23), keyHelpLines[helpContext]);
+        EXPECT_EQ(row(23), kEditorKeyHelp);
     });
     keys({kEsc, kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
@@ -471,7 +496,7 @@ TEST_F(Scenario50, FiftyRowsSplitIntoTwentyTwoAndTwentyThree) {
                   23);
         EXPECT_EQ(charAt(0, 24), 0xCC);  // the separator on row 50 - 25 - 1
         EXPECT_EQ(row(48, 4, 11), " MODEM.CTL ");
-        EXPECT_EQ(row(49), keyHelpLines[helpContext]);
+        EXPECT_EQ(row(49), kEditorKeyHelp);
     });
     key(kEsc);
     check([] { EXPECT_EQ(editorSession().panes.file[0]->y2(), 46); });  // the full height again

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "key_names.h"
 #include "platform/bios_keys.h"
 #include "platform/key_words.h"
 #include "screen/text_writers.h"
@@ -13,6 +14,18 @@
 class KeyReaderTest : public HeadlessTest {};
 
 namespace {
+using platform::KeyByte;
+using platform::KeyWord;
+using platform::ShiftState;
+
+// The reader's next byte and the shift state, named in a failure.
+KeyByte nextByte() {
+    return {readKey()};
+}
+ShiftState shiftState() {
+    return {keyboardFlags()};
+}
+
 constexpr uint8_t kScanF10 = keys::scanOf(keys::kF10);
 std::vector<int> calls;
 void handlerA() {
@@ -36,9 +49,9 @@ void countIdle() {
 
 TEST_F(KeyReaderTest, ExtendedKeyComesInTwoCallsWithoutASecondWait) {
     m().key(keys::kUp);
-    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
     const int waits = m().waits;
-    EXPECT_EQ(readKey(), platform::kScanUp);
+    EXPECT_EQ(nextByte(), KeyByte{platform::kScanUp});
     EXPECT_EQ(m().waits, waits);
     EXPECT_EQ(inputState().pending, 0);
 }
@@ -89,17 +102,17 @@ TEST_F(KeyReaderTest, OrdinaryKeysAndControlCharacters) {
     m().text("aZ");
     m().key(platform::ctrlLetterWord('c'));  // Ctrl-C is just character 3
     m().key(keys::kEnter);
-    EXPECT_EQ(readKey(), 'a');
-    EXPECT_EQ(readKey(), 'Z');
-    EXPECT_EQ(readKey(), 3);
-    EXPECT_EQ(readKey(), keys::kCharEnter);
+    EXPECT_EQ(nextByte(), KeyByte{'a'});
+    EXPECT_EQ(nextByte(), KeyByte{'Z'});
+    EXPECT_EQ(nextByte(), KeyByte{3});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharEnter});
 }
 
 TEST_F(KeyReaderTest, WaitForAnyKeyConsumesAnExtendedKeyWhole) {
     m().key(keys::kDown);
     m().text("x");
     waitForAnyKey();
-    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(nextByte(), KeyByte{'x'});
 }
 
 TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
@@ -110,11 +123,11 @@ TEST_F(KeyReaderTest, QueuedInputIsLastInFirstOutAndBeforeTheKeyboard) {
     pushInput(a, 1);
     pushInput(b, 1);
     pushInput(down, 2);
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), platform::kScanDown);
-    EXPECT_EQ(readKey(), 'B');
-    EXPECT_EQ(readKey(), 'A');
-    EXPECT_EQ(readKey(), 'k') << "the typed key waits until the queue is empty";
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{platform::kScanDown});
+    EXPECT_EQ(nextByte(), KeyByte{'B'});
+    EXPECT_EQ(nextByte(), KeyByte{'A'});
+    EXPECT_EQ(nextByte(), KeyByte{'k'}) << "the typed key waits until the queue is empty";
 }
 
 TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
@@ -122,26 +135,26 @@ TEST_F(KeyReaderTest, BindingsRunInsideTheWaitAndTheFirstOfAPairWins) {
     addKeyBinding(0, kScanF10, handlerA);
     addKeyBinding(0, kScanF10, handlerB);
     m().key(keys::kF10);  // disabled bindings let the key through
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), kScanF10);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{kScanF10});
     EXPECT_TRUE(calls.empty());
 
     enableKeyBinding(0, kScanF10);
     m().key(keys::kF10);
     m().text("q");
-    EXPECT_EQ(readKey(), 'q');
+    EXPECT_EQ(nextByte(), KeyByte{'q'});
     EXPECT_EQ(calls, std::vector<int>{1});
 
     removeKeyBinding(0, kScanF10);  // removes the first; the second is still disabled
     m().key(keys::kF10);
     m().text("r");
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), kScanF10);
-    EXPECT_EQ(readKey(), 'r');
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{kScanF10});
+    EXPECT_EQ(nextByte(), KeyByte{'r'});
     enableKeyBinding(0, kScanF10);
     m().key(keys::kF10);
     m().text("s");
-    EXPECT_EQ(readKey(), 's');
+    EXPECT_EQ(nextByte(), KeyByte{'s'});
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
 }
 
@@ -151,7 +164,7 @@ TEST_F(KeyReaderTest, QueuedKeysMatchBindingsToo) {
     enableKeyBinding(0, kScanF10);
     static const uint8_t f10x[] = {keys::kCharExtended, kScanF10, 'x'};
     pushInput(f10x, 3);
-    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(nextByte(), KeyByte{'x'});
     EXPECT_EQ(calls, std::vector<int>{1});
 }
 
@@ -162,7 +175,7 @@ TEST_F(KeyReaderTest, ReentrantHandlerClosedByItsOwnKeyLeavesNothingBehind) {
     m().key(keys::kF1);  // opens "help"
     m().key(keys::kF1);  // closes it: F1 is disabled while it waits
     m().text("z");
-    EXPECT_EQ(readKey(), 'z');
+    EXPECT_EQ(nextByte(), KeyByte{'z'});
     EXPECT_EQ(calls, std::vector<int>{3});
     EXPECT_EQ(inputState().pending, 0);
 }
@@ -175,16 +188,17 @@ TEST_F(KeyReaderTest, RemoveOnEmptyRingAndUnknownPairIsHarmless) {
     removeKeyBinding(0, 1);
     removeKeyBinding(0, 2);
     m().key(keys::scanWord(2));
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 2);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(nextByte(), KeyByte{2});
 }
 
 TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     m().click(10, 3);
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_EQ(inputState().mouse.column, 10);
     EXPECT_EQ(inputState().mouse.row, 3);
-    EXPECT_EQ(readKey(), keys::kCharMouseClick) << "a held button keeps reading as a click";
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick})
+        << "a held button keeps reading as a click";
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(11, 3, 20, 3));
     m().step([] {
@@ -195,7 +209,7 @@ TEST_F(KeyReaderTest, HeldButtonReadsAsClicksUntilFlushSeesTheRelease) {
     EXPECT_FALSE(mouseButtonDown());
     EXPECT_FALSE(platform::backend().keyWaiting());
     m().text("n");
-    EXPECT_EQ(readKey(), 'n');
+    EXPECT_EQ(nextByte(), KeyByte{'n'});
 }
 
 // A press and its release in one read (a quick click, a tap): one click, at the
@@ -213,15 +227,15 @@ TEST_F(KeyReaderTest, PressAndReleaseInOneReadAreOneClickInItsPlaceAmongTheKeys)
         b.acceptButton(4, false, 5, 6);
     });
     m().text("z");
-    EXPECT_EQ(readKey(), 'a');
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{'a'});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_TRUE(mouseIn(10, 3, 10, 3))
         << inputState().mouse.column << "," << inputState().mouse.row;
-    EXPECT_EQ(readKey(), 'b');
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{'b'});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_TRUE(mouseIn(5, 6, 5, 6)) << inputState().mouse.column << "," << inputState().mouse.row;
     EXPECT_EQ(inputState().mouse.middleButton, 1);
-    EXPECT_EQ(readKey(), 'z') << "each click is read once";
+    EXPECT_EQ(nextByte(), KeyByte{'z'}) << "each click is read once";
 }
 
 // Whatever waits when a flush comes is gone: keys, and clicks the buttons have
@@ -231,13 +245,13 @@ TEST_F(KeyReaderTest, AFlushDropsQueuedClicksToo) {
     m().text("k");
     waitForInput();  // the click comes in
     flushInput();
-    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(nextByte(), KeyByte{'k'});
 }
 
 TEST_F(KeyReaderTest, RightButtonAloneIsNoEvent) {
     m().click(5, 5, 2);
     m().text("y");
-    EXPECT_EQ(readKey(), 'y');
+    EXPECT_EQ(nextByte(), KeyByte{'y'});
 }
 
 class KeyReaderNoMouse : public HeadlessTest {
@@ -249,7 +263,7 @@ TEST_F(KeyReaderNoMouse, WithoutADriverThereAreNoClicks) {
     EXPECT_EQ(inputState().mousePresent, 0);
     m().click(5, 5);
     m().text("y");
-    EXPECT_EQ(readKey(), 'y');
+    EXPECT_EQ(nextByte(), KeyByte{'y'});
     EXPECT_FALSE(mouseButtonDown());
 }
 
@@ -263,7 +277,7 @@ class KeyReaderMonochrome : public HeadlessTest {
 TEST_F(KeyReaderMonochrome, ClicksAreTestedInCells) {
     ASSERT_EQ(isColourTextMode(), 0);
     m().click(10, 3);
-    EXPECT_EQ(readKey(), keys::kCharMouseClick);
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharMouseClick});
     EXPECT_EQ(inputState().mouse.x, 80);
     EXPECT_TRUE(mouseIn(10, 3, 10, 3));
     EXPECT_FALSE(mouseIn(80, 24, 80, 24)) << "the pixel position is no cell";
@@ -276,7 +290,7 @@ TEST_F(KeyReaderTest, IdleHookRunsWhileWaitingAndTheScreenIsPresented) {
     m().step([] {});
     m().step([] {});
     m().text("k");
-    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(nextByte(), KeyByte{'k'});
     EXPECT_EQ(idleCalls, 3);
     EXPECT_EQ(m().shownRow(0).substr(0, 4), "seen") << "the screen is presented before the wait";
 }
@@ -315,11 +329,10 @@ TEST_F(KeyReaderTest, InsertFlagFlipsOnEveryInsKey) {
     m().key(keys::kCtrlIns, platform::kCtrlDown);
     readKey();
     readKey();
-    EXPECT_EQ(keyboardFlags() & platform::kInsertActive, platform::kInsertActive);
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive});
     readKey();
     readKey();
-    EXPECT_EQ(keyboardFlags() & platform::kInsertActive, 0);
-    EXPECT_EQ(keyboardFlags() & platform::kCtrlDown, platform::kCtrlDown) << "Ctrl of the last key";
+    EXPECT_EQ(shiftState(), ShiftState{platform::kCtrlDown}) << "Insert off, Ctrl of the last key";
 }
 
 // A command that takes the Ins key for itself gives the Insert toggle back; any
@@ -371,9 +384,9 @@ TEST_F(KeyReaderTest, BiosWordBypassesQueueAndBindings) {
     static const char q[] = "Q";
     pushInput(q, 1);
     m().key(keys::kF10);
-    EXPECT_EQ(readBiosKeyWord(), keys::kF10);
+    EXPECT_EQ(KeyWord{readBiosKeyWord()}, KeyWord{keys::kF10});
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(readKey(), 'Q');
+    EXPECT_EQ(nextByte(), KeyByte{'Q'});
 }
 
 TEST_F(KeyReaderTest, RunningOutOfScriptFailsInsteadOfHanging) {
@@ -389,14 +402,14 @@ TEST_F(KeyReaderTest, EachKeyCarriesItsOwnModifiersWhenTaken) {
         platform::backend().acceptKey({keys::kDown, 0});
         platform::backend().acceptKey({keys::kCtrlHome, platform::kCtrlDown});
     });
-    EXPECT_EQ(readKey(), keys::kCharExtended);
-    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kLeftShift);
-    EXPECT_EQ(readKey(), platform::kScanDown);
-    EXPECT_EQ(readKey(), keys::kCharExtended);
-    EXPECT_EQ(keyboardFlags(), platform::kInsertActive) << "the plain Down has no Shift";
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive | platform::kLeftShift});
+    EXPECT_EQ(nextByte(), KeyByte{platform::kScanDown});
+    EXPECT_EQ(nextByte(), KeyByte{keys::kCharExtended});
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive}) << "the plain Down has no Shift";
     readKey();
-    EXPECT_EQ(readBiosKeyWord(), keys::kCtrlHome);
-    EXPECT_EQ(keyboardFlags(), platform::kInsertActive | platform::kCtrlDown);
+    EXPECT_EQ(KeyWord{readBiosKeyWord()}, KeyWord{keys::kCtrlHome});
+    EXPECT_EQ(shiftState(), ShiftState{platform::kInsertActive | platform::kCtrlDown});
 }
 
 TEST_F(KeyReaderTest, ClickThatClosesAMessageBoxDoesNotReachWhatIsUnder) {
@@ -404,7 +417,7 @@ TEST_F(KeyReaderTest, ClickThatClosesAMessageBoxDoesNotReachWhatIsUnder) {
     m().release();
     m().text("k");
     showMessageBox(" Saved ", 30, 50);
-    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(nextByte(), KeyByte{'k'});
 }
 
 // The user sees the screen while a tune plays or a child runs, and the screen is the

@@ -205,10 +205,27 @@ TEST_F(WindowsTest, TitlePositions) {
     }
 }
 
-TEST_F(WindowsTest, NullHandleIsHarmless) {
+// A window that could not be opened is a null handle: whatever is done with it
+// leaves the screen, the text window and its colours as they were.
+TEST_F(WindowsTest, NullHandleChangesNothing) {
+    fillPattern();
+    setWindow(3, 4, 40, 12);
+    setTextAttribute(0x1E);
+    gotoXY(5, 2);
+    const std::string before = snapshot();
+    const TextInfo was = getTextInfo();
     closeWindow(nullptr);
     selectWindowInterior(nullptr);
     drawWindowTitle(nullptr, "x", 1, 1);
+    EXPECT_EQ(snapshot(), before);
+    const TextInfo now = getTextInfo();
+    EXPECT_EQ(now.windowLeft, was.windowLeft);
+    EXPECT_EQ(now.windowTop, was.windowTop);
+    EXPECT_EQ(now.windowRight, was.windowRight);
+    EXPECT_EQ(now.windowBottom, was.windowBottom);
+    EXPECT_EQ(now.attribute, was.attribute);
+    EXPECT_EQ(now.cursorX, was.cursorX);
+    EXPECT_EQ(now.cursorY, was.cursorY);
 }
 
 TEST_F(WindowsTest, WriterPositions) {

@@ -137,7 +137,7 @@ expect_row 1 '^╔═══ OTHERNET\.CTL ═' "Ctrl-Enter opens OTHERNET.CTL"
 key Escape
 expect_row 1 '^╔═══ T-MAIL\.CTL ═' "Esc comes back again"
 key Down  # ;include old.ctl: commented out
-sleep 0.3
+wait_idle
 before=$(screen_text)
 key C-j
 expect_unchanged "$before" "Ctrl-J on a commented include line does nothing"

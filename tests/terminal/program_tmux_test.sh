@@ -52,8 +52,7 @@ expect_screen '║;Address         2:5020/9999\.0@fidonet' "Space comments the l
 expect_screen '\[\*\]' "the modified mark"
 key Down
 key Enter  # line 10 in the field
-tm send-keys -t "$session" -l 'Address 2:5020/9999.5@fidonet'
-sleep 0.2
+type_text 'Address 2:5020/9999.5@fidonet'
 key Enter
 expect_screen '║Address 2:5020/9999\.5@fidonet' "the edited line is shown"
 key Down

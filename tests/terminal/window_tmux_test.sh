@@ -32,13 +32,34 @@ start() {
     expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
 }
 
+# tmux may pass a new size on to the terminal a little later: the wait is for the
+# terminal to have it (the moment the program is told), then for the program to be
+# at rest again.
 resize() {
+    local tty waited=0
     tm resize-window -t "$session" -x "$1" -y "$2"
-    sleep 0.3
+    tty=$(tm display-message -p -t "$session" '#{pane_tty}')
+    while [ "$(stty -F "$tty" size 2>/dev/null)" != "$2 $1" ] && [ "$waited" -lt 250 ]; do
+        sleep 0.02
+        waited=$((waited + 1))
+    done
+    wait_idle
 }
 
 # The screen with its colours, rows 1 to $1 (the top row's clock may move on).
 screen_below_top() { tm capture-pane -p -e -t "$session" | sed -n "2,$1p"; }
+
+# Waits up to 5 seconds for rows 1 to $1 to be $2, colours and all.
+expect_below_top() {
+    local rows=$1 expected=$2 what=$3 waited=0
+    while [ "$waited" -lt 250 ]; do
+        [ "$(screen_below_top "$rows")" = "$expected" ] && return 0
+        sleep 0.02
+        waited=$((waited + 1))
+    done
+    fail "$what"
+    diff <(echo "$expected") <(screen_below_top "$rows") | head -10
+}
 
 # The whole pane must be blank but for the notice, centred in a window of $1 x $2
 # rows, as one line or as the lines after $3.
@@ -88,18 +109,12 @@ resize 40 10
 expect_notice 40 10 "a window narrower than the notice" \
     "MORVANTE needs at least 80 x 25:" "enlarge the window"
 resize 80 25
-sleep 0.3
-after=$(screen_below_top 25)
-[ "$after" = "$before" ] || {
-    fail "the screen did not come back whole, colours and all, as it was"
-    diff <(echo "$before") <(echo "$after") | head -10
-}
+expect_below_top 25 "$before" "the screen did not come back whole, colours and all, as it was"
 screen_text | grep -q PROGRAM-EXIT && fail "a key pressed while the window was too small ended the program"
 
 # A larger window: the screen in its top-left corner, the rest blank (capture-pane
 # drops the blanks at the end of a row), and keys act.
 resize 100 30
-sleep 0.3
 [ "$(screen_text | sed -n '2,25p')" = "$before_text" ] ||
     fail "a larger window does not show the screen alone in its top-left corner"
 [ -z "$(screen_text | sed -n '26,30p' | tr -d ' ')" ] || fail "rows below the screen are not blank"
@@ -128,19 +143,14 @@ type_text 'exit'
 key Enter
 expect_notice 60 20 "back from the shell in a window too small" "$notice"
 resize 80 25
-sleep 0.3
-after=$(screen_below_top 25)
-[ "$after" = "$before" ] || {
-    fail "the screen did not come back whole after the shell in a small window"
-    diff <(echo "$before") <(echo "$after") | head -10
-}
+expect_below_top 25 "$before" "the screen did not come back whole after the shell in a small window"
 key M-x
 expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
 
 # ---- the mouse wheel, as the terminal reports it -----------------------------------
 # xterm's SGR report of a wheel notch down (button 65) or up (64), at column 40, row 10.
-wheel_down() { tm send-keys -t "$session" -l $'\e[<65;40;10M'; sleep 0.2; }
-wheel_up() { tm send-keys -t "$session" -l $'\e[<64;40;10M'; sleep 0.2; }
+wheel_down() { type_text $'\e[<65;40;10M'; }
+wheel_up() { type_text $'\e[<64;40;10M'; }
 start wheel 80 25
 wheel_down  # T-MAIL.CTL, EVENTS.CTL, TNC.CTL, ANALOG.CTL
 key Enter

@@ -124,31 +124,68 @@ TEST_F(HelpWindowTest, ClickThatClosesHelpDoesNotReachTheListBelow) {
     EXPECT_TRUE(m().scriptEmpty());
 }
 
-TEST_F(HelpWindowTest, EveryPageHasItsSizeAndFitsItsWindow) {
-    const TestCase<int, std::pair<int, int>> sizes[] = {
-        {0, {8, 72}}, {1, {9, 26}},  {2, {10, 26}}, {3, {4, 26}}, {4, {9, 26}},  {5, {9, 26}},
-        {6, {9, 26}}, {7, {19, 72}}, {8, {9, 26}},  {9, {9, 26}}, {10, {9, 26}}, {11, {9, 26}},
+// F1 in every context on 80 x 25: the page's window centred where it belongs, every
+// line inside the frame, a line of the page where it shows, and the screen back
+// whole when the window closes. Contexts that share a page show the same window.
+TEST_F(HelpWindowTest, EveryContextShowsItsPageInsideItsFrame) {
+    struct Case {
+        HelpContext context;
+        int left, top, right, bottom;  // the frame, 0-based
+        int row;                       // where `line` shows, two cells right of the frame
+        const char* line;
     };
-    for (const auto& c : sizes) {
-        const HelpPage& page = helpPages[c.in];
-        EXPECT_EQ(page.count, c.out.first) << "context " << c.in;
-        EXPECT_EQ(page.width, c.out.second) << "context " << c.in;
-        // Interior columns: the frame spans w/2*2 + 7; lines start in its second column.
-        const size_t room = page.width / 2 * 2 + 7 - 2 - 1;
-        for (int i = 0; i < page.count; ++i)
-            EXPECT_LE(std::strlen(page.lines[i]), room) << "context " << c.in << " line " << i;
+    const Case cases[] = {
+        {kHelpMainMenu, 0, 6, 78, 16, 14,
+         "  Min Section - Minimum number of sections appears in case when menu working"},
+        {kHelpMinSection, 23, 6, 55, 16, 8, "←         Cursor Left"},
+        {kHelpFileList, 23, 5, 55, 17, 12, "F3        Edit New File"},
+        {kHelpAbout, 23, 8, 55, 14, 12, "Esc       Main Menu"},
+        {kHelpColourSlots, 23, 6, 55, 16, 12, "Enter     Select"},
+        {kHelpColourSamples, 23, 6, 55, 16, 12, "Enter     Select"},
+        {kHelpGoldEdPath, 23, 6, 55, 16, 8, "←         Cursor Left"},
+        {kHelpEditor, 0, 1, 78, 21, 18,
+         "End            Bottom Screen     │   Esc            End of editing"},
+        {kHelpSectionMenu, 23, 6, 55, 16, 12, "Enter     Edit Section"},
+        {kHelpLineEdit, 23, 6, 55, 16, 8, "←         Cursor Left"},
+        {kHelpShellChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
+        {kHelpFileChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
+    std::string window[kHelpContexts];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "context " << int{c.context});
+        helpContext = c.context;
+        fillPattern();
+        const std::string before = snapshot();
+        std::string shown, afterClose;
+        m().key(keys::kF1);
+        m().step([&] {
+            EXPECT_EQ(charAt(c.left, c.top), 0xC9);
+            EXPECT_EQ(charAt(c.right, c.top), 0xBB);
+            EXPECT_EQ(charAt(c.left, c.bottom), 0xC8);
+            EXPECT_EQ(charAt(c.right, c.bottom), 0xBC);
+            EXPECT_NE(row(c.top, c.left, c.right - c.left + 1).find(" Help "), std::string::npos);
+            for (int r = c.top + 1; r < c.bottom; ++r) {
+                EXPECT_EQ(charAt(c.left, r), 0xBA) << "row " << r;
+                EXPECT_EQ(charAt(c.right, r), 0xBA)
+                    << "row " << r << ": a line runs over the frame";
+            }
+            std::string text = row(c.row, c.left + 2, c.right - c.left - 2);
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            EXPECT_EQ(text, c.line);
+            window[c.context] = screenText(c.left, c.top, c.right, c.bottom);
+        });
+        m().key(keys::kEsc);  // closes the window
+        m().step([&] { afterClose = snapshot(); });
+        m().key(keys::kEsc);
+        readUntilEsc();
+        EXPECT_EQ(afterClose, before) << "the screen under the window is back";
     }
-    EXPECT_EQ(helpPages[4].lines, helpPages[5].lines);
-    EXPECT_EQ(helpPages[1].lines, helpPages[9].lines);
-    EXPECT_EQ(helpPages[10].lines, helpPages[11].lines);
-    EXPECT_STREQ(helpPages[8].lines[5], "Enter     Edit Section");
-    EXPECT_STREQ(helpPages[10].lines[5], "Enter     Select File");
-    EXPECT_STREQ(helpPages[1].lines[1], "\x1B         Cursor Left");
-    EXPECT_STREQ(helpPages[0].lines[0],
-                 "        F1        This Help         \xB3     Home      Firsl Line");
-    EXPECT_EQ(std::string(helpPages[0].lines[4]), std::string(75, '\xC4'));
-    EXPECT_STREQ(helpPages[0].lines[7],
-                 "  Min Section - Minimum number of sections appears in case when menu working");
+    EXPECT_EQ(window[kHelpGoldEdPath], window[kHelpMinSection]);
+    EXPECT_EQ(window[kHelpLineEdit], window[kHelpMinSection]);
+    EXPECT_EQ(window[kHelpColourSamples], window[kHelpColourSlots]);
+    EXPECT_EQ(window[kHelpFileChooser], window[kHelpShellChooser]);
+    EXPECT_NE(window[kHelpSectionMenu], window[kHelpShellChooser]);
 }
 
 TEST_F(HelpWindowTest, AboutBox) {

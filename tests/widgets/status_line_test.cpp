@@ -170,13 +170,34 @@ TEST_F(StatusLineTest, KeyHelpLineIsDrawnOnlyWhenTheContextChanges) {
     EXPECT_EQ(charAt(40, 24), ' ') << "after a reset the first refresh draws";
 }
 
-TEST_F(StatusLineTest, EveryKeyHelpLineIs80Characters) {
-    for (int context = 0; context < kHelpContexts; ++context) {
-        EXPECT_EQ(std::strlen(keyHelpLines[context]), 80u) << "context " << context;
-        EXPECT_EQ(std::string(keyHelpLines[context], 8), " F1-Help") << "context " << context;
+// Every screen's bottom row, drawn over a row that held something else: the whole
+// 80 columns are its own, and the screens without keys of their own share the plain
+// line.
+TEST_F(StatusLineTest, EveryContextDrawsItsKeyHelpLineAcrossTheRow) {
+    const std::string plain =
+        " F1-Help                                                             Alt-X-Exit ";
+    const std::string pickList =
+        " F1-Help    F3-New File    Enter-Edit File          Esc-Main Menu    Alt-X-Exit ";
+    const std::string editor =
+        " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files";
+    const std::string sectionMenu =
+        " F1-Help   Enter-Edit Section                       Esc-Main Menu    Alt-X-Exit ";
+    const TestCase<HelpContext, std::string> cases[] = {
+        {kHelpMainMenu, plain},   {kHelpMinSection, plain},   {kHelpFileList, pickList},
+        {kHelpAbout, plain},      {kHelpColourSlots, plain},  {kHelpColourSamples, plain},
+        {kHelpGoldEdPath, plain}, {kHelpEditor, editor},      {kHelpSectionMenu, sectionMenu},
+        {kHelpLineEdit, plain},   {kHelpShellChooser, plain}, {kHelpFileChooser, plain},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
+    for (const auto& c : cases) {
+        // From a context with another line, so that this one is drawn.
+        helpContext = c.in == kHelpEditor ? kHelpFileList : kHelpEditor;
+        refreshKeyHelp();
+        for (int column = 0; column < 80; ++column) videoBuffer[(24 * 80 + column) * 2] = '#';
+        helpContext = c.in;
+        refreshKeyHelp();
+        EXPECT_EQ(keyHelpShown(), c.out + "\n") << "context " << int{c.in};
     }
-    for (int context : {0, 1, 3, 4, 5, 6, 9, 10, 11})
-        EXPECT_STREQ(keyHelpLines[context], keyHelpLines[0]) << "context " << context;
 }
 
 TEST_F(StatusLineTest, TitleLineAndDesktop) {

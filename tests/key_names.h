@@ -1,5 +1,5 @@
-// Names for BIOS key words and decoded input, so that a failing test reads
-// "Ctrl-Home" rather than 30464.
+// Names for BIOS key words, the bytes readKey gives, shift states and decoded
+// input, so that a failing test reads "Ctrl-Home" rather than 30464.
 #pragma once
 
 #include <cstdio>
@@ -15,7 +15,8 @@
 
 namespace platform {
 
-inline std::string keyName(uint16_t word) {
+// The key's own name ("Ctrl-Home"), or "" for a word without one.
+inline std::string namedKey(uint16_t word) {
     static const std::map<uint16_t, std::string> names = [] {
         using namespace keys;
         std::map<uint16_t, std::string> n = {
@@ -84,9 +85,14 @@ inline std::string keyName(uint16_t word) {
         }
         return n;
     }();
+    const auto it = names.find(word);
+    return it == names.end() ? "" : it->second;
+}
+
+inline std::string keyName(uint16_t word) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04X", word);
-    if (auto it = names.find(word); it != names.end()) return it->second + " (" + hex + ")";
+    if (const std::string name = namedKey(word); !name.empty()) return name + " (" + hex + ")";
     const uint8_t ch = keys::charOf(word);
     if (ch > keys::kCharSpace && ch < keys::kCharDelete)
         return std::string("'") + char(ch) + "' (" + hex + ")";
@@ -100,6 +106,64 @@ inline std::string modifierNames(uint8_t mods) {
     if (mods & kCtrlDown) s += "+Ctrl";
     if (mods & kAltDown) s += "+Alt";
     return s.empty() ? "" : " [" + s.substr(1) + "]";
+}
+
+// A byte as readKey gives it, compared as a byte and named in a failure:
+// "50h: 'P', or the scan code of Down".
+struct KeyByte {
+    uint8_t value;
+    bool operator==(const KeyByte&) const = default;
+};
+
+inline std::string keyByteName(uint8_t b) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02Xh", b);
+    std::string as;
+    if (b == keys::kCharExtended)
+        as = "an extended key, its scan code next";
+    else if (b == keys::kCharMouseClick)
+        as = "a mouse click";
+    else if (b == keys::kCharEnter)
+        as = "Enter";
+    else if (b == keys::kCharEsc)
+        as = "Esc";
+    else if (b == keys::kCharBackspace)
+        as = "Backspace";
+    else if (b == keys::kCharTab)
+        as = "Tab";
+    else if (b < keys::kCharSpace)
+        as = std::string("Ctrl-") + static_cast<char>('@' + b);
+    else if (b < keys::kCharDelete)
+        as = std::string("'") + static_cast<char>(b) + "'";
+    const std::string scan = b == 0 ? "" : namedKey(keys::scanWord(b));
+    if (!scan.empty()) as += (as.empty() ? "" : ", or ") + ("the scan code of " + scan);
+    return as.empty() ? hex : std::string(hex) + ": " + as;
+}
+
+inline void PrintTo(KeyByte b, std::ostream* os) {
+    *os << keyByteName(b.value);
+}
+
+// A BIOS key word, named in a failure.
+struct KeyWord {
+    uint16_t value;
+    bool operator==(const KeyWord&) const = default;
+};
+
+inline void PrintTo(KeyWord w, std::ostream* os) {
+    *os << keyName(w.value);
+}
+
+// The BIOS shift-state byte, its bits named in a failure.
+struct ShiftState {
+    uint8_t value;
+    bool operator==(const ShiftState&) const = default;
+};
+
+inline void PrintTo(ShiftState s, std::ostream* os) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02Xh", s.value);
+    *os << hex << modifierNames(s.value) << ((s.value & kInsertActive) ? " Insert" : "");
 }
 
 inline void PrintTo(const KeyStroke& k, std::ostream* os) {

@@ -1,0 +1,7 @@
+#include "editor/pane_state.h"
+
+#include "screen/screen_model.h"
+
+int16_t separatorRow() {
+    return static_cast<int16_t>(screenRows - halfRows - 1);
+}
