@@ -142,9 +142,9 @@ double timeGathering(int& files) {
     for (int run = 0; run < kRuns; ++run) {
         createFileTable();
         char name[] = "T-MAIL.CTL";
-        if (!fillEntry(*FileTable[0], name)) return -1;
+        if (!fillEntry(*fileTable[0], name)) return -1;
         fileCount = 1;
-        if (!FileTable[0]->loadLines()) return -1;
+        if (!fileTable[0]->loadLines()) return -1;
         const auto start = std::chrono::steady_clock::now();
         gatherFiles("");
         ms.push_back(msSince(start));

@@ -88,7 +88,7 @@ int main() {
     SavedWindow window = openWindow(2, 2, 79, 23, slotForeground(kSlotMenuBorder),
                                     slotBackground(kSlotMenuBorder), doubleFrame, 0);
     RecordList list(1, 1, kWidth, kRows, items, kWidth + 1, kItems);
-    list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
 
     terminal.takeTerminal();
     presentScreen();

@@ -477,7 +477,7 @@ class FuzzMachine : public platform::HeadlessBackend {
         if (screen.find("(Y or N)") == std::string::npos) return false;
         std::vector<const EditFile*> asked;
         for (int i = 0; i < fileCount; ++i) {
-            const EditFile* file = FileTable[i];
+            const EditFile* file = fileTable[i];
             if (!file || file->notLoaded || !file->modified) continue;
             const std::string save = windowText(" Save file ", file->fileName, " ? (Y or N) ");
             const std::string again =

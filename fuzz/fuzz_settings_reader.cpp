@@ -19,7 +19,7 @@ std::string image() {
     std::string out(shellProgram, sizeof shellProgram);
     out.append(goldEdPath, sizeof goldEdPath);
     out += static_cast<char>(noBackups);
-    out.append(reinterpret_cast<const char*>(ColourScheme), kColourSlots);
+    out.append(reinterpret_cast<const char*>(colourScheme), kColourSlots);
     out += static_cast<char>(minSection & 0xFF);
     out += static_cast<char>((minSection >> 8) & 0xFF);
     out += static_cast<char>(syncCommented);

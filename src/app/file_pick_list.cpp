@@ -65,7 +65,7 @@ int16_t pickFile() {
     const int widest = std::min(2 * (halfColumns - 3) + 1, kPickNameSize - 1);
     int width = kShortestWidth;
     for (int i = 0; i < fileCount; ++i) {
-        const std::string shown = nameInRoom(FileTable[i]->fileName, static_cast<size_t>(widest));
+        const std::string shown = nameInRoom(fileTable[i]->fileName, static_cast<size_t>(widest));
         width = std::max(width, static_cast<int>(shown.size()));
         std::snprintf(list.names[i], kPickNameSize, "%s", shown.c_str());
     }
@@ -83,7 +83,7 @@ int16_t pickFile() {
     list.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), list.names,
                static_cast<uint16_t>(width + 1), fileCount);
     list.keepPositionInList();
-    list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);
@@ -106,8 +106,8 @@ AddedFile addFileThroughChooser() {
     }
     helpContext = kHelpFileChooser;
     std::optional<std::string> chosen =
-        chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
-                   ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+        chooseFile("*.*", colourScheme[kSlotMenuBorder], colourScheme[kSlotMenuTitle],
+                   colourScheme[kSlotMenuNormal], colourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return {AddedFile::kNothing, -1};
     const int listed = findEntry(chosen->c_str());

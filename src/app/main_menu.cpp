@@ -41,7 +41,7 @@ constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
 void openMenuWindow() {
     menu.window = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
                              slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
 }
 
 // A file not listed yet is added, and only added; one listed already (under this
@@ -71,8 +71,8 @@ void editMinSection() {
 void chooseShellProgram() {
     helpContext = kHelpShellChooser;
     const std::optional<std::string> chosen =
-        chooseFile(kProgramFiles, ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
-                   ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+        chooseFile(kProgramFiles, colourScheme[kSlotMenuBorder], colourScheme[kSlotMenuTitle],
+                   colourScheme[kSlotMenuNormal], colourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return;
     settingsChanged = 1;
@@ -120,7 +120,7 @@ void openMainMenu() {
     openMenuWindow();
     menu.list.setup(1, 1, 18, kMainMenuItems, menu.texts, kMainMenuTextSize, kMainMenuItems);
     menu.list.showAtTop(0);
-    menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
 }
 
 void setUpMinSectionField() {

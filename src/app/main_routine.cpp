@@ -47,8 +47,8 @@ void drawDesktop() {
 int loadFileList(DosScreenState& dos) {
     if (!createFileTable(makeEditorView)) return fatalStartError(dos, kNoMemory);
     char name[] = "T-MAIL.CTL";
-    if (fillEntry(*FileTable[0], name)) fileCount = 1;
-    if (fileCount == 0 || !FileTable[0]->loadLines()) {
+    if (fillEntry(*fileTable[0], name)) fileCount = 1;
+    if (fileCount == 0 || !fileTable[0]->loadLines()) {
         releaseFileTable();
         return fatalStartError(dos, kMainFileUnreadable);
     }

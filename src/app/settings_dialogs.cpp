@@ -71,7 +71,7 @@ void colourDialog() {
     for (int slot = 0; slot < kColourSlots; ++slot) std::strcpy(names[slot], colourSlotNames[slot]);
     std::strcpy(names[kColourSlots], "Set Colors As Default");
     RecordList elements(1, 1, 32, 18, names, sizeof names[0], kColourSlots + 1);
-    elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     ColourSampleList colours;
 
     SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
@@ -92,10 +92,10 @@ void colourDialog() {
         }
         const int slot = n - 1;
         helpContext = kHelpColourSamples;
-        const int c = colours.run(ColourScheme[slot]);
+        const int c = colours.run(colourScheme[slot]);
         if (c != 0) {
             settingsChanged = 1;
-            ColourScheme[slot] = static_cast<uint8_t>(c - 1);
+            colourScheme[slot] = static_cast<uint8_t>(c - 1);
             if (slot <= kSlotMenuSelected) {
                 closeWindow(window);
                 if (slot == kSlotDesktop) fillDesktop();
@@ -103,6 +103,6 @@ void colourDialog() {
                 window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
             }
         }
-        elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+        elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     }
 }

@@ -2,7 +2,7 @@
 // hold them, read once at start-up and written only after something changed.
 //
 // Layout (no header, no version): 0 shellProgram (132 bytes, the whole field),
-// 132 goldEdPath (132), 264 noBackups (1), 265 ColourScheme (17, slot 0 first),
+// 132 goldEdPath (132), 264 noBackups (1), 265 colourScheme (17, slot 0 first),
 // 282 minSection (2, low byte first), 284 syncCommented (1).
 #pragma once
 

@@ -57,7 +57,7 @@ void shutDown() {
     if (endState.shuttingDown) return;
     endState.shuttingDown = true;
     for (int i = 0; i < fileCount; ++i) {
-        EditFile& file = *FileTable[i];
+        EditFile& file = *fileTable[i];
         while (!file.saveAndRelease()) {
             // Not overwriting a file changed on disk is the user's answer already.
             if (file.overwriteDeclined || !askTryAgain(file)) {
@@ -85,7 +85,7 @@ int exitStatus() {
 
 void writeEmergencyCopies() {
     for (int i = 0; i < fileCount; ++i) {
-        EditFile* file = FileTable[i];
+        EditFile* file = fileTable[i];
         if (!file || file->notLoaded || !file->modified) continue;
         std::string copy;
         if (file->writeEmergencyCopy(&copy)) {

@@ -2,7 +2,7 @@
 // and what happens when the program is made to end without asking.
 #pragma once
 
-// Offers every FileTable entry for saving, releases the table, writes the settings
+// Offers every fileTable entry for saving, releases the table, writes the settings
 // when they changed. A file that cannot be written is offered again; when the user
 // declines, or will not overwrite a file changed on disk since it was read, its
 // lines go to an emergency copy beside it, and the screen and the closing text say

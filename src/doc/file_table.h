@@ -15,7 +15,7 @@ constexpr int kFileTableSize = 50;
 
 // kFileTableSize entries between createFileTable and releaseFileTable, else all null.
 // Entries are pointers so that the editor can fill the table with its view class.
-extern EditFile* FileTable[kFileTableSize];
+extern EditFile* fileTable[kFileTableSize];
 // Makes one entry; null when memory ran out.
 using FileEntryMaker = EditFile* (*)();
 // Entries 0 .. fileCount - 1 are in use, in the order they were added.

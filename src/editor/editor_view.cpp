@@ -98,7 +98,7 @@ bool EditorView::inBlock(int32_t index) const {
 Attribute EditorView::lineColour(int32_t index) const {
     const bool commented = index >= 0 && index < count() && isCommented(lines[index]);
     const Attribute colour =
-        ColourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
+        colourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
     return inBlock(index) ? static_cast<Attribute>(colour & kForegroundOnly) : colour;
 }
 
@@ -160,7 +160,7 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
     } else if (inBlock(current())) {
         colour = kBlockBarColour;
     } else {
-        colour = ColourScheme[current() < count() && isCommented(lines[current()])
+        colour = colourScheme[current() < count() && isCommented(lines[current()])
                                   ? kSlotEditSelectedComment
                                   : kSlotEditSelectedActive];
     }

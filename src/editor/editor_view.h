@@ -55,5 +55,5 @@ class EditorView : public EditFile {
     EditorResult ending_ = kResultLeave;
 };
 
-// The FileTable's maker: every entry is an EditorView. Null when memory ran out.
+// The fileTable's maker: every entry is an EditorView. Null when memory ran out.
 EditFile* makeEditorView();

@@ -62,7 +62,9 @@ void editOverPanes(EditFile& file) {
     helpContext = keptHelp;
     closeWindow(window);
     if (&file == otherPaneFile()) {
-        keepBarInPane(file);
+        // Shown in a taller window, the file's bar is brought back onto a row of its
+        // pane, as that pane's own loop would do.
+        file.fitToRows();
         redrawOtherPane(false);
     }
 }
@@ -77,7 +79,7 @@ bool namesIncludeFile(const char* line) {
 
 int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
-    if (fileCount == 0 || FileTable[0] != &view) return key;
+    if (fileCount == 0 || fileTable[0] != &view) return key;
     if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
     char name[kLineValueSize];
     if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
@@ -92,7 +94,7 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
         if (!addFile(name)) return key;  // no such file
         entry = fileCount - 1;
     }
-    EditFile* file = FileTable[entry];
+    EditFile* file = fileTable[entry];
     // A line naming T-MAIL.CTL itself: it is open already, under the bar.
     if (file == &view) return key;
     editOverPanes(*file);

@@ -11,8 +11,8 @@ class EditFile;
 // any letter case, as a whole word.
 bool namesIncludeFile(const char* line);
 
-// Ctrl-Enter: in FileTable entry 0 only, on a line namesIncludeFile accepts whose
-// value names an existing file, adds the file to the FileTable when it is not there
+// Ctrl-Enter: in fileTable entry 0 only, on a line namesIncludeFile accepts whose
+// value names an existing file, adds the file to the fileTable when it is not there
 // yet and edits it in a full-height window over the panes until Esc or F3. The file
 // being edited itself is not opened again. Returns key.
 int16_t openIncludeFileCommand(EditFile& view, int16_t key);

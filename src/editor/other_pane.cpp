@@ -18,10 +18,6 @@ void showLineAtTop(EditFile& file, int32_t line) {
     file.fitToRows();
 }
 
-void keepBarInPane(EditFile& file) {
-    file.fitToRows();
-}
-
 void redrawOtherPane(bool withBar) {
     EditFile* other = otherPaneFile();
     if (!other) return;

@@ -13,9 +13,6 @@ EditFile* otherPaneFile();
 // of the file the last page stays full.
 void showLineAtTop(EditFile& file, int32_t line);
 
-// Keeps the bar on a row the pane has, after the file was shown in a taller window.
-void keepBarInPane(EditFile& file);
-
 // Redraws the other pane in its window (with its bar on when withBar) and makes the
 // text window that was current before current again.
 void redrawOtherPane(bool withBar);

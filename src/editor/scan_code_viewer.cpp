@@ -18,7 +18,7 @@ int16_t showScanCode(EditFile&, int16_t key) {
     // Straight from the keyboard buffer: no binding (F1 help, F10 shell) takes the
     // key the user wants to see.
     const uint16_t word = readBiosKeyWord();
-    setTextAttribute(ColourScheme[kSlotToolsText]);
+    setTextAttribute(colourScheme[kSlotToolsText]);
     char text[32];
     std::snprintf(text, sizeof text, "Scan Code is %04X", static_cast<unsigned>(word));
     putTextInWindow(2, 0, text);

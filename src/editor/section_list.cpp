@@ -46,7 +46,7 @@ int32_t chooseSection(const EditFile& file) {
                                     slotBackground(kSlotMenuBorder), doubleFrame, 1);
     SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
                      file.sectionCount);
-    menu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     helpContext = kHelpSectionMenu;
     const int32_t chosen = menu.run(0);
     closeWindow(window);

@@ -8,7 +8,7 @@
         0x71, 0x2E
 
 const uint8_t defaultColourScheme[kColourSlots] = {MORVANTE_DEFAULT_COLOURS};
-uint8_t ColourScheme[kColourSlots] = {MORVANTE_DEFAULT_COLOURS};
+uint8_t colourScheme[kColourSlots] = {MORVANTE_DEFAULT_COLOURS};
 
 #undef MORVANTE_DEFAULT_COLOURS
 
@@ -25,5 +25,5 @@ const char* const colourSlotNames[kColourSlots] = {
 };
 
 void resetColourScheme() {
-    std::memcpy(ColourScheme, defaultColourScheme, kColourSlots);
+    std::memcpy(colourScheme, defaultColourScheme, kColourSlots);
 }

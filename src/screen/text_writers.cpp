@@ -66,8 +66,8 @@ void writeAtCursorBios(const char* text) {
 }
 
 void showMessageBox(const char* message, int16_t left, int16_t right) {
-    const Attribute border = ColourScheme[kSlotToolsBorder];
-    const Attribute text = ColourScheme[kSlotToolsText];
+    const Attribute border = colourScheme[kSlotToolsBorder];
+    const Attribute text = colourScheme[kSlotToolsText];
     SavedWindow window =
         openWindow(left, 10, right, 12, foregroundOf(border), backgroundOf(border), doubleFrame, 1);
     putColouredTextAtCursor(message, foregroundOf(text), backgroundOf(text));

@@ -23,7 +23,7 @@ void showAbout() {
     SavedWindow window =
         openWindow(halfColumns - 25, halfRows - 6, halfColumns + 25, halfRows + 6,
                    slotForeground(kSlotToolsText), slotBackground(kSlotToolsText), doubleFrame, 1);
-    setTextAttribute(ColourScheme[kSlotToolsBorder]);
+    setTextAttribute(colourScheme[kSlotToolsBorder]);
     putTextInWindow(3, 2, kNameLine);
     putTextInWindow(3, 4, kVersionLine);
     putTextInWindow(3, 7, kCreditsLine);

@@ -13,7 +13,7 @@ static_assert(sizeof kTitleLine - 1 == 45, "the title fills columns 0-44");
 }  // namespace
 
 void fillDesktop() {
-    const uint8_t attribute = ColourScheme[kSlotDesktop];
+    const uint8_t attribute = colourScheme[kSlotDesktop];
     for (int cell = 0; cell < screenRows * screenColumns; ++cell)
         screenCells()[cell] = ScreenCell{kLightShade, attribute};
 }

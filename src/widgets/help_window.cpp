@@ -20,7 +20,7 @@ void showHelp() {
         openWindow(halfColumns - w / 2 - 3, halfRows - n / 2 - 1, halfColumns + w / 2 + 3,
                    halfRows + n / 2 + 1, fg, bg, doubleFrame, 1);
     drawWindowTitle(window, " Help ", fg, bg);
-    setTextAttribute(ColourScheme[kSlotHelp]);
+    setTextAttribute(colourScheme[kSlotHelp]);
     // Column 2 of the interior, one line per row from the first.
     for (int16_t i = 0; i < n; ++i) putTextInWindow(1, i, page.lines[i]);
 

@@ -92,10 +92,10 @@ void MenuList::screenRect(int& left, int& top, int& right, int& bottom) const {
 
 // ---- the selection loop ---------------------------------------------------------------
 
-MenuList::CommandHandler MenuList::handlerFor(int16_t command) {
+MenuList::CommandMethod MenuList::handlerFor(int16_t command) {
     struct Binding {
         int16_t command;
-        CommandHandler handler;
+        CommandMethod handler;
     };
     static constexpr Binding kBindings[] = {
         {keys::kCharEnter, &MenuList::choose},
@@ -131,7 +131,7 @@ int32_t MenuList::run(int32_t start) {
             if (command == keys::kCharEnter || command == keys::kCharEsc) return 0;
             continue;
         }
-        const CommandHandler handler = handlerFor(command);
+        const CommandMethod handler = handlerFor(command);
         // Any other key may still have moved the list inside translateKey.
         const KeyOutcome outcome = handler ? (this->*handler)() : KeyOutcome::kMoved;
         if (outcome == KeyOutcome::kChosen) return current_ + 1;

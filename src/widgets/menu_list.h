@@ -84,7 +84,7 @@ class MenuList {
         kChosen,     // return the current item
         kCancelled,  // return 0
     };
-    using CommandHandler = KeyOutcome (MenuList::*)();
+    using CommandMethod = KeyOutcome (MenuList::*)();
 
     // The number of items, set by the derived list (a key hook may change it: the
     // loop counts the rows again after every key).
@@ -105,7 +105,7 @@ class MenuList {
   private:
     // The handler of a command (a key character, a scan code or a ListCommand);
     // null for a command the list ignores.
-    static CommandHandler handlerFor(int16_t command);
+    static CommandMethod handlerFor(int16_t command);
     void startAt(int32_t start);
     int16_t readCommand();
     void showMove();

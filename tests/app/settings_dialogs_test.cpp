@@ -40,7 +40,7 @@ class SettingsDialogsTest : public HeadlessTest {
         resetStatusLine();
         ASSERT_EQ(createFileTable(), 1);
         char name[] = "T-MAIL.CTL";
-        ASSERT_EQ(fillEntry(*FileTable[0], name), 1);
+        ASSERT_EQ(fillEntry(*fileTable[0], name), 1);
         fileCount = 1;
         fillDesktop();
         drawTitleLine();
@@ -50,7 +50,7 @@ class SettingsDialogsTest : public HeadlessTest {
         platform::resetDriveMap();
     }
 
-    std::string entryName(int i) { return FileTable[i]->fileName; }
+    std::string entryName(int i) { return fileTable[i]->fileName; }
     // The colour list sits at screen columns 44-69 (0-based), rows 3-20; its
     // arrows stand two cells either side.
     static std::string colourRow(int r) { return row(r, 42, 30); }
@@ -140,7 +140,7 @@ TEST_F(SettingsDialogsTest, DesktopColourRepaintsAroundTheDialog) {
     });
     m().key(kEnter);  // 14h
     m().step([&] {
-        EXPECT_EQ(ColourScheme[kSlotDesktop], 0x14);
+        EXPECT_EQ(colourScheme[kSlotDesktop], 0x14);
         EXPECT_EQ(charAt(0, 5), 0xB0);
         EXPECT_EQ(attrAt(0, 5), 0x14) << "the desktop is repainted at once";
         EXPECT_EQ(attrAt(4, 2), 0x71) << "the dialog stands over it again";
@@ -155,7 +155,7 @@ TEST_F(SettingsDialogsTest, MenuBorderReopensTheWindowInItsNewColour) {
     m().keys({kDown, kDown, kEnter});  // Menu Border, 71h
     m().keys({kDown, kEnter});         // 72h
     m().step([&] {
-        EXPECT_EQ(ColourScheme[kSlotMenuBorder], 0x72);
+        EXPECT_EQ(colourScheme[kSlotMenuBorder], 0x72);
         EXPECT_EQ(charAt(4, 2), 0xC9);
         EXPECT_EQ(attrAt(4, 2), 0x72);
     });
@@ -169,7 +169,7 @@ TEST_F(SettingsDialogsTest, EscInTheColourListChangesNothing) {
     m().key(kEsc);
     m().key(kEsc);
     colourDialog();
-    EXPECT_EQ(std::memcmp(ColourScheme, defaultColourScheme, kColourSlots), 0);
+    EXPECT_EQ(std::memcmp(colourScheme, defaultColourScheme, kColourSlots), 0);
     EXPECT_EQ(settingsChanged, 0);
     // The status and key-help rows are redrawn by the dialog; the rest is as it was.
     const size_t rowBytes = 80 * 2;
@@ -178,14 +178,14 @@ TEST_F(SettingsDialogsTest, EscInTheColourListChangesNothing) {
 }
 
 TEST_F(SettingsDialogsTest, SetColorsAsDefaultRestoresEverySlotAndEnds) {
-    ColourScheme[kSlotDesktop] = 0x21;
-    ColourScheme[kSlotHelp] = 0x07;
+    colourScheme[kSlotDesktop] = 0x21;
+    colourScheme[kSlotHelp] = 0x07;
     fillDesktop();
     m().key(kEnd);
     m().step([&] { EXPECT_EQ(row(20, 5, 32), "           Set Colors As Default"); });
     m().key(kEnter);
     colourDialog();
-    EXPECT_EQ(std::memcmp(ColourScheme, defaultColourScheme, kColourSlots), 0);
+    EXPECT_EQ(std::memcmp(colourScheme, defaultColourScheme, kColourSlots), 0);
     EXPECT_EQ(attrAt(40, 12), 0x13) << "the desktop in its default colour";
     EXPECT_EQ(attrAt(0, 0), 0x70) << "and the title line";
     EXPECT_EQ(settingsChanged, 0) << "the main menu marks the change, not the dialog";

@@ -139,7 +139,7 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
             EXPECT_EQ(row(10, left, static_cast<int>(text.size())), text);
             EXPECT_EQ(charAt(left - 1, 10), 0xBA) << "left frame edge";
             EXPECT_EQ(charAt(left - 1, 9), 0xC9) << "top-left corner on row 10 (1-based)";
-            EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSelectedComment]);
+            EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSelectedComment]);
         });
         m().key(0x011B);
         EXPECT_EQ(file->loadLines(), 0);

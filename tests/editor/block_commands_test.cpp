@@ -76,8 +76,8 @@ TEST_F(BlockCommandsTest, MarkFollowsTheBarAndCopyTakesTheBlock) {
 }
 
 TEST_F(BlockCommandsTest, BlockRowsKeepTheirForegroundOnBlackAndTheBarIsBlackOnGrey) {
-    ColourScheme[kSlotEditNormalActive] = 0x1E;
-    ColourScheme[kSlotEditNormalComment] = 0x13;
+    colourScheme[kSlotEditNormalActive] = 0x1E;
+    colourScheme[kSlotEditNormalComment] = 0x13;
     EditorView& v = open({"a", ";b", "c", "d"});
     keys({keys::kF4, keys::kDown, keys::kDown});
     check([&] {
@@ -102,7 +102,7 @@ TEST_F(BlockCommandsTest, BlockRowsKeepTheirForegroundOnBlackAndTheBarIsBlackOnG
 TEST_F(BlockCommandsTest, EveryRowTheBarPassesOverWhileMarkingTakesTheBlockColours) {
     // End moves the bar to the page's last row in one command: the rows between,
     // not only the two the bar left and reached, join the block on the screen.
-    ColourScheme[kSlotEditNormalActive] = 0x1E;
+    colourScheme[kSlotEditNormalActive] = 0x1E;
     EditorView& v = open(numbered(30));
     keys({keys::kF4, keys::kEnd});
     check([&] {

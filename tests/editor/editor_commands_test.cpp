@@ -211,7 +211,7 @@ TEST_F(EditorCommandsTest, SpaceSwitchesTheCommentAndBack) {
 }
 
 TEST_F(EditorCommandsTest, SpaceRedrawsTheLineAndTheFrameMarksTheChange) {
-    ColourScheme[kSlotEditSelectedComment] = 0x4B;
+    colourScheme[kSlotEditSelectedComment] = 0x4B;
     EditorView& v = open(numbered(3));
     check([&] { EXPECT_EQ(row(23, 74, 3), "[ ]"); });
     key(keys::kSpace);

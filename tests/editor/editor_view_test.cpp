@@ -131,10 +131,10 @@ TEST_F(EditorViewTest, LowerPaneWritesItsSectionOnItsBottomFrameAndCounterOnTheS
 
 TEST_F(EditorViewTest, LinesAreColouredByKindAndTheBarByItsLine) {
     minSection = 10;
-    ColourScheme[kSlotEditNormalActive] = 0x17;
-    ColourScheme[kSlotEditNormalComment] = 0x13;
-    ColourScheme[kSlotEditSelectedActive] = 0x4F;
-    ColourScheme[kSlotEditSelectedComment] = 0x4B;
+    colourScheme[kSlotEditNormalActive] = 0x17;
+    colourScheme[kSlotEditNormalComment] = 0x13;
+    colourScheme[kSlotEditSelectedActive] = 0x4F;
+    colourScheme[kSlotEditSelectedComment] = 0x4B;
     EditorView& v = open({"active", ";commented", ";=== Header ==="});
     auto rowColours = [&](int32_t index) { return attrAt(1, screenRowOfLine(index)); };
     check([&] {

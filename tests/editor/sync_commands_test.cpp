@@ -145,7 +145,7 @@ TEST_F(SyncTest, F8MovesTheOtherPaneToTheFirstLineWithTheSameWord) {
                 const bool commented = upper->lines[*c.match][0] == ';';
                 EXPECT_EQ(
                     attrAt(1, 2),
-                    ColourScheme[commented ? kSlotEditSelectedComment : kSlotEditSelectedActive])
+                    colourScheme[commented ? kSlotEditSelectedComment : kSlotEditSelectedActive])
                     << c.name;
             }
         });

@@ -25,7 +25,7 @@ TEST_F(Scenario, F10InTheEditorComesBackToTheSamePaneWithTheEditsUnsaved) {
         EXPECT_EQ(m().children[0].program, userShell());
         EXPECT_TRUE(m().children[0].arguments.empty());
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(FileTable[0]->modified, 1);
+        EXPECT_EQ(fileTable[0]->modified, 1);
         EXPECT_EQ(m().cursorType, 0);
     });
     key(kDown);  // the editor still has the keyboard

@@ -91,7 +91,7 @@ TEST_F(MouseWheel, TheFileChooser) {
 }
 
 TEST_F(MouseWheel, TheColourLists) {
-    const Attribute before = ColourScheme[3];
+    const Attribute before = colourScheme[3];
     keys({kEsc, kEnd, kUp, kUp, kUp, kUp, kEnter});  // " Colors "
     check([] { EXPECT_EQ(helpContext, kHelpColourSlots); });
     wheelDown();
@@ -99,7 +99,7 @@ TEST_F(MouseWheel, TheColourLists) {
     check([] { EXPECT_EQ(helpContext, kHelpColourSamples); });
     wheelDown();
     key(kEnter);
-    check([before] { EXPECT_EQ(ColourScheme[3], before + 3); });
+    check([before] { EXPECT_EQ(colourScheme[3], before + 3); });
     keys({kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }

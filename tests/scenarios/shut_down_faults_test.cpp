@@ -101,7 +101,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         m().userScreen.clear();
 
         check([&] {
-            EditFile& file = *FileTable[0];
+            EditFile& file = *fileTable[0];
             const int32_t last = file.lines.count() - 1;
             std::string second = file.lines[1];
             std::string lastLine = file.lines[last];

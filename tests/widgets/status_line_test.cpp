@@ -147,7 +147,7 @@ TEST_F(StatusLineTest, MemoryRedrawsOnlyWhenTheShownValueChanges) {
 
 TEST_F(StatusLineTest, ForcedRedrawUsesTheNewColours) {
     refreshStatus();
-    ColourScheme[kSlotBottomString] = 0x4F;
+    colourScheme[kSlotBottomString] = 0x4F;
     refreshStatus();
     EXPECT_EQ(attrAt(kStatusColumn, 0), 0x70) << "nothing changed, nothing drawn";
     forceStatusRedraw();
@@ -201,7 +201,7 @@ TEST_F(StatusLineTest, EveryContextDrawsItsKeyHelpLineAcrossTheRow) {
 }
 
 TEST_F(StatusLineTest, TitleLineAndDesktop) {
-    ColourScheme[kSlotDesktop] = 0x13;
+    colourScheme[kSlotDesktop] = 0x13;
     fillDesktop();
     for (int cell = 0; cell < 80 * 25; ++cell) {
         ASSERT_EQ(videoBuffer[cell * 2], 0xB0) << cell;
