@@ -22,6 +22,9 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using screen::initScreen;
+using screen::resetKeyReader;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -21,6 +21,22 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::initScreen;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::openWindow;
+using screen::presentScreen;
+using screen::resetColourScheme;
+using screen::resetKeyReader;
+using screen::SavedWindow;
+using screen::setIdleHook;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr int kTarget = 250;

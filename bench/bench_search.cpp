@@ -12,6 +12,8 @@
 #include "platform/headless_backend.h"
 #include "screen/screen_model.h"
 
+using screen::initScreen;
+
 namespace {
 
 constexpr int kLines = 16000;

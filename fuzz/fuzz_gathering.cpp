@@ -21,6 +21,8 @@
 #include "platform/headless_backend.h"
 #include "screen/screen_model.h"
 
+using screen::initScreen;
+
 namespace {
 
 // The disk: a file exists when the hash of its full name, mixed with the input's

@@ -64,6 +64,12 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using screen::initScreen;
+using screen::resetKeyReader;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::videoBuffer;
+
 namespace {
 
 namespace fs = std::filesystem;

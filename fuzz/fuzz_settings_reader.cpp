@@ -12,6 +12,9 @@
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
 
+using screen::colourScheme;
+using screen::kColourSlots;
+
 namespace {
 
 // The settings in memory laid out as the file holds them.

@@ -13,6 +13,23 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using screen::Attribute;
+using screen::backgroundOf;
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::foregroundOf;
+using screen::gotoXY;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::openWindow;
+using screen::putTextInWindow;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::waitForAnyKey;
+using screen::writeFormatted;
+
 namespace {
 
 // Global because a run has one chooser, open over the one screen at a time. Reset

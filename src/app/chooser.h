@@ -53,7 +53,7 @@ class ChooserList : public RecordList {
 
 // The colours of the dialog as Attributes (callers pass the Menu slots 2-5).
 struct ChooserColours {
-    Attribute window, title, normal, bar;
+    screen::Attribute window, title, normal, bar;
 };
 
 // The chooser and what it keeps from one use to the next: the entries of the
@@ -108,9 +108,9 @@ class Chooser {
 Chooser& chooser();
 
 // The program's chooser, run with these colours.
-std::optional<std::string> chooseFile(const char* pattern, Attribute windowColour,
-                                      Attribute titleColour, Attribute normalColour,
-                                      Attribute barColour);
+std::optional<std::string> chooseFile(const char* pattern, screen::Attribute windowColour,
+                                      screen::Attribute titleColour, screen::Attribute normalColour,
+                                      screen::Attribute barColour);
 
 // Empties the entries and the typed text of the program's chooser (tests start here).
 void resetChooser();

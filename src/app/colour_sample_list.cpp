@@ -1,5 +1,13 @@
 #include "app/colour_sample_list.h"
 
+using screen::Attribute;
+using screen::cellAt;
+using screen::getTextInfo;
+using screen::onScreen;
+using screen::screenRows;
+using screen::setTextAttribute;
+using screen::TextInfo;
+
 namespace {
 const char kStars[] = "**************************";  // 26, the list's width
 }

@@ -10,6 +10,6 @@ class ColourSampleList : public MenuList {
     ColourSampleList();
 
     void drawItem(int16_t row, int32_t index) override;
-    void paintRow(int16_t row, Attribute attr) override;
+    void paintRow(int16_t row, screen::Attribute attr) override;
     const void* itemAt(int32_t index) override;
 };

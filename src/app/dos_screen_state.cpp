@@ -4,6 +4,16 @@
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
 
+using screen::getTextInfo;
+using screen::giveBackTerminal;
+using screen::initScreen;
+using screen::kCursorShown;
+using screen::printOnUserScreen;
+using screen::setCursorType;
+using screen::setTextMode;
+using screen::setWindow;
+using screen::takeTerminal;
+
 DosScreenState* dosScreenState = nullptr;
 
 const char kBanner[] =

@@ -30,7 +30,7 @@ class DosScreenState {
 
     const char* closingText;
     // The user's text state as it was before the program drew anything.
-    TextInfo screenState;
+    screen::TextInfo screenState;
     // Cleared by the fatal start-up exits, so that their message is the last word.
     uint8_t restoreAtExit = 0;
     // Lines printed after the closing text: what the user must still learn after

@@ -12,6 +12,21 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::halfRows;
+using screen::kSlotEditBorder;
+using screen::kSlotEditInfo;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::putText;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 SavedWindow openPaneWindow(int16_t top, int16_t bottom) {

@@ -15,6 +15,27 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using screen::addKeyBinding;
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::enableKeyBinding;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::keyBindingDepth;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::kSlotMenuTitle;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::pushInput;
+using screen::removeKeyBinding;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr int kShortestWidth = 17;  // so that the title fits

@@ -27,7 +27,7 @@ class FilePickList : public RecordList {
     char names[kFileTableSize][kPickNameSize] = {};
     // Held here rather than on the stack, so that a reset can close it after the
     // program was ended from inside the list (Alt-X).
-    SavedWindow window = nullptr;
+    screen::SavedWindow window = nullptr;
 
   private:
     // The text itemAt gives out, valid until its next call.

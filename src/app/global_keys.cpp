@@ -6,6 +6,9 @@
 #include "screen/key_reader.h"
 #include "widgets/help_window.h"
 
+using screen::addKeyBinding;
+using screen::enableKeyBinding;
+
 void bindGlobalKeys() {
     const uint8_t altX = keys::scanOf(keys::kAltX);
     const uint8_t f10 = keys::scanOf(keys::kF10);

@@ -19,6 +19,22 @@
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotBottomString;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::kSlotMenuTitle;
+using screen::openWindow;
+using screen::selectWindowInterior;
+using screen::setCursorType;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 // Global because the menu stays open from start-up to the end. Put back by

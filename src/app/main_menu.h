@@ -30,7 +30,7 @@ struct MainMenu {
     // The texts are the menu's own storage: items 3 and 4 show the values in place.
     char texts[kMainMenuItems][kMainMenuTextSize] = {};
     RecordList list;
-    SavedWindow window = nullptr;
+    screen::SavedWindow window = nullptr;
     // One integer field over minSection where item 4 shows its value.
     InputField minSectionField;
 };

@@ -19,6 +19,18 @@
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
+using screen::giveBackTerminal;
+using screen::kCursorHidden;
+using screen::mouseReset;
+using screen::mouseSetColumnRange;
+using screen::mouseSetRowRange;
+using screen::printOnUserScreen;
+using screen::pushInput;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::setCursorType;
+using screen::setIdleHook;
+
 namespace {
 
 const char kNoMainFile[] = "\n File T-MAIL.CTL not found\n Program aborted\n\n";

@@ -14,6 +14,11 @@
 #include "screen/windows.h"
 #include "widgets/status_line.h"
 
+using screen::closeWindow;
+using screen::mouseReset;
+using screen::resetColourScheme;
+using screen::resetKeyReader;
+
 void closeProgramWindows() {
     resetFilePickList();
     Panes& panes = editorSession().panes;

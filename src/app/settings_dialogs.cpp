@@ -15,6 +15,28 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::colourSlotNames;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::kColourSlots;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotBottomString;
+using screen::kSlotDesktop;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::openWindow;
+using screen::resetColourScheme;
+using screen::SavedWindow;
+using screen::setCursorType;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 SavedWindow openSlotWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int slot) {

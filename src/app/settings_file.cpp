@@ -12,6 +12,10 @@
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
+using screen::colourScheme;
+using screen::kColourSlots;
+using screen::resetColourScheme;
+
 // Global: the settings, read once from the settings file and written at the end.
 char shellProgram[132] = "";
 char goldEdPath[132] = "";

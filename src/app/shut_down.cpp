@@ -14,6 +14,12 @@
 #include "screen/user_screen.h"
 #include "screen/windows.h"
 
+using screen::closeWindow;
+using screen::kSlotEditSaveWindow;
+using screen::printOnUserScreen;
+using screen::putTextAtCursor;
+using screen::SavedWindow;
+
 namespace {
 
 struct EndState {

@@ -20,6 +20,17 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using screen::Attribute;
+using screen::closeWindow;
+using screen::kSlotEditSaveWindow;
+using screen::kSlotEditSelectedComment;
+using screen::putTextAtCursor;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::showErrorBox;
+using screen::waitForAnyKey;
+
 namespace {
 
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less

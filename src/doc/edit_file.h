@@ -30,7 +30,7 @@ class EditFile : public MenuList, private LineObserver {
     int32_t run(int32_t start) override;
     void drawItem(int16_t row, int32_t index) override;
     void drawAll() override;
-    void paintRow(int16_t row, Attribute attr) override;
+    void paintRow(int16_t row, screen::Attribute attr) override;
     // The line left-aligned in 78 columns: padded with spaces, cut after the 78th.
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;

@@ -14,7 +14,7 @@ std::string windowText(std::string_view before, const char* name, std::string_vi
 
 // A shadowed window on rows 10-12 in the colours of that slot, just wide enough for
 // text, centred; the caller writes the text. Closed by the caller.
-SavedWindow openTextWindow(const char* text, int slot);
+screen::SavedWindow openTextWindow(const char* text, int slot);
 
 // The error box for a text of any length, centred; waits for a key.
 void showWideErrorBox(const char* text);

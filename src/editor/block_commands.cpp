@@ -11,6 +11,8 @@
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
 
+using screen::showMessageBox;
+
 namespace {
 
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;

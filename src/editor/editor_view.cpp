@@ -18,6 +18,22 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using screen::Attribute;
+using screen::colourScheme;
+using screen::getTextInfo;
+using screen::kSlotEditBorder;
+using screen::kSlotEditInfo;
+using screen::kSlotEditNormalActive;
+using screen::kSlotEditNormalComment;
+using screen::kSlotEditSelectedActive;
+using screen::kSlotEditSelectedComment;
+using screen::putText;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 // The bar on a line of the block: black on light grey, whatever the slots say.

@@ -29,7 +29,7 @@ class EditorView : public EditFile {
     // Follows the bar with the block while marking, then draws every row.
     void drawAll() override;
     // Writes the frame texts and puts the bar on (or takes it off) a row.
-    void paintRow(int16_t row, Attribute attr) override;
+    void paintRow(int16_t row, screen::Attribute attr) override;
     // The editor's command handler: one key number in, one list command out. While
     // a block is being marked, the block then follows the bar.
     int16_t translateKey(int16_t key) override;
@@ -41,7 +41,7 @@ class EditorView : public EditFile {
     // taken as a line of the document even before the loop has normalised it.
     void followBlock();
     // The normal colour of a line (commented or not, in the block or not).
-    Attribute lineColour(int32_t index) const;
+    screen::Attribute lineColour(int32_t index) const;
     // 1 when the line at index is in the marked block.
     bool inBlock(int32_t index) const;
 

@@ -7,6 +7,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+using screen::kSlotToolsText;
+
 namespace {
 
 constexpr int16_t kFieldWidth = 10;

@@ -15,6 +15,19 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::kSlotEditBorder;
+using screen::kSlotEditInfo;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::putText;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr std::string_view kFileWords[] = {"include",     "Modem",    "Freq_Dir", "Freq_Ndx",

@@ -12,6 +12,9 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+using screen::keyboardFlags;
+using screen::undoInsertToggle;
+
 int16_t switchComment(EditFile& view, int16_t) {
     const std::string_view line = view.lines[view.current()];
     bool switched = false;

@@ -17,6 +17,19 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+using screen::flushInput;
+using screen::getTextInfo;
+using screen::inputState;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotEditString;
+using screen::mouseIn;
+using screen::screenColumns;
+using screen::setCursorType;
+using screen::setWindow;
+using screen::showErrorBox;
+using screen::TextInfo;
+
 namespace {
 
 constexpr int16_t kShownColumns = 78;

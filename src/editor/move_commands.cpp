@@ -8,6 +8,9 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+using screen::keyboardFlags;
+using screen::pushInput;
+
 namespace {
 
 // Read back as the key numbers of the keypad's 8 and 2, which repeat the move. The

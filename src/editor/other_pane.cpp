@@ -5,6 +5,11 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+using screen::getTextInfo;
+using screen::selectWindowInterior;
+using screen::setWindow;
+using screen::TextInfo;
+
 EditFile* otherPaneFile() {
     return editorSession().panes.twoPaneMode
                ? editorSession().panes.file[1 - editorSession().panes.active]

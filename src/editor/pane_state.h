@@ -14,7 +14,7 @@ struct Panes {
     // not split) and in the lower pane (index 1); null for an empty pane.
     EditFile* file[2] = {nullptr, nullptr};
     // The framed window of each pane.
-    SavedWindow window[2] = {nullptr, nullptr};
+    screen::SavedWindow window[2] = {nullptr, nullptr};
     // The pane that has the keyboard, 0 or 1.
     uint8_t active = 0;
     // 1 while the screen is split.

@@ -8,6 +8,23 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::kSlotMenuTitle;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::openWindow;
+using screen::putColouredTextAtCursor;
+using screen::putTextInWindow;
+using screen::readBiosKeyWord;
+using screen::SavedWindow;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+using screen::waitForAnyKey;
+
 int16_t showScanCode(EditFile&, int16_t key) {
     SavedWindow window = openWindow(23, 10, 45, 12, slotForeground(kSlotToolsBorder),
                                     slotBackground(kSlotToolsBorder), doubleFrame, 1);

@@ -11,6 +11,11 @@
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
 
+using screen::kCursorHidden;
+using screen::kSlotMenuTitle;
+using screen::setCursorType;
+using screen::showMessageBox;
+
 namespace {
 
 constexpr int16_t kFieldWidth = 255;

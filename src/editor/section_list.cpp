@@ -8,6 +8,20 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr int16_t kListWidth = 54;

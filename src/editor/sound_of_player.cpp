@@ -8,6 +8,12 @@
 #include "screen/screen_model.h"
 #include "screen/speaker.h"
 
+using screen::delayMilliseconds;
+using screen::presentScreen;
+using screen::speakerOff;
+using screen::speakerSound;
+using screen::withdrawTypedKey;
+
 namespace {
 
 // How often a playing tune looks for Esc.

@@ -14,6 +14,12 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+using screen::kSlotEditInfo;
+using screen::pushInput;
+using screen::putText;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr uint8_t kQueuedSync[] = {keys::kCharExtended, keys::scanOf(keys::kF8)};

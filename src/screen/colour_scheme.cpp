@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace screen {
+
 // Written once; a macro so that both arrays are filled before any code runs.
 #define MORVANTE_DEFAULT_COLOURS                                                              \
     0x13, 0x70, 0x71, 0x1F, 0x70, 0x1E, 0x1E, 0x1E, 0x17, 0x4E, 0x78, 0x4F, 0x1F, 0x4E, 0x70, \
@@ -27,3 +29,5 @@ const char* const colourSlotNames[kColourSlots] = {
 void resetColourScheme() {
     std::memcpy(colourScheme, defaultColourScheme, kColourSlots);
 }
+
+}  // namespace screen

@@ -5,6 +5,8 @@
 
 #include "screen/screen_model.h"
 
+namespace screen {
+
 enum ColourSlot : uint8_t {
     kSlotDesktop = 0,
     kSlotBottomString = 1,
@@ -41,3 +43,5 @@ inline int16_t slotBackground(int slot) {
 }
 
 void resetColourScheme();
+
+}  // namespace screen

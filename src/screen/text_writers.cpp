@@ -7,6 +7,8 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+namespace screen {
+
 std::string nameInRoom(std::string_view name, size_t room) {
     if (name.size() <= room) return std::string(name);
     constexpr std::string_view kCut = "...";
@@ -79,3 +81,5 @@ void showMessageBox(const char* message, int16_t left, int16_t right) {
 void showErrorBox(const char* message) {
     showMessageBox(message, halfColumns - 15, halfColumns + 15);
 }
+
+}  // namespace screen

@@ -7,6 +7,23 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::flushInput;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::mouseButtonDown;
+using screen::openWindow;
+using screen::putTextInWindow;
+using screen::SavedWindow;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+using screen::waitForAnyKey;
+
 namespace {
 
 // Four lines of 41 characters, centred with the odd blank on the right.

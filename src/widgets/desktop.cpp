@@ -6,6 +6,17 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 
+using screen::colourScheme;
+using screen::kSlotBottomString;
+using screen::kSlotDesktop;
+using screen::putText;
+using screen::ScreenCell;
+using screen::screenCells;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 constexpr uint8_t kLightShade = 0xB0;  // the desktop's pattern
 const char kTitleLine[] = " MORVANTE Version 2.0                      \xB3 ";

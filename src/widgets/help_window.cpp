@@ -9,6 +9,25 @@
 #include "widgets/help_context.h"
 #include "widgets/help_pages.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::disableKeyBinding;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::enableKeyBinding;
+using screen::flushInput;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::kSlotHelp;
+using screen::mouseButtonDown;
+using screen::openWindow;
+using screen::putTextInWindow;
+using screen::SavedWindow;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+using screen::waitForAnyKey;
+
 void showHelp() {
     if (helpContext >= kHelpContexts) return;
     const HelpPage& page = helpPages[helpContext];

@@ -4,6 +4,12 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 
+using screen::kSlotBottomString;
+using screen::putText;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 #define PLAIN_LINE \

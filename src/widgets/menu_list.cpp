@@ -7,6 +7,22 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+using screen::Attribute;
+using screen::cellAt;
+using screen::flushInput;
+using screen::getTextInfo;
+using screen::inputState;
+using screen::mouseButtonDown;
+using screen::mouseHide;
+using screen::mouseIn;
+using screen::mouseShow;
+using screen::onScreen;
+using screen::putTextInWindow;
+using screen::readEvent;
+using screen::screenRows;
+using screen::setTextAttribute;
+using screen::TextInfo;
+
 MenuList::MenuList(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 

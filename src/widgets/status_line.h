@@ -25,4 +25,4 @@ void resetStatusLine();
 // The status text, exactly kStatusWidth characters, into out (at least 36 bytes).
 // Free memory keeps its four columns: up to 999 kilobytes as "%3ik", beyond that
 // in megabytes ("512M") or gigabytes ("  3G"), rounded to the nearest unit.
-void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const LocalTime& t);
+void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const screen::LocalTime& t);

@@ -18,6 +18,14 @@
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
 
+using screen::colourScheme;
+using screen::defaultColourScheme;
+using screen::getTextInfo;
+using screen::kColourSlots;
+using screen::kSlotDesktop;
+using screen::kSlotHelp;
+using screen::kSlotMenuBorder;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -21,6 +21,12 @@
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 
+using screen::colourScheme;
+using screen::defaultColourScheme;
+using screen::halfColumns;
+using screen::kColourSlots;
+using screen::kSlotToolsText;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,12 @@
 #include "screen/colour_scheme.h"
 #include "test_case.h"
 
+using screen::colourScheme;
+using screen::halfColumns;
+using screen::kSlotEditSelectedComment;
+using screen::screenColumns;
+using screen::screenRows;
+
 namespace {
 
 using Lines = std::vector<std::string>;

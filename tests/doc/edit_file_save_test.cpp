@@ -17,6 +17,13 @@
 #include "test_case.h"
 #include "widgets/help_context.h"
 
+using screen::colourScheme;
+using screen::halfColumns;
+using screen::kSlotEditSaveWindow;
+using screen::kSlotEditSelectedComment;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "doc_test_support.h"
 #include "large_blocks_refused.h"
 
+using screen::halfColumns;
+
 namespace {
 
 class OutOfMemoryTest : public DocTest {};

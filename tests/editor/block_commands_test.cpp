@@ -7,6 +7,11 @@
 
 #include "editor_test_support.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::kSlotEditNormalActive;
+using screen::kSlotEditNormalComment;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -16,6 +16,18 @@
 #include "platform/bios_keys.h"
 #include "screen/key_reader.h"
 
+using screen::Attribute;
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::getTextInfo;
+using screen::kSlotEditBorder;
+using screen::openWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 using Lines = std::vector<std::string>;

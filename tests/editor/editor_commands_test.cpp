@@ -8,6 +8,11 @@
 #include "screen/key_reader.h"
 #include "test_case.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::keyboardFlags;
+using screen::kSlotEditSelectedComment;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -7,6 +7,12 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+using screen::colourScheme;
+using screen::kSlotEditNormalActive;
+using screen::kSlotEditNormalComment;
+using screen::kSlotEditSelectedActive;
+using screen::kSlotEditSelectedComment;
+
 namespace {
 
 using keys::kDown;

@@ -10,6 +10,18 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::halfRows;
+using screen::kSlotEditBorder;
+using screen::openWindow;
+using screen::putText;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 using Lines = std::vector<std::string>;

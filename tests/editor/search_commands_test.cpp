@@ -11,6 +11,9 @@
 #include "screen/key_reader.h"
 #include "test_case.h"
 
+using screen::addKeyBinding;
+using screen::closeWindow;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -11,6 +11,8 @@
 #include "headless_fixture.h"
 #include "platform/key_words.h"
 
+using screen::videoBuffer;
+
 namespace {
 
 struct ReadCase {

@@ -11,6 +11,22 @@
 #include "editor_test_support.h"
 #include "screen/text_writers.h"
 
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::getTextInfo;
+using screen::halfRows;
+using screen::kSlotEditBorder;
+using screen::kSlotEditSelectedActive;
+using screen::kSlotEditSelectedComment;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -10,6 +10,8 @@
 #include "editor_test_support.h"
 #include "screen/key_reader.h"
 
+using screen::closeWindow;
+
 namespace {
 
 using Lines = std::vector<std::string>;

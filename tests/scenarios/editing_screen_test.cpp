@@ -5,6 +5,11 @@
 
 #include "scenario.h"
 
+using screen::colourScheme;
+using screen::kSlotMenuSelected;
+using screen::onScreen;
+using screen::screenRows;
+
 namespace {
 
 using namespace keys;

@@ -2,6 +2,9 @@
 // their real keys, a line edit left by Alt-X, and the files written at the end.
 #include "scenario.h"
 
+using screen::onScreen;
+using screen::screenRows;
+
 namespace {
 
 using namespace keys;

@@ -4,6 +4,10 @@
 #include "platform/key_decoder.h"
 #include "scenario.h"
 
+using screen::Attribute;
+using screen::colourScheme;
+using screen::mouseButtonDown;
+
 namespace {
 
 using namespace keys;

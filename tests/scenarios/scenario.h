@@ -138,7 +138,7 @@ class Scenario : public HeadlessTest {
     }
     // Whether any row of the screen holds the text.
     static bool onScreen(const std::string& needle) {
-        for (int r = 0; r < screenRows; ++r)
+        for (int r = 0; r < screen::screenRows; ++r)
             if (row(r).find(needle) != std::string::npos) return true;
         return false;
     }

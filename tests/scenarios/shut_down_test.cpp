@@ -9,6 +9,8 @@
 
 #include "scenario.h"
 
+using screen::onScreen;
+
 namespace {
 
 using namespace keys;

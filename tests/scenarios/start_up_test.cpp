@@ -3,6 +3,13 @@
 
 #include "scenario.h"
 
+using screen::colourScheme;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::onScreen;
+using screen::screenRows;
+
 namespace {
 
 using namespace keys;

@@ -16,6 +16,11 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using screen::addKeyBinding;
+using screen::enableKeyBinding;
+using screen::readKey;
+using screen::setWindow;
+
 namespace {
 int shellRuns = 0;
 void countShell() {

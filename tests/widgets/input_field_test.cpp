@@ -12,6 +12,8 @@
 #include "test_case.h"
 #include "widget_test_support.h"
 
+using screen::setWindow;
+
 namespace {
 
 using namespace keys;

@@ -13,6 +13,12 @@
 #include "test_case.h"
 #include "widget_test_support.h"
 
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::setWindow;
+
 namespace {
 
 // Where the bar stands: the item on the first row, the current item, the bar's row.

@@ -16,6 +16,8 @@
 #include "widgets/help_window.h"
 #include "widgets/status_line.h"
 
+using screen::showErrorBox;
+
 // Attributes in the default colours: desktop (.), Bottom String and Tools Border
 // (k, the same 70h), Tools Text (t), Help (h), shadow (s).
 namespace {

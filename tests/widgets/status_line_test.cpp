@@ -15,6 +15,13 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+using screen::colourScheme;
+using screen::kSlotBottomString;
+using screen::kSlotDesktop;
+using screen::readKey;
+using screen::setIdleHook;
+using screen::videoBuffer;
+
 class StatusLineTest : public HeadlessTest {
   protected:
     StatusLineTest() { resetStatusLine(); }
