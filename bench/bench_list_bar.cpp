@@ -21,6 +21,13 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::RecordList;
+using widgets::refreshKeyHelp;
+using widgets::resetStatusLine;
+using widgets::statusIdleHook;
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::doubleFrame;

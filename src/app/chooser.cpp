@@ -13,6 +13,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using widgets::kListMoved;
+
 using screen::Attribute;
 using screen::backgroundOf;
 using screen::closeWindow;

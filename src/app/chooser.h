@@ -35,7 +35,7 @@ constexpr size_t kChosenNameSize = 132;
 class Chooser;
 
 // The list over the chooser's entries, with the type-ahead search.
-class ChooserList : public RecordList {
+class ChooserList : public widgets::RecordList {
   public:
     explicit ChooserList(Chooser& chooser) : chooser_(chooser) {}
 

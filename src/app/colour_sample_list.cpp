@@ -1,5 +1,7 @@
 #include "app/colour_sample_list.h"
 
+using widgets::MenuList;
+
 using screen::Attribute;
 using screen::cellAt;
 using screen::getTextInfo;

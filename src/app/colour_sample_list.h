@@ -5,7 +5,7 @@
 
 #include "widgets/menu_list.h"
 
-class ColourSampleList : public MenuList {
+class ColourSampleList : public widgets::MenuList {
   public:
     ColourSampleList();
 

@@ -15,6 +15,11 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpFileChooser;
+using widgets::kHelpFileList;
+using widgets::kHelpMainMenu;
+
 using screen::addKeyBinding;
 using screen::closeWindow;
 using screen::colourScheme;

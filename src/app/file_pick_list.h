@@ -11,7 +11,7 @@
 constexpr int kPickNameSize = 80;
 
 // Rows " %-*s " over 80-byte records; keys pass unchanged.
-class FilePickList : public RecordList {
+class FilePickList : public widgets::RecordList {
   public:
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;

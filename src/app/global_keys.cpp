@@ -6,6 +6,8 @@
 #include "screen/key_reader.h"
 #include "widgets/help_window.h"
 
+using widgets::showHelp;
+
 using screen::addKeyBinding;
 using screen::enableKeyBinding;
 

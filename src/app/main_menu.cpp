@@ -19,6 +19,13 @@
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpMainMenu;
+using widgets::kHelpMinSection;
+using widgets::kHelpShellChooser;
+using widgets::numberValue;
+using widgets::showAbout;
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::doubleFrame;

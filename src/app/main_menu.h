@@ -29,10 +29,10 @@ enum MainMenuItem : int32_t {
 struct MainMenu {
     // The texts are the menu's own storage: items 3 and 4 show the values in place.
     char texts[kMainMenuItems][kMainMenuTextSize] = {};
-    RecordList list;
+    widgets::RecordList list;
     screen::SavedWindow window = nullptr;
     // One integer field over minSection where item 4 shows its value.
-    InputField minSectionField;
+    widgets::InputField minSectionField;
 };
 
 // The one main menu.

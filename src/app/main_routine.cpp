@@ -19,6 +19,12 @@
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::forceStatusRedraw;
+using widgets::refreshStatus;
+using widgets::statusIdleHook;
+
 using screen::giveBackTerminal;
 using screen::kCursorHidden;
 using screen::mouseReset;

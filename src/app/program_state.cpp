@@ -14,6 +14,8 @@
 #include "screen/windows.h"
 #include "widgets/status_line.h"
 
+using widgets::resetStatusLine;
+
 using screen::closeWindow;
 using screen::mouseReset;
 using screen::resetColourScheme;

@@ -15,6 +15,17 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::forceStatusRedraw;
+using widgets::helpContext;
+using widgets::InputField;
+using widgets::kHelpColourSamples;
+using widgets::kHelpColourSlots;
+using widgets::kHelpGoldEdPath;
+using widgets::RecordList;
+using widgets::textValue;
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::colourSlotNames;

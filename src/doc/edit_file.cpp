@@ -20,6 +20,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using widgets::MenuList;
+
 using screen::Attribute;
 using screen::closeWindow;
 using screen::kSlotEditSaveWindow;

@@ -16,7 +16,7 @@
 // The section menu's record; the editor defines it.
 struct SectionRecord;
 
-class EditFile : public MenuList, private LineObserver {
+class EditFile : public widgets::MenuList, private LineObserver {
   public:
     // The pane's rectangle (1, 1, screenColumns - 2, screenRows - 4), nothing loaded,
     // no block. Pre: the screen geometry is set.
@@ -39,7 +39,7 @@ class EditFile : public MenuList, private LineObserver {
     // Runs the list again from the kept position.
     virtual int32_t resume();
     // The number of lines, told by a command that changed the line array.
-    using MenuList::setCount;
+    using widgets::MenuList::setCount;
 
     // ---- loading and saving -----------------------------------------------------------
     // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.

@@ -10,6 +10,9 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpLineEdit;
+
 using screen::doubleFrame;
 using screen::halfColumns;
 using screen::KeyCode;

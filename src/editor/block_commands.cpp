@@ -11,6 +11,8 @@
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
 
+using widgets::kListMoved;
+
 using screen::showMessageBox;
 
 namespace {

@@ -30,9 +30,9 @@ struct EditorSession {
     // The text the line-edit field works on.
     char lineEditText[kLineEditWidth + 1] = "";
     // The tools' fields over the values above, built on first use.
-    InputField searchField;
-    InputField gotoLineField;
-    InputField lineEditField;
+    widgets::InputField searchField;
+    widgets::InputField gotoLineField;
+    widgets::InputField lineEditField;
 };
 
 // The one session: one keyboard, one screen, one editor.

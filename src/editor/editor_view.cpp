@@ -18,6 +18,9 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpEditor;
+
 using screen::Attribute;
 using screen::colourScheme;
 using screen::getTextInfo;

@@ -7,6 +7,11 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+using widgets::InputField;
+using widgets::kFieldEsc;
+using widgets::kListMoved;
+using widgets::numberValue;
+
 using screen::kSlotToolsText;
 
 namespace {

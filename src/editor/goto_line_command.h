@@ -4,10 +4,12 @@
 #include <cstdint>
 
 class EditFile;
+namespace widgets {
 class InputField;
+}
 
 // The go-to field: a number field over the session's gotoLineNumber at (1, 1) of
 // its window, 10 wide, -32767 to 32767. Built on first use.
-InputField& gotoLineField();
+widgets::InputField& gotoLineField();
 
 int16_t goToLine(EditFile& view, int16_t key);

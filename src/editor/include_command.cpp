@@ -15,6 +15,8 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+
 using screen::closeWindow;
 using screen::doubleFrame;
 using screen::kSlotEditBorder;

@@ -12,6 +12,9 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+using widgets::kListHandled;
+using widgets::kListMoved;
+
 using screen::keyboardFlags;
 using screen::undoInsertToggle;
 

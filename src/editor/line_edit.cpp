@@ -17,6 +17,15 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+using widgets::helpContext;
+using widgets::InputField;
+using widgets::kFieldEsc;
+using widgets::kHelpEditor;
+using widgets::kHelpLineEdit;
+using widgets::kListHandled;
+using widgets::kListMoved;
+using widgets::textValue;
+
 using screen::flushInput;
 using screen::getTextInfo;
 using screen::inputState;

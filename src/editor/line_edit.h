@@ -5,7 +5,9 @@
 #include <cstdint>
 
 class EditFile;
+namespace widgets {
 class InputField;
+}
 
 // The longest line the field can hold; a longer line is never edited, so that no
 // part of it can be lost.
@@ -13,7 +15,7 @@ constexpr size_t kLineEditWidth = 255;
 
 // The line-edit field: a string field over the session's lineEditText at (1, 1) of
 // its window, 255 characters long, 78 shown. Built on first use.
-InputField& lineEditField();
+widgets::InputField& lineEditField();
 
 // Edits the line at index, shown on the bar's row (the bar must be on that line).
 // An accepted edit stores the new text, marks the file modified and plays the line

@@ -8,6 +8,8 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+using widgets::kListMoved;
+
 using screen::keyboardFlags;
 using screen::pushInput;
 

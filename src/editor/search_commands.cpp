@@ -11,6 +11,10 @@
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
 
+using widgets::InputField;
+using widgets::kFieldEsc;
+using widgets::textValue;
+
 using screen::kCursorHidden;
 using screen::kSlotMenuTitle;
 using screen::setCursorType;

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 class EditFile;
+namespace widgets {
 class InputField;
+}
 
 // The search field: a string field over the session's searchText at (2, 2) of the
 // search window, 255 characters long, 71 shown. Built on first use.
-InputField& searchField();
+widgets::InputField& searchField();
 
 // The first line after `from` that holds text (already in upper case), comparing
 // Latin letters in upper case; the last line is examined too. -1 when none does.

@@ -8,6 +8,10 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpSectionMenu;
+using widgets::MenuList;
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::doubleFrame;

@@ -10,7 +10,7 @@
 class EditFile;
 
 // A list over section records it does not own.
-class SectionList : public MenuList {
+class SectionList : public widgets::MenuList {
   public:
     SectionList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const SectionRecord* records,
                 int32_t count);

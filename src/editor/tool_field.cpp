@@ -5,6 +5,8 @@
 #include "screen/windows.h"
 #include "widgets/input_field.h"
 
+using widgets::InputField;
+
 using screen::closeWindow;
 using screen::doubleFrame;
 using screen::drawWindowTitle;

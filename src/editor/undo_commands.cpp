@@ -4,6 +4,9 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+using widgets::kListHandled;
+using widgets::kListMoved;
+
 namespace {
 
 // The bar on line: on its row when the line is on the page, else at the top of it.

@@ -7,6 +7,8 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace widgets {
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::doubleFrame;
@@ -50,3 +52,5 @@ void showAbout() {
     if (mouseButtonDown()) flushInput();
     closeWindow(window);
 }
+
+}  // namespace widgets

@@ -6,6 +6,8 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 
+namespace widgets {
+
 using screen::colourScheme;
 using screen::kSlotBottomString;
 using screen::kSlotDesktop;
@@ -32,3 +34,5 @@ void fillDesktop() {
 void drawTitleLine() {
     putText(0, 0, kTitleLine, slotForeground(kSlotBottomString), slotBackground(kSlotBottomString));
 }
+
+}  // namespace widgets

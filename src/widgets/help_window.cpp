@@ -9,6 +9,8 @@
 #include "widgets/help_context.h"
 #include "widgets/help_pages.h"
 
+namespace widgets {
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::disableKeyBinding;
@@ -52,3 +54,5 @@ void showHelp() {
     enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     closeWindow(window);
 }
+
+}  // namespace widgets

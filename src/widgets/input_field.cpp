@@ -16,6 +16,8 @@
 #include "screen/text_writers.h"
 #include "widgets/number_readers.h"
 
+namespace widgets {
+
 using screen::flushInput;
 using screen::getTextInfo;
 using screen::gotoXY;
@@ -458,3 +460,5 @@ FieldSpec* InputField::fieldAtMouse() {
     } while (field != firstField);
     return nullptr;
 }
+
+}  // namespace widgets

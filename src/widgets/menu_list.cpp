@@ -7,6 +7,8 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+namespace widgets {
+
 using screen::Attribute;
 using screen::cellAt;
 using screen::flushInput;
@@ -352,3 +354,5 @@ void RecordList::formatItem(const void* item, char* buffer) {
 const void* RecordList::itemAt(int32_t index) {
     return items + static_cast<size_t>(index) * itemSize;
 }
+
+}  // namespace widgets

@@ -10,6 +10,8 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+namespace widgets {
+
 // List commands that are not keys.
 enum ListCommand : int16_t {
     kListJump = 250,                     // go to jumpTarget
@@ -162,3 +164,5 @@ class RecordList : public MenuList {
   private:
     void buildBlankLine();
 };
+
+}  // namespace widgets

@@ -10,6 +10,8 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+namespace widgets {
+
 using screen::freeMemoryBytes;
 using screen::keyboardFlags;
 using screen::kSlotBottomString;
@@ -93,3 +95,5 @@ void resetStatusLine() {
     resetKeyHelp();
     helpContext = kHelpMainMenu;
 }
+
+}  // namespace widgets

@@ -19,6 +19,10 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+using widgets::helpContext;
+using widgets::kHelpFileChooser;
+using widgets::refreshKeyHelp;
+
 using screen::initScreen;
 using screen::presentScreen;
 using screen::resetKeyReader;

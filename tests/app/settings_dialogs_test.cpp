@@ -18,6 +18,14 @@
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
 
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::helpContext;
+using widgets::kHelpColourSamples;
+using widgets::kHelpColourSlots;
+using widgets::kHelpGoldEdPath;
+using widgets::resetStatusLine;
+
 using screen::colourScheme;
 using screen::defaultColourScheme;
 using screen::getTextInfo;

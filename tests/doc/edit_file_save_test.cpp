@@ -17,6 +17,8 @@
 #include "test_case.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+
 using screen::colourScheme;
 using screen::halfColumns;
 using screen::kSlotEditSaveWindow;

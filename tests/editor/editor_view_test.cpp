@@ -7,6 +7,10 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpSectionMenu;
+
 using screen::colourScheme;
 using screen::kSlotEditNormalActive;
 using screen::kSlotEditNormalComment;

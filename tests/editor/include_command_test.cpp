@@ -10,6 +10,10 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpSectionMenu;
+
 using screen::closeWindow;
 using screen::doubleFrame;
 using screen::halfRows;

@@ -8,6 +8,10 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpLineEdit;
+
 using screen::colourScheme;
 using screen::getTextInfo;
 using screen::kSlotEditString;

@@ -6,6 +6,9 @@
 
 #include "scenario.h"
 
+using widgets::helpContext;
+using widgets::kHelpLineEdit;
+
 namespace {
 
 using namespace keys;

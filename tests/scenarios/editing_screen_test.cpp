@@ -5,6 +5,11 @@
 
 #include "scenario.h"
 
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpFileChooser;
+using widgets::kHelpFileList;
+
 using screen::colourScheme;
 using screen::kSlotMenuSelected;
 using screen::onScreen;

@@ -2,6 +2,10 @@
 // their real keys, a line edit left by Alt-X, and the files written at the end.
 #include "scenario.h"
 
+using widgets::helpContext;
+using widgets::kHelpLineEdit;
+using widgets::kHelpSectionMenu;
+
 using screen::onScreen;
 using screen::screenRows;
 

@@ -4,6 +4,13 @@
 #include "platform/key_decoder.h"
 #include "scenario.h"
 
+using widgets::helpContext;
+using widgets::kHelpColourSamples;
+using widgets::kHelpColourSlots;
+using widgets::kHelpEditor;
+using widgets::kHelpFileChooser;
+using widgets::kHelpSectionMenu;
+
 using screen::Attribute;
 using screen::colourScheme;
 using screen::mouseButtonDown;

@@ -3,6 +3,15 @@
 
 #include "scenario.h"
 
+using widgets::helpContext;
+using widgets::kHelpAbout;
+using widgets::kHelpColourSlots;
+using widgets::kHelpFileChooser;
+using widgets::kHelpFileList;
+using widgets::kHelpMainMenu;
+using widgets::kHelpMinSection;
+using widgets::kHelpShellChooser;
+
 using screen::colourScheme;
 using screen::kSlotMenuBorder;
 using screen::kSlotMenuNormal;

@@ -12,6 +12,8 @@
 #include "test_case.h"
 #include "widget_test_support.h"
 
+namespace widgets {
+
 using screen::setWindow;
 
 namespace {
@@ -398,3 +400,5 @@ TEST_F(InputFieldTest, ClearFieldsEmptiesTheRing) {
     field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
     EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
 }
+
+}  // namespace widgets

@@ -13,6 +13,8 @@
 #include "test_case.h"
 #include "widget_test_support.h"
 
+namespace widgets {
+
 using screen::closeWindow;
 using screen::doubleFrame;
 using screen::openWindow;
@@ -427,3 +429,5 @@ TEST_F(MenuListTest, AChoicePast32767ComesBackWhole) {
         EXPECT_EQ(list.run(c.start), c.chosen) << c.name;
     }
 }
+
+}  // namespace widgets

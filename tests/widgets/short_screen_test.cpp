@@ -16,6 +16,8 @@
 #include "widgets/help_window.h"
 #include "widgets/status_line.h"
 
+namespace widgets {
+
 using screen::showErrorBox;
 
 // Attributes in the default colours: desktop (.), Bottom String and Tools Border
@@ -158,3 +160,5 @@ TEST_F(ShortScreenTest, MessageBox) {
               "..........................sssssssssssssssssssssssssssssss.......................\n" +
                   plainRows(10) + kKeyHelpColours);
 }
+
+}  // namespace widgets

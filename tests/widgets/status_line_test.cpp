@@ -15,6 +15,8 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+namespace widgets {
+
 using screen::colourScheme;
 using screen::kSlotBottomString;
 using screen::kSlotDesktop;
@@ -224,3 +226,5 @@ TEST_F(StatusLineTest, TitleLineAndDesktop) {
     EXPECT_EQ(charAt(43, 0), 0xB3);
     EXPECT_EQ(charAt(0, 1), 0xB0) << "the rest of the desktop stays";
 }
+
+}  // namespace widgets
