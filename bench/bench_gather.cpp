@@ -22,6 +22,13 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using doc::createFileTable;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::gatherFiles;
+using doc::releaseFileTable;
+
 using screen::initScreen;
 using screen::resetKeyReader;
 

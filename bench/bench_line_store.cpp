@@ -19,6 +19,9 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using doc::EditFile;
+using doc::noBackups;
+
 using screen::initScreen;
 using screen::resetKeyReader;
 

@@ -21,6 +21,19 @@
 #include "platform/headless_backend.h"
 #include "screen/screen_model.h"
 
+using doc::addFile;
+using doc::createFileTable;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::gatherFiles;
+using doc::kFileTableSize;
+using doc::kGoldEdFiles;
+using doc::kLineValueSize;
+using doc::lineValue;
+using doc::releaseFileTable;
+using doc::setRegularFileTest;
+
 using screen::initScreen;
 
 namespace {

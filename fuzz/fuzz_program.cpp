@@ -64,6 +64,13 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using doc::backupName;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::releaseFileTable;
+using doc::windowText;
+
 using screen::initScreen;
 using screen::resetKeyReader;
 using screen::screenColumns;

@@ -12,6 +12,8 @@
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
 
+using doc::noBackups;
+
 using screen::colourScheme;
 using screen::kColourSlots;
 

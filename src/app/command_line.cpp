@@ -8,6 +8,8 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 
+using doc::noBackups;
+
 const char kVersionText[] = "MORVANTE 2.0\n";
 
 const char kHelpText[] =

@@ -12,6 +12,9 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using doc::EditFile;
+using doc::fileTable;
+
 using screen::closeWindow;
 using screen::doubleFrame;
 using screen::halfRows;

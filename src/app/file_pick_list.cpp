@@ -15,6 +15,13 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using doc::addFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fileTableFull;
+using doc::findEntry;
+using doc::showFileTableFull;
+
 using widgets::helpContext;
 using widgets::kHelpFileChooser;
 using widgets::kHelpFileList;

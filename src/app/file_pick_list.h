@@ -24,7 +24,7 @@ class FilePickList : public widgets::RecordList {
     void keepPositionInList();
 
     // The records shown, refreshed from the fileTable names each time the list opens.
-    char names[kFileTableSize][kPickNameSize] = {};
+    char names[doc::kFileTableSize][kPickNameSize] = {};
     // Held here rather than on the stack, so that a reset can close it after the
     // program was ended from inside the list (Alt-X).
     screen::SavedWindow window = nullptr;

@@ -19,6 +19,13 @@
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
+using doc::createFileTable;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::gatherFiles;
+using doc::releaseFileTable;
+
 using widgets::drawTitleLine;
 using widgets::fillDesktop;
 using widgets::forceStatusRedraw;

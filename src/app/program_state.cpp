@@ -14,6 +14,9 @@
 #include "screen/windows.h"
 #include "widgets/status_line.h"
 
+using doc::releaseFileTable;
+using doc::resetDocumentFlags;
+
 using widgets::resetStatusLine;
 
 using screen::closeWindow;

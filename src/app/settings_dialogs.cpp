@@ -15,6 +15,8 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using doc::addGoldEdFiles;
+
 using widgets::drawTitleLine;
 using widgets::fillDesktop;
 using widgets::forceStatusRedraw;

@@ -12,6 +12,9 @@
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
+using doc::noBackups;
+using doc::showWideErrorBox;
+
 using screen::colourScheme;
 using screen::kColourSlots;
 using screen::resetColourScheme;

@@ -14,6 +14,17 @@
 #include "screen/user_screen.h"
 #include "screen/windows.h"
 
+using doc::anyFileSaved;
+using doc::askYesOrNo;
+using doc::EditFile;
+using doc::ExtendedKeys;
+using doc::fileCount;
+using doc::fileTable;
+using doc::openTextWindow;
+using doc::releaseFileTable;
+using doc::showWideErrorBox;
+using doc::windowText;
+
 using screen::closeWindow;
 using screen::kSlotEditSaveWindow;
 using screen::printOnUserScreen;

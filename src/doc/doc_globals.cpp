@@ -1,5 +1,7 @@
 #include "doc/doc_globals.h"
 
+namespace doc {
+
 // Global: a setting, and the exit status of the one process.
 uint8_t noBackups = 0;
 uint8_t anyFileSaved = 0;
@@ -8,3 +10,5 @@ void resetDocumentFlags() {
     noBackups = 0;
     anyFileSaved = 0;
 }
+
+}  // namespace doc

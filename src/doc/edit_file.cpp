@@ -20,6 +20,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace doc {
+
 using widgets::MenuList;
 
 using screen::Attribute;
@@ -449,3 +451,5 @@ int EditFile::writeEmergencyCopy(std::string* copyName) {
     if (saved) journal.remove();
     return saved ? 1 : 0;
 }
+
+}  // namespace doc

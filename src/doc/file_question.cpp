@@ -10,6 +10,8 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+namespace doc {
+
 using widgets::helpContext;
 using widgets::kHelpLineEdit;
 
@@ -66,3 +68,5 @@ int askYesOrNo(ExtendedKeys extended) {
         if (key == 'N' || key == 'n' || key == kCapitalTe || key == kSmallTe) return 0;
     }
 }
+
+}  // namespace doc

@@ -8,6 +8,8 @@
 
 #include "screen/windows.h"
 
+namespace doc {
+
 // before + the file name + after, as a window shows it: a name too long for the
 // screen keeps its end (the file's own name) behind "...", so the window always fits.
 std::string windowText(std::string_view before, const char* name, std::string_view after);
@@ -27,3 +29,5 @@ enum class ExtendedKeys {
 
 // 1 for Yes, 0 for No; every other key is ignored.
 int askYesOrNo(ExtendedKeys extended);
+
+}  // namespace doc

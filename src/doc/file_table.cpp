@@ -14,6 +14,8 @@
 #include "platform/dos_file_handles.h"
 #include "platform/same_file.h"
 
+namespace doc {
+
 // Global because a run edits one set of files, which the pick list, the editor and
 // the end all go through.
 EditFile* fileTable[kFileTableSize] = {};
@@ -246,3 +248,5 @@ void addGoldEdFiles(const char* goldEdPath) {
         addFile(copy);
     }
 }
+
+}  // namespace doc

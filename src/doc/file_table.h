@@ -11,6 +11,8 @@
 
 #include "doc/edit_file.h"
 
+namespace doc {
+
 constexpr int kFileTableSize = 50;
 
 // kFileTableSize entries between createFileTable and releaseFileTable, else all null.
@@ -77,3 +79,5 @@ constexpr const char* kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TP
 // Spaces around the path are dropped and a missing "\" is supplied, in a copy: the
 // caller's text stays as stored. Spaces inside it belong to folder names.
 void addGoldEdFiles(const char* goldEdPath);
+
+}  // namespace doc

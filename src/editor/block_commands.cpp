@@ -11,6 +11,10 @@
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
 
+using doc::EditFile;
+using doc::freeLineText;
+using doc::newLineText;
+
 using widgets::kListMoved;
 
 using screen::showMessageBox;

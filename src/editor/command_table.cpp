@@ -15,6 +15,8 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+using doc::EditFile;
+
 using widgets::kListHandled;
 
 namespace {

@@ -18,6 +18,9 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using doc::EditFile;
+using doc::isCommented;
+
 using widgets::helpContext;
 using widgets::kHelpEditor;
 

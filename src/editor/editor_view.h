@@ -16,7 +16,7 @@ enum EditorResult : int32_t {
     kResultSwitchPane = 3,  // F3 with two panes: the other pane has the keyboard
 };
 
-class EditorView : public EditFile {
+class EditorView : public doc::EditFile {
   public:
     EditorView() = default;
 
@@ -56,4 +56,4 @@ class EditorView : public EditFile {
 };
 
 // The fileTable's maker: every entry is an EditorView. Null when memory ran out.
-EditFile* makeEditorView();
+doc::EditFile* makeEditorView();

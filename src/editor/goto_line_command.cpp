@@ -7,6 +7,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+using doc::EditFile;
+
 using widgets::InputField;
 using widgets::kFieldEsc;
 using widgets::kListMoved;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
 namespace widgets {
 class InputField;
 }
@@ -12,4 +14,4 @@ class InputField;
 // its window, 10 wide, -32767 to 32767. Built on first use.
 widgets::InputField& gotoLineField();
 
-int16_t goToLine(EditFile& view, int16_t key);
+int16_t goToLine(doc::EditFile& view, int16_t key);

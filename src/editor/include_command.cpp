@@ -15,6 +15,16 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using doc::addFile;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fileTableFull;
+using doc::findEntry;
+using doc::kLineValueSize;
+using doc::lineValue;
+using doc::showFileTableFull;
+
 using widgets::helpContext;
 
 using screen::closeWindow;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
 
 // 1 when the line begins with "include" or with one of the keywords that name a file
 // of the set-up (Modem, Freq_Dir, Freq_Ndx, Freq_Policy, Security, SubstList), in
@@ -15,7 +17,7 @@ bool namesIncludeFile(const char* line);
 // value names an existing file, adds the file to the fileTable when it is not there
 // yet and edits it in a full-height window over the panes until Esc or F3. The file
 // being edited itself is not opened again. Returns key.
-int16_t openIncludeFileCommand(EditFile& view, int16_t key);
+int16_t openIncludeFileCommand(doc::EditFile& view, int16_t key);
 
 // True while an include file is edited over the panes: the panes are covered, so
 // they are neither compared nor redrawn.

@@ -17,6 +17,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+using doc::EditFile;
+
 using widgets::helpContext;
 using widgets::InputField;
 using widgets::kFieldEsc;

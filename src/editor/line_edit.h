@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
 namespace widgets {
 class InputField;
 }
@@ -22,10 +24,10 @@ widgets::InputField& lineEditField();
 // when it is a SoundOf line. A line longer than the field gets a message box and
 // stays as it is. The current text window is the same afterwards. 1 when a new
 // text was stored.
-int editLine(EditFile& file, int32_t index);
+int editLine(doc::EditFile& file, int32_t index);
 
 // Enter: edits the current line.
-int16_t editCurrentLine(EditFile& view, int16_t key);
+int16_t editCurrentLine(doc::EditFile& view, int16_t key);
 // A mouse click: on a line of the pane, edits that line; outside the pane's rows,
 // acts as F4.
-int16_t mouseClick(EditFile& view, int16_t key);
+int16_t mouseClick(doc::EditFile& view, int16_t key);

@@ -8,6 +8,9 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+using doc::EditFile;
+using doc::isCommented;
+
 using widgets::kListMoved;
 
 using screen::keyboardFlags;

@@ -5,6 +5,8 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+using doc::EditFile;
+
 using screen::getTextInfo;
 using screen::selectWindowInterior;
 using screen::setWindow;

@@ -3,6 +3,8 @@
 #include "editor/command_table.h"
 #include "editor/editor_state.h"
 
+using doc::EditFile;
+
 int16_t askForOtherPane(EditFile&, int16_t) {
     return editorSession().panes.twoPaneMode ? kCommandSwitchPane : kCommandSecondFile;
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
 
 // Ends the editing loop asking for the other pane: kCommandSwitchPane with two
 // panes, else kCommandSecondFile.
-int16_t askForOtherPane(EditFile& view, int16_t key);
+int16_t askForOtherPane(doc::EditFile& view, int16_t key);

@@ -7,12 +7,14 @@
 
 #include "screen/windows.h"
 
+namespace doc {
 class EditFile;
+}
 
 struct Panes {
     // The file in the upper pane (index 0, also the only pane when the screen is
     // not split) and in the lower pane (index 1); null for an empty pane.
-    EditFile* file[2] = {nullptr, nullptr};
+    doc::EditFile* file[2] = {nullptr, nullptr};
     // The framed window of each pane.
     screen::SavedWindow window[2] = {nullptr, nullptr};
     // The pane that has the keyboard, 0 or 1.

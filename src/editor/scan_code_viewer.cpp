@@ -8,6 +8,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using doc::EditFile;
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::doubleFrame;

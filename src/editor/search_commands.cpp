@@ -11,6 +11,8 @@
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
 
+using doc::EditFile;
+
 using widgets::InputField;
 using widgets::kFieldEsc;
 using widgets::textValue;

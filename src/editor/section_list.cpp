@@ -8,6 +8,8 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+using doc::EditFile;
+
 using widgets::helpContext;
 using widgets::kHelpSectionMenu;
 using widgets::MenuList;

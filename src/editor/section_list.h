@@ -7,7 +7,11 @@
 #include "editor/sections.h"
 #include "widgets/menu_list.h"
 
+namespace doc {
+namespace doc {
 class EditFile;
+}
+}  // namespace doc
 
 // A list over section records it does not own.
 class SectionList : public widgets::MenuList {
@@ -25,4 +29,4 @@ class SectionList : public widgets::MenuList {
 
 // Shows the menu over file's sectionCount sections (sectionTable filled) in a
 // window of its own. The chosen record's index, or -1 for Esc.
-int32_t chooseSection(const EditFile& file);
+int32_t chooseSection(const doc::EditFile& file);

@@ -4,6 +4,8 @@
 
 #include "doc/edit_file.h"
 
+using doc::EditFile;
+
 namespace {
 
 constexpr char kHeaderMark[] = ";===";

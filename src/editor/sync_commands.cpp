@@ -14,6 +14,9 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+using doc::EditFile;
+using doc::isCommented;
+
 using screen::kSlotEditInfo;
 using screen::pushInput;
 using screen::putText;

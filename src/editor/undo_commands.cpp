@@ -4,6 +4,8 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+using doc::EditFile;
+
 using widgets::kListHandled;
 using widgets::kListMoved;
 

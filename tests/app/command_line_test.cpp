@@ -12,6 +12,8 @@
 #include "platform/dos_files.h"
 #include "scratch_directory.h"
 
+using doc::noBackups;
+
 namespace {
 
 struct CommandLineCase {

@@ -18,6 +18,12 @@
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
 
+using doc::createFileTable;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::releaseFileTable;
+
 using widgets::drawTitleLine;
 using widgets::fillDesktop;
 using widgets::helpContext;

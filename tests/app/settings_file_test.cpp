@@ -21,6 +21,8 @@
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 
+using doc::noBackups;
+
 using screen::colourScheme;
 using screen::defaultColourScheme;
 using screen::halfColumns;

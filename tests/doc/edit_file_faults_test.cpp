@@ -15,6 +15,8 @@
 #include "platform/safe_save.h"
 #include "save_answers.h"
 
+namespace doc {
+
 namespace {
 
 using faults::Fault;
@@ -195,3 +197,5 @@ INSTANTIATE_TEST_SUITE_P(Saves, EveryEditFileSaveStep, ::testing::ValuesIn(kCase
                          });
 
 }  // namespace
+
+}  // namespace doc

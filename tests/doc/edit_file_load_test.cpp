@@ -9,6 +9,8 @@
 #include "screen/colour_scheme.h"
 #include "test_case.h"
 
+namespace doc {
+
 using screen::colourScheme;
 using screen::halfColumns;
 using screen::kSlotEditSelectedComment;
@@ -229,3 +231,5 @@ TEST_F(LoadTest, LongNameKeepsTheWindowOnTheScreen) {
     EXPECT_EQ(file->loadLines(), 0);
     EXPECT_TRUE(snapshot() == before);
 }
+
+}  // namespace doc

@@ -17,6 +17,8 @@
 #include "test_case.h"
 #include "widgets/help_context.h"
 
+namespace doc {
+
 using widgets::helpContext;
 
 using screen::colourScheme;
@@ -552,3 +554,5 @@ TEST_F(SaveTest, AFileWithBytesTheLinesCannotHoldSaysSoWhenOpened) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -10,6 +10,8 @@
 #include "platform/ascii_case.h"
 #include "test_case.h"
 
+namespace doc {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -223,3 +225,5 @@ TEST_F(FileTableTest, KeywordValueComparesTheKeywordsLength) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -8,6 +8,8 @@
 #include "doc_test_support.h"
 #include "large_blocks_refused.h"
 
+namespace doc {
+
 using screen::halfColumns;
 
 namespace {
@@ -57,3 +59,5 @@ TEST_F(OutOfMemoryTest, SaveShowsTheErrorBoxAndKeepsTheLines) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -16,6 +16,13 @@
 #include "platform/bios_keys.h"
 #include "screen/key_reader.h"
 
+using doc::createFileTable;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::releaseFileTable;
+
 using screen::Attribute;
 using screen::closeWindow;
 using screen::doubleFrame;

@@ -26,7 +26,7 @@ struct BarPosition {
 inline std::ostream& operator<<(std::ostream& os, const BarPosition& p) {
     return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
 }
-inline BarPosition barPosition(const EditFile& f) {
+inline BarPosition barPosition(const doc::EditFile& f) {
     return {f.topItem(), f.current(), f.barRow()};
 }
 
@@ -40,7 +40,7 @@ class EditorTest : public HeadlessTest {
     }
     ~EditorTest() override {
         for (int i = 1; i >= 0; --i) screen::closeWindow(editorSession().panes.window[i]);
-        releaseFileTable();
+        doc::releaseFileTable();
         resetEditorState();
         minSection = 4;
         platform::resetDriveMap();

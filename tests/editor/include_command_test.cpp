@@ -10,6 +10,12 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+using doc::addFile;
+using doc::createFileTable;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+
 using widgets::helpContext;
 using widgets::kHelpEditor;
 using widgets::kHelpSectionMenu;

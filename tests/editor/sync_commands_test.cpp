@@ -11,6 +11,8 @@
 #include "editor_test_support.h"
 #include "screen/text_writers.h"
 
+using doc::EditFile;
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::doubleFrame;

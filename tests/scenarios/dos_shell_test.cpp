@@ -6,6 +6,8 @@
 
 #include "scenario.h"
 
+using doc::fileTable;
+
 using widgets::helpContext;
 using widgets::kHelpLineEdit;
 

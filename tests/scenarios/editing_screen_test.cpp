@@ -5,6 +5,10 @@
 
 #include "scenario.h"
 
+using doc::fileCount;
+using doc::fileTable;
+using doc::kFileTableSize;
+
 using widgets::helpContext;
 using widgets::kHelpEditor;
 using widgets::kHelpFileChooser;

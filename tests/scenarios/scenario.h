@@ -71,7 +71,7 @@ class Scenario : public HeadlessTest {
     }
     ~Scenario() override {
         closeWindows();
-        releaseFileTable();
+        doc::releaseFileTable();
         resetMainMenu();
         platform::resetDriveMap();
         setProgramEndHandler(nullptr);

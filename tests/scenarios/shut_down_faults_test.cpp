@@ -14,6 +14,9 @@
 #include "save_answers.h"
 #include "scenario.h"
 
+using doc::EditFile;
+using doc::fileTable;
+
 namespace {
 
 using faults::Fault;

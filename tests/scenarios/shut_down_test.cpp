@@ -9,6 +9,9 @@
 
 #include "scenario.h"
 
+using doc::EditFile;
+using doc::fileTable;
+
 using screen::onScreen;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "scenario.h"
 
+using doc::fileCount;
+
 using widgets::helpContext;
 using widgets::kHelpAbout;
 using widgets::kHelpColourSlots;
