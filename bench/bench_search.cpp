@@ -12,6 +12,8 @@
 #include "platform/headless_backend.h"
 #include "screen/screen_model.h"
 
+using editor::findLine;
+
 using doc::EditFile;
 
 using screen::initScreen;

@@ -12,6 +12,9 @@
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
 
+using editor::minSection;
+using editor::syncCommented;
+
 using doc::noBackups;
 
 using screen::colourScheme;

@@ -12,6 +12,14 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using editor::editorSession;
+using editor::kResultLeave;
+using editor::kResultNotLoaded;
+using editor::kResultSecondFile;
+using editor::kResultSwitchPane;
+using editor::Panes;
+using editor::separatorRow;
+
 using doc::EditFile;
 using doc::fileTable;
 

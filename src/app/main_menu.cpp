@@ -19,6 +19,8 @@
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
+using editor::minSection;
+
 using doc::noBackups;
 
 using widgets::helpContext;

@@ -19,6 +19,8 @@
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
+using editor::makeEditorView;
+
 using doc::createFileTable;
 using doc::fileCount;
 using doc::fileTable;

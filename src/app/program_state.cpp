@@ -14,6 +14,10 @@
 #include "screen/windows.h"
 #include "widgets/status_line.h"
 
+using editor::editorSession;
+using editor::Panes;
+using editor::resetEditorState;
+
 using doc::releaseFileTable;
 using doc::resetDocumentFlags;
 

@@ -12,6 +12,9 @@
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
+using editor::minSection;
+using editor::syncCommented;
+
 using doc::noBackups;
 using doc::showWideErrorBox;
 

@@ -14,7 +14,9 @@
 #include "widgets/menu_list.h"
 
 // The section menu's record; the editor defines it.
+namespace editor {
 struct SectionRecord;
+}
 
 namespace doc {
 
@@ -105,10 +107,10 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // Counts and line indices are 32-bit like MenuList's positions: a document of
     // any length is held whole, so an index need not fit in 16 bits.
     int32_t sectionCount = 0;
-    ::SectionRecord* sectionTable = nullptr;  // owned by run while its section menu shows
-    int32_t blockStart = -1;                  // first line of the block, -1 for none
-    int32_t blockEnd = -1;                    // last line of the block, -1 for none
-    uint16_t blockState = 0;                  // 0 no block, 1 marked, 2 marking
+    editor::SectionRecord* sectionTable = nullptr;  // owned by run while its section menu shows
+    int32_t blockStart = -1;                        // first line of the block, -1 for none
+    int32_t blockEnd = -1;                          // last line of the block, -1 for none
+    uint16_t blockState = 0;                        // 0 no block, 1 marked, 2 marking
     // The document. MenuList's count follows its count, and every change through
     // its operations sets modified.
     LineStore lines;

@@ -11,6 +11,8 @@
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 using doc::freeLineText;
 using doc::newLineText;
@@ -98,3 +100,5 @@ int16_t pasteBlock(EditFile& view, int16_t key) {
     view.drawAll();
     return kListMoved;
 }
+
+}  // namespace editor

@@ -9,6 +9,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // The most lines the clipboard holds.
 constexpr int32_t kClipboardSize = 500;
 
@@ -25,3 +27,5 @@ void clearClipboard();
 int16_t markBlock(doc::EditFile& view, int16_t key);
 int16_t copyBlock(doc::EditFile& view, int16_t key);
 int16_t pasteBlock(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

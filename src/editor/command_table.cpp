@@ -15,6 +15,8 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using widgets::kListHandled;
@@ -94,3 +96,5 @@ int16_t dispatchCommand(EditFile& view, CommandKey key) {
     queueAutoSync(key.number);
     return command;
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // The key a command runs for: its number (a character, or an extended key's scan
 // code; a character acts like the extended key with its number) and whether it came
 // as an extended key.
@@ -34,3 +36,5 @@ enum EditorCommand : int16_t {
 // The body of the editor's translateKey: runs the key's command and queues the
 // automatic F8. Keys without a command are returned unchanged.
 int16_t dispatchCommand(doc::EditFile& view, CommandKey key);
+
+}  // namespace editor

@@ -18,6 +18,8 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
 using doc::EditFile;
 using doc::isCommented;
 
@@ -203,3 +205,5 @@ int16_t EditorView::translateKey(int16_t key) {
     }
     return command;
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 
 #include "doc/edit_file.h"
 
+namespace editor {
+
 // What run and resume give back to the editing screen.
 enum EditorResult : int32_t {
     kResultNotLoaded = 0,   // the file could not be loaded; an error box was shown
@@ -57,3 +59,5 @@ class EditorView : public doc::EditFile {
 
 // The fileTable's maker: every entry is an EditorView. Null when memory ran out.
 doc::EditFile* makeEditorView();
+
+}  // namespace editor

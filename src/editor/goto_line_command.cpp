@@ -7,6 +7,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using widgets::InputField;
@@ -40,3 +42,5 @@ int16_t goToLine(EditFile& view, int16_t key) {
     view.showAtTop(editorSession().gotoLineNumber - 1);
     return kListMoved;
 }
+
+}  // namespace editor

@@ -15,6 +15,8 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
 using doc::addFile;
 using doc::EditFile;
 using doc::fileCount;
@@ -129,3 +131,5 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
 bool includeWindowOpen() {
     return editorSession().includeDepth > 0;
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // 1 when the line begins with "include" or with one of the keywords that name a file
 // of the set-up (Modem, Freq_Dir, Freq_Ndx, Freq_Policy, Security, SubstList), in
 // any letter case, as a whole word.
@@ -22,3 +24,5 @@ int16_t openIncludeFileCommand(doc::EditFile& view, int16_t key);
 // True while an include file is edited over the panes: the panes are covered, so
 // they are neither compared nor redrawn.
 bool includeWindowOpen();
+
+}  // namespace editor

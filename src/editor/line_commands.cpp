@@ -12,6 +12,8 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 using doc::isCommented;
 
@@ -53,3 +55,5 @@ int16_t deleteLine(EditFile& view, int16_t key) {
     view.drawAll();
     return kListMoved;
 }
+
+}  // namespace editor

@@ -8,10 +8,10 @@
 #include "editor/command_table.h"
 
 namespace doc {
-namespace doc {
 class EditFile;
 }
-}  // namespace doc
+
+namespace editor {
 
 // Space: a leading ";" goes, or one comes in front.
 int16_t switchComment(doc::EditFile& view, int16_t key);
@@ -21,3 +21,5 @@ int16_t switchComment(doc::EditFile& view, int16_t key);
 int16_t insertLine(doc::EditFile& view, CommandKey key);
 // Del: the current line goes, unless it is the only one.
 int16_t deleteLine(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

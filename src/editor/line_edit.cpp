@@ -17,6 +17,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using widgets::helpContext;
@@ -127,3 +129,5 @@ int16_t mouseClick(EditFile& view, int16_t) {
     view.drawAll();
     return kListMoved;
 }
+
+}  // namespace editor

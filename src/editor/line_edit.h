@@ -11,6 +11,8 @@ namespace widgets {
 class InputField;
 }
 
+namespace editor {
+
 // The longest line the field can hold; a longer line is never edited, so that no
 // part of it can be lost.
 constexpr size_t kLineEditWidth = 255;
@@ -31,3 +33,5 @@ int16_t editCurrentLine(doc::EditFile& view, int16_t key);
 // A mouse click: on a line of the pane, edits that line; outside the pane's rows,
 // acts as F4.
 int16_t mouseClick(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

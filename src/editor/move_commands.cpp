@@ -8,6 +8,8 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 using doc::isCommented;
 
@@ -80,3 +82,5 @@ int16_t previousSection(EditFile& view, int16_t) {
     view.showAtTop(line);
     return kListMoved;
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // Up and Down, and the keypad's 8 and 2 that Shift turns them into. With Shift held
 // and a commented line next in that direction, the same move is queued again, so
 // the bar runs on to the next active line.
@@ -23,3 +25,5 @@ int16_t toLastLine(doc::EditFile& view, int16_t key);
 // previous header above it (else the first line), shown on the pane's first row.
 int16_t nextSection(doc::EditFile& view, int16_t key);
 int16_t previousSection(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using screen::getTextInfo;
@@ -35,3 +37,5 @@ void redrawOtherPane(bool withBar) {
         other->paintRow(static_cast<int16_t>(other->barRow()), other->barAttr());
     setWindow(kept.windowLeft, kept.windowTop, kept.windowRight, kept.windowBottom);
 }
+
+}  // namespace editor

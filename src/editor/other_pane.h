@@ -8,6 +8,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // The file of the other pane while the screen is split; null otherwise.
 doc::EditFile* otherPaneFile();
 
@@ -18,3 +20,5 @@ void showLineAtTop(doc::EditFile& file, int32_t line);
 // Redraws the other pane in its window (with its bar on when withBar) and makes the
 // text window that was current before current again.
 void redrawOtherPane(bool withBar);
+
+}  // namespace editor

@@ -11,6 +11,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 struct Panes {
     // The file in the upper pane (index 0, also the only pane when the screen is
     // not split) and in the lower pane (index 1); null for an empty pane.
@@ -29,3 +31,5 @@ struct Panes {
 // The row (0-based) that separates the panes of a split screen: the lower pane's
 // first frame row. Only on an odd number of rows is that halfRows.
 int16_t separatorRow();
+
+}  // namespace editor

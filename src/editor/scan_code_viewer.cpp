@@ -8,6 +8,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using screen::closeWindow;
@@ -45,3 +47,5 @@ int16_t showScanCode(EditFile&, int16_t key) {
     closeWindow(window);
     return key;
 }
+
+}  // namespace editor

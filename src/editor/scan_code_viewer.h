@@ -7,4 +7,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 int16_t showScanCode(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

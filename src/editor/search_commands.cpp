@@ -11,6 +11,8 @@
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using widgets::InputField;
@@ -83,3 +85,5 @@ int16_t continueSearch(EditFile& view, int16_t key) {
     view.showAtTop(found >= 0 ? found : view.current());
     return key;
 }
+
+}  // namespace editor

@@ -11,6 +11,8 @@ namespace widgets {
 class InputField;
 }
 
+namespace editor {
+
 // The search field: a string field over the session's searchText at (2, 2) of the
 // search window, 255 characters long, 71 shown. Built on first use.
 widgets::InputField& searchField();
@@ -21,3 +23,5 @@ int32_t findLine(const doc::EditFile& file, int32_t from, const char* text);
 
 int16_t search(doc::EditFile& view, int16_t key);
 int16_t continueSearch(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using widgets::helpContext;
@@ -72,3 +74,5 @@ int32_t chooseSection(const EditFile& file) {
     closeWindow(window);
     return chosen - 1;
 }
+
+}  // namespace editor

@@ -8,10 +8,10 @@
 #include "widgets/menu_list.h"
 
 namespace doc {
-namespace doc {
 class EditFile;
 }
-}  // namespace doc
+
+namespace editor {
 
 // A list over section records it does not own.
 class SectionList : public widgets::MenuList {
@@ -30,3 +30,5 @@ class SectionList : public widgets::MenuList {
 // Shows the menu over file's sectionCount sections (sectionTable filled) in a
 // window of its own. The chosen record's index, or -1 for Esc.
 int32_t chooseSection(const doc::EditFile& file);
+
+}  // namespace editor

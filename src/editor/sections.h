@@ -9,6 +9,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // Longest name a section menu record holds, and the room on the frame.
 constexpr size_t kMenuNameLength = 39;
 constexpr size_t kFrameNameLength = 42;
@@ -39,3 +41,5 @@ void fillSectionTable(const doc::EditFile& file, SectionRecord* table);
 
 // The index of the nearest header at or above index, or -1 when there is none.
 int32_t headerAbove(const doc::EditFile& file, int32_t index);
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include "screen/screen_model.h"
 #include "screen/speaker.h"
 
+namespace editor {
+
 using screen::delayMilliseconds;
 using screen::presentScreen;
 using screen::speakerOff;
@@ -67,3 +69,5 @@ void playSoundOf(const std::string& text) {
     playTune(*tune);
     speakerOff();
 }
+
+}  // namespace editor

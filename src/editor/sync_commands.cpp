@@ -14,6 +14,8 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+namespace editor {
+
 using doc::EditFile;
 using doc::isCommented;
 
@@ -102,3 +104,5 @@ int16_t switchSyncCommented(EditFile&, int16_t key) {
     syncCommented = static_cast<uint8_t>(1 - syncCommented);
     return key;
 }
+
+}  // namespace editor

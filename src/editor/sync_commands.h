@@ -10,6 +10,8 @@ namespace doc {
 class EditFile;
 }
 
+namespace editor {
+
 // The word a line is compared by, as a "%s" conversion reads it: the line's first
 // word, or, while commented lines take part, the first word after a leading ";".
 // Empty for a line that holds none.
@@ -32,3 +34,5 @@ void syncOtherPane(const doc::EditFile& file);
 int16_t syncOtherPaneCommand(doc::EditFile& view, int16_t key);
 int16_t switchAutoSync(doc::EditFile& view, int16_t key);
 int16_t switchSyncCommented(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 #include "screen/windows.h"
 #include "widgets/input_field.h"
 
+namespace editor {
+
 using widgets::InputField;
 
 using screen::closeWindow;
@@ -43,3 +45,5 @@ int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot
     closeWindow(window);
     return result;
 }
+
+}  // namespace editor

@@ -7,6 +7,8 @@ namespace widgets {
 class InputField;
 }
 
+namespace editor {
+
 // Where a tool's window stands on the screen, 1-based as openWindow takes it.
 struct ToolWindowPlace {
     int16_t left, top, right, bottom;
@@ -24,3 +26,5 @@ int16_t editToolField(widgets::InputField& field, int slot);
 // slot's colours, that holds the field while it is edited, closed after.
 int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot,
                          widgets::InputField& field);
+
+}  // namespace editor

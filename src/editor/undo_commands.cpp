@@ -4,6 +4,8 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using widgets::kListHandled;
@@ -35,3 +37,5 @@ int16_t redoChange(EditFile& view, CommandKey key) {
     if (key.number != keys::kCharCtrlY || key.extended) return key.number;
     return barTo(view, view.redo());
 }
+
+}  // namespace editor

@@ -21,6 +21,9 @@
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 
+using editor::minSection;
+using editor::syncCommented;
+
 using doc::noBackups;
 
 using screen::colourScheme;

@@ -7,6 +7,8 @@
 
 #include "editor_test_support.h"
 
+namespace editor {
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::kSlotEditNormalActive;
@@ -204,3 +206,5 @@ TEST_F(BlockCommandsTest, AClickOutsideThePaneMarksLikeF4) {
     v.run(0);
     EXPECT_EQ(clipboardLines(), lineRange(1, 2));
 }
+
+}  // namespace editor

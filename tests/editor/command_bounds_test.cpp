@@ -16,6 +16,8 @@
 #include "platform/bios_keys.h"
 #include "screen/key_reader.h"
 
+namespace editor {
+
 using doc::createFileTable;
 using doc::EditFile;
 using doc::fileCount;
@@ -343,3 +345,5 @@ TEST_F(CommandBoundsTest, CopyAfterGoingToLineZeroWhileMarkingTakesTheFirstLine)
     EXPECT_EQ(std::string(fileTable[0]->lines[1]), "include SUB.CTL");
     EXPECT_EQ(fileTable[0]->count(), 31);
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include "screen/key_reader.h"
 #include "test_case.h"
 
+namespace editor {
+
 using screen::closeWindow;
 using screen::colourScheme;
 using screen::keyboardFlags;
@@ -258,3 +260,5 @@ TEST_F(EditorCommandsTest, KeysWithNothingToActOnChangeNothing) {
         editorSession().panes.window[0] = nullptr;
     }
 }
+
+}  // namespace editor

@@ -18,6 +18,8 @@
 #include "screen/colour_scheme.h"
 #include "screen/windows.h"
 
+namespace editor {
+
 // Where the bar stands: the first line shown, the bar's line, its row.
 struct BarPosition {
     int32_t top, current, bar;
@@ -117,3 +119,5 @@ class EditorTest : public HeadlessTest {
     fs::path dir;
     std::unique_ptr<EditorView> view;
 };
+
+}  // namespace editor

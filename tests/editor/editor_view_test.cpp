@@ -7,6 +7,8 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
 using widgets::helpContext;
 using widgets::kHelpEditor;
 using widgets::kHelpSectionMenu;
@@ -247,3 +249,5 @@ TEST_F(ShortEditorViewTest, LowerPaneCounterStaysOnTheSeparatorAndOffItsLines) {
     key(kEsc);
     v.run(0);
 }
+
+}  // namespace editor

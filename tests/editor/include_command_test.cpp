@@ -10,6 +10,8 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
 using doc::addFile;
 using doc::createFileTable;
 using doc::EditFile;
@@ -283,3 +285,5 @@ TEST_F(IncludeOverTwoPanesTest, TheFileOfTheOtherPaneIsEditedFullHeightAndRedraw
     EXPECT_EQ(route.count(), 29);
     EXPECT_EQ(fileCount, 3);
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
 using widgets::helpContext;
 using widgets::kHelpEditor;
 using widgets::kHelpLineEdit;
@@ -146,3 +148,5 @@ TEST_F(LineEditTest, TheLowerPaneEditsOnItsOwnBarRowAndIsRedrawnInPlace) {
     v.run(0);
     EXPECT_EQ(lines(), (Lines{"one", "2", "three"}));
 }
+
+}  // namespace editor

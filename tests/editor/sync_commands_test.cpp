@@ -11,6 +11,8 @@
 #include "editor_test_support.h"
 #include "screen/text_writers.h"
 
+namespace editor {
+
 using doc::EditFile;
 
 using screen::closeWindow;
@@ -284,3 +286,5 @@ TEST_F(ShortSyncTest, TheNoteStandsOnTheSeparator) {
     runLower();
     EXPECT_EQ(upper->current(), 5);
 }
+
+}  // namespace editor

@@ -6,6 +6,8 @@
 
 #include "scenario.h"
 
+using editor::editorSession;
+
 using doc::fileTable;
 
 using widgets::helpContext;

@@ -5,6 +5,8 @@
 
 #include "scenario.h"
 
+using editor::editorSession;
+
 using doc::fileCount;
 using doc::fileTable;
 using doc::kFileTableSize;

@@ -4,6 +4,8 @@
 #include "platform/key_decoder.h"
 #include "scenario.h"
 
+using editor::editorSession;
+
 using widgets::helpContext;
 using widgets::kHelpColourSamples;
 using widgets::kHelpColourSlots;
