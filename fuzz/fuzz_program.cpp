@@ -64,6 +64,17 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using app::closeProgramWindows;
+using app::goldEdPath;
+using app::kSettingsFileSize;
+using app::morvanteMain;
+using app::resetMainMenu;
+using app::resetProgramState;
+using app::resetSettings;
+using app::setProgramEndHandler;
+using app::settingsChanged;
+using app::writeSettings;
+
 using doc::backupName;
 using doc::EditFile;
 using doc::fileCount;

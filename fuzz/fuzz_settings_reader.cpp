@@ -12,6 +12,12 @@
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
 
+using app::goldEdPath;
+using app::kSettingsFileSize;
+using app::resetSettings;
+using app::shellProgram;
+using app::takeSettings;
+
 using editor::minSection;
 using editor::syncCommented;
 

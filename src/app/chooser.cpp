@@ -13,6 +13,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace app {
+
 using widgets::kListMoved;
 
 using screen::Attribute;
@@ -313,3 +315,5 @@ std::optional<std::string> chooseFile(const char* pattern, Attribute windowColou
 void resetChooser() {
     theChooser.reset();
 }
+
+}  // namespace app

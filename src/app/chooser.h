@@ -11,6 +11,8 @@
 #include "screen/screen_model.h"
 #include "widgets/menu_list.h"
 
+namespace app {
+
 // One row of the chooser, 14 bytes as the list steps through them.
 struct ChooserEntry {
     // NUL-terminated: a directory in upper case, a file in lower case, or "[ A: ]"
@@ -114,3 +116,5 @@ std::optional<std::string> chooseFile(const char* pattern, screen::Attribute win
 
 // Empties the entries and the typed text of the program's chooser (tests start here).
 void resetChooser();
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "app/colour_sample_list.h"
 
+namespace app {
+
 using widgets::MenuList;
 
 using screen::Attribute;
@@ -44,3 +46,5 @@ void ColourSampleList::paintRow(int16_t row, Attribute attr) {
     put(last + 1, bar ? '<' : ' ');
     put(last + 2, bar ? '-' : ' ');
 }
+
+}  // namespace app

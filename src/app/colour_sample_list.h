@@ -5,6 +5,8 @@
 
 #include "widgets/menu_list.h"
 
+namespace app {
+
 class ColourSampleList : public widgets::MenuList {
   public:
     ColourSampleList();
@@ -13,3 +15,5 @@ class ColourSampleList : public widgets::MenuList {
     void paintRow(int16_t row, screen::Attribute attr) override;
     const void* itemAt(int32_t index) override;
 };
+
+}  // namespace app

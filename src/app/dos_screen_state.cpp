@@ -4,6 +4,8 @@
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
 
+namespace app {
+
 using screen::getTextInfo;
 using screen::giveBackTerminal;
 using screen::initScreen;
@@ -61,3 +63,5 @@ void DosScreenState::giveBack() {
     for (const std::string& note : closingNotes) text += note + "\n";
     printOnUserScreen(text);
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 
 #include "screen/screen_model.h"
 
+namespace app {
+
 class DosScreenState {
   public:
     // Prints the banner on the user's screen, sets the screen geometry from the
@@ -47,3 +49,5 @@ extern DosScreenState* dosScreenState;
 
 // The banner's lines, as printed before the program takes the terminal.
 extern const char kBanner[];
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
 
+namespace app {
+
 using screen::getTextInfo;
 using screen::gotoXY;
 using screen::presentScreen;
@@ -42,3 +44,5 @@ void dosShell() {
     // F10 interrupted, where the user goes on typing.
     presentScreen();
 }
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace app {
+
 using editor::editorSession;
 using editor::kResultLeave;
 using editor::kResultNotLoaded;
@@ -191,3 +193,5 @@ int16_t editFiles(int16_t picked) {
         panes.active = 0;
     }
 }
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace app {
+
 using doc::addFile;
 using doc::fileCount;
 using doc::fileTable;
@@ -163,3 +165,5 @@ void resetFilePickList() {
     pickList.window = nullptr;
     pickList.showAtTop(0);
 }
+
+}  // namespace app

@@ -8,6 +8,8 @@
 #include "screen/windows.h"
 #include "widgets/menu_list.h"
 
+namespace app {
+
 constexpr int kPickNameSize = 80;
 
 // Rows " %-*s " over 80-byte records; keys pass unchanged.
@@ -64,3 +66,5 @@ AddedFile addFileThroughChooser();
 void addNewFile();
 // The list back at its first item and its window closed (tests start here).
 void resetFilePickList();
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include "screen/key_reader.h"
 #include "widgets/help_window.h"
 
+namespace app {
+
 using widgets::showHelp;
 
 using screen::addKeyBinding;
@@ -22,3 +24,5 @@ void bindGlobalKeys() {
     enableKeyBinding(keys::kCharExtended, altX);
     enableKeyBinding(keys::kCharExtended, f1);
 }
+
+}  // namespace app

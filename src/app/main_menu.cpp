@@ -19,6 +19,8 @@
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
+namespace app {
+
 using editor::minSection;
 
 using doc::noBackups;
@@ -187,3 +189,5 @@ void resetMainMenu() {
     menu.window = nullptr;
     menu.minSectionField.clearFields();
 }
+
+}  // namespace app

@@ -8,6 +8,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+namespace app {
+
 constexpr int kMainMenuItems = 13;
 constexpr int kMainMenuTextSize = 19;  // 18 characters and a NUL
 
@@ -49,3 +51,5 @@ void writeMainMenuValues();
 void runMainMenu();
 // Closes the window and forgets the field (tests start here).
 void resetMainMenu();
+
+}  // namespace app

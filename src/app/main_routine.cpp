@@ -19,6 +19,8 @@
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
 using editor::makeEditorView;
 
 using doc::createFileTable;
@@ -114,3 +116,5 @@ int morvanteMain(int count, const char* const* arguments) {
     dos.giveBack();
     return status;
 }
+
+}  // namespace app

@@ -14,6 +14,8 @@
 #include "screen/windows.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
 using editor::editorSession;
 using editor::Panes;
 using editor::resetEditorState;
@@ -52,3 +54,5 @@ void resetProgramState() {
     resetChooser();
     mouseReset();
 }
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
 using doc::addGoldEdFiles;
 
 using widgets::drawTitleLine;
@@ -141,3 +143,5 @@ void colourDialog() {
         elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     }
 }
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
+namespace app {
+
 using editor::minSection;
 using editor::syncCommented;
 
@@ -171,3 +173,5 @@ void resetSettings() {
     settingsChanged = 0;
     shellProgramSet = 0;
 }
+
+}  // namespace app

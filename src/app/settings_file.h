@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace app {
+
 constexpr size_t kSettingsFileSize = 285;
 
 // The program the DOS shell runs; empty for the plain command interpreter.
@@ -42,3 +44,5 @@ int writeSettings();
 
 // The stored values and both flags back to the program's defaults (for tests).
 void resetSettings();
+
+}  // namespace app

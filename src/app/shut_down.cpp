@@ -14,6 +14,8 @@
 #include "screen/user_screen.h"
 #include "screen/windows.h"
 
+namespace app {
+
 using doc::anyFileSaved;
 using doc::askYesOrNo;
 using doc::EditFile;
@@ -118,3 +120,5 @@ void writeEmergencyCopies() {
 void resetShutDown() {
     endState = EndState{};
 }
+
+}  // namespace app

@@ -2,6 +2,8 @@
 // and what happens when the program is made to end without asking.
 #pragma once
 
+namespace app {
+
 // Offers every fileTable entry for saving, releases the table, writes the settings
 // when they changed. A file that cannot be written is offered again; when the user
 // declines, or will not overwrite a file changed on disk since it was read, its
@@ -21,3 +23,5 @@ void writeEmergencyCopies();
 
 // The end sequence as before it first runs (tests start here).
 void resetShutDown();
+
+}  // namespace app

@@ -18,6 +18,8 @@
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
 using doc::createFileTable;
 using doc::fileCount;
 using doc::fileTable;
@@ -292,3 +294,5 @@ TEST_F(SettingsDialogsShortScreenTest, ColourDialogFitsAboveTheKeyHelpLine) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -21,6 +21,8 @@
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 
+namespace app {
+
 using editor::minSection;
 using editor::syncCommented;
 
@@ -360,3 +362,5 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
 }
 
 }  // namespace
+
+}  // namespace app

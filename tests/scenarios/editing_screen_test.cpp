@@ -5,6 +5,9 @@
 
 #include "scenario.h"
 
+using app::filePickList;
+using app::mainMenu;
+
 using editor::editorSession;
 
 using doc::fileCount;

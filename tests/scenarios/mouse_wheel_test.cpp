@@ -4,6 +4,10 @@
 #include "platform/key_decoder.h"
 #include "scenario.h"
 
+using app::chooser;
+using app::filePickList;
+using app::mainMenu;
+
 using editor::editorSession;
 
 using widgets::helpContext;

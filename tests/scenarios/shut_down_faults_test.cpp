@@ -14,6 +14,9 @@
 #include "save_answers.h"
 #include "scenario.h"
 
+using app::kExitFileNotWritten;
+using app::kExitFileWritten;
+
 using doc::EditFile;
 using doc::fileTable;
 

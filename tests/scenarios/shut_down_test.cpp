@@ -9,6 +9,9 @@
 
 #include "scenario.h"
 
+using app::kExitFileNotWritten;
+using app::kExitFileWritten;
+
 using doc::EditFile;
 using doc::fileTable;
 

@@ -3,6 +3,10 @@
 
 #include "scenario.h"
 
+using app::kSettingsFileSize;
+using app::shellProgram;
+using app::shellProgramSet;
+
 using doc::fileCount;
 
 using widgets::helpContext;
