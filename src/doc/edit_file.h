@@ -142,6 +142,8 @@ class EditFile : public MenuList, private LineObserver {
     // The journal begins with the change just made: the text before it, then it.
     bool startJournal(const LineChange& change);
     void journalChange(const LineChange& change);
+    // The journal deleted, and forgotten by the crash handler before that.
+    void dropJournal();
     // No journal from now on for this file, and (once per run) the user is told why.
     void stopJournal(const std::string& why);
     // A journal of an earlier run stands at journalPath_ where this run's must go:

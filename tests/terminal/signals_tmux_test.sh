@@ -6,6 +6,7 @@
 # - SIGPIPE and SIGXFSZ change nothing;
 # - a crash (SIGSEGV) with two changed files writes both copies, the first beside an
 #   older copy it leaves alone;
+# - a changed file's journal goes once its copy is written, on every one of these ends;
 # - a stop (SIGTSTP) gives the whole terminal back to the shell, and fg takes it
 #   again; so does fg after a stop that cannot be caught (SIGSTOP);
 # - SIGTERM or SIGHUP while the F10 shell (an interactive bash, which ignores
@@ -94,6 +95,13 @@ change_main_file() {
     key Enter
     key Space
     expect_screen '\[\*\]' "T-MAIL.CTL changed"
+    journal_of T-MAIL.CTL >/dev/null || fail "no journal of T-MAIL.CTL after a change"
+}
+
+# The journal of file $1 in the state folder (HOME is the scratch folder); false
+# when there is none.
+journal_of() {
+    ls "$folder/.local/state/morvante" 2>/dev/null | grep -E "^$(sed 's/\./\\./g' <<<"$1")-[0-9a-f]{16}\.journal\$"
 }
 
 expect_copy() {
@@ -106,6 +114,8 @@ expect_copy() {
     # Space took the ";" off the first line.
     tr -d '\r' <"$folder/$copy" | head -1 | grep -qE '^(-----|=== Events)' ||
         fail "$what: $copy does not hold the changed first line"
+    # The copy holds the changes: a journal left would offer them again at the next start.
+    journal_of "$name" >/dev/null && fail "$what: the journal of $name is left beside $copy"
 }
 
 # ---- every other ending signal ends the program as SIGTERM does -------------------
@@ -153,6 +163,7 @@ key Enter
 expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
 key Space
 expect_screen '\[\*\]' "EVENTS.CTL changed"
+journal_of EVENTS.CTL >/dev/null || fail "no journal of EVENTS.CTL after a change"
 kill -SEGV "$pid"
 expect_screen 'MORVANTE: EVENTS' "a crash ends the program with notices" || screen_text
 expect_modes "$given_back" "after a crash"
