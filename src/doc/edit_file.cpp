@@ -138,7 +138,7 @@ void EditFile::journalChange(const LineChange& change) {
         if (!journal.isOpen() && !startJournal(change)) return;
         std::string record;
         appendJournalRecord(record, lines, change);
-        journal.append(record);
+        journal.append(std::move(record));
     } catch (const std::bad_alloc&) {
         dropJournal();
         stopJournal(" Out of memory: no journal of changes is kept ");

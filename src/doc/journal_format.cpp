@@ -110,7 +110,12 @@ constexpr uint64_t kMaxIndex = 0x7FFFFFFF;
 }  // namespace
 
 std::string journalHeaderText(const JournalHeader& header, std::span<const char* const> lines) {
-    std::string out(kMagic);
+    // It holds the whole text: grown by doubling, it would hold it twice for a moment.
+    size_t size = 256 + header.path.size();
+    for (const char* line : lines) size += std::strlen(line) + 12;
+    std::string out;
+    out.reserve(size);
+    out += kMagic;
     out += "path ";
     appendText(out, header.path);
     const platform::FileStamp& s = header.stamp;

@@ -163,6 +163,8 @@ bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewh
         ::close(fd);
         return true;
     }
+    // Room for the whole journal at once: grown by doubling it would be held twice.
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -251,6 +253,20 @@ void JournalFile::append(std::string_view bytes) {
         std::lock_guard<std::mutex> lock(state_->queue);
         wasEmpty = state_->pending.empty();
         state_->pending.append(bytes);
+    }
+    if (wasEmpty) Writer::instance().wake(state_);
+}
+
+void JournalFile::append(std::string&& bytes) {
+    if (!state_ || state_->failed) return;
+    bool wasEmpty;
+    {
+        std::lock_guard<std::mutex> lock(state_->queue);
+        wasEmpty = state_->pending.empty();
+        if (wasEmpty)
+            state_->pending = std::move(bytes);
+        else
+            state_->pending.append(bytes);
     }
     if (wasEmpty) Writer::instance().wake(state_);
 }
