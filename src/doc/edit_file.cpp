@@ -250,8 +250,13 @@ void EditFile::offerRecovery() {
         return;
     }
 
+    // No: the journal stays for a later start.
+    if (askToRestore(when)) restoreChanges(parsed);
+}
+
+bool EditFile::askToRestore(int64_t when) const {
     char stamp[32] = "";
-    const std::time_t seconds = static_cast<std::time_t>(when);
+    const auto seconds = static_cast<std::time_t>(when);
     if (const std::tm* local = std::localtime(&seconds))
         std::strftime(stamp, sizeof stamp, "%d.%m.%y %H:%M", local);
     const std::string question = windowText(
@@ -261,9 +266,10 @@ void EditFile::offerRecovery() {
     putTextAtCursor(question.c_str());
     const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);
-    // No: the journal stays for a later start.
-    if (!yes) return;
+    return yes != 0;
+}
 
+void EditFile::restoreChanges(const ParsedJournal& parsed) {
     journalPaused = true;
     int32_t line = 0;
     bool replayed = true;

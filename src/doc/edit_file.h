@@ -151,6 +151,11 @@ class EditFile : public MenuList, private LineObserver {
     void moveOldJournalAside();
     // At load: a journal of this file left by an earlier run is offered back.
     void offerRecovery();
+    // " NAME has unsaved changes from <when>. Restore them? (Y or N) ": true for Yes.
+    bool askToRestore(int64_t when) const;
+    // Replays the journal's records over the lines as loaded, each an undo step, and
+    // goes on with the same journal; a journal that does not fit is set aside.
+    void restoreChanges(const struct ParsedJournal& parsed);
     // The journal's text to a new file beside the file; the name written, or "".
     std::string writeRecoveredCopy(const struct ParsedJournal& parsed) const;
     void showNote(const std::string& note) const;

@@ -184,7 +184,7 @@ bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewh
 
 std::string setJournalAside(const std::string& path) {
     for (int n = 0; n < 1000; ++n) {
-        const std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
+        std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
         // A link then an unlink: the rename that never replaces a file.
         if (::link(path.c_str(), aside.c_str()) == 0) {
             ::unlink(path.c_str());
