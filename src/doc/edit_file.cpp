@@ -200,8 +200,9 @@ void EditFile::moveOldJournalAside() {
                                      " could not be written out: no journal is kept ");
             return;
         }
-        journalNote = windowText(" Earlier unsaved changes of ", fileName,
-                                 (" are in " + written + " ").c_str());
+        // The copy's name holds the file's, and is the one name the box must show
+        // whole: a long one is cut to the screen, not the box past it.
+        journalNote = windowText(" Earlier unsaved changes are in ", written.c_str(), " ");
     }
     platform::removeJournal(journalPath_);
 }
@@ -244,9 +245,7 @@ void EditFile::offerRecovery() {
             return;
         }
         platform::removeJournal(journalPath_);
-        showNote(
-            windowText(" ", fileName,
-                       (" changed on disk; its unsaved changes are in " + written + " ").c_str()));
+        showNote(windowText(" Changed on disk: its unsaved changes are in ", written.c_str(), " "));
         return;
     }
 
