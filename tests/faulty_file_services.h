@@ -534,4 +534,12 @@ inline std::string caseName(const char* words) {
     return name;
 }
 
+// The gtest name of each case of a table whose cases say what they are in `what`.
+struct NameFromWords {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return caseName(info.param.what);
+    }
+};
+
 }  // namespace faults

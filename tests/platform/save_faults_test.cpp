@@ -73,14 +73,6 @@ const SaveKind kKinds[] = {
     {.what = "the settings file", .way = Way::kBytes, .name = "MORVANTE.CFG"},
 };
 
-std::vector<std::string> namesOf(const fs::path& d) {
-    std::vector<std::string> out;
-    if (!fs::is_directory(d)) return out;
-    for (const auto& e : fs::directory_iterator(d)) out.push_back(e.path().filename());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class SaveFaultsTest : public DosFilesTest {
   protected:
     // The tree as each run finds it.
@@ -261,9 +253,7 @@ TEST_P(EverySaveStep, FailsInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, EverySaveStep, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<SaveKind>& info) {
-                             return faults::caseName(info.param.what);
-                         });
+                         faults::NameFromWords());
 
 // ---- what the faults found, each on its own ---------------------------------------------
 
