@@ -101,6 +101,13 @@ void check(int dirfd, const char* path, const char* call) {
     abort();
 }
 
+// mkdir() of a name that is already there fails with EEXIST and changes nothing: the
+// program makes its state folder as mkdir -p does, trying every folder on the way.
+bool there(int dirfd, const char* path) {
+    struct stat st;
+    return path && fstatat(dirfd, path, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool writes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
@@ -227,12 +234,12 @@ int rmdir(const char* path) {
     return f(path);
 }
 int mkdir(const char* path, mode_t mode) {
-    check(AT_FDCWD, path, "mkdir");
+    if (!write_guard::there(AT_FDCWD, path)) check(AT_FDCWD, path, "mkdir");
     static auto f = write_guard::real<int (*)(const char*, mode_t)>("mkdir");
     return f(path, mode);
 }
 int mkdirat(int dirfd, const char* path, mode_t mode) {
-    check(dirfd, path, "mkdirat");
+    if (!write_guard::there(dirfd, path)) check(dirfd, path, "mkdirat");
     static auto f = write_guard::real<int (*)(int, const char*, mode_t)>("mkdirat");
     return f(dirfd, path, mode);
 }
