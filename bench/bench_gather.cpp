@@ -5,8 +5,6 @@
 // set-up whose keywords sit at its end and whose 40 include lines name files in
 // three folders, spelt in another letter case than on disk, among 400 other files.
 // Target: at most 2 ms (median of the runs) for each.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "doc/file_table.h"
 #include "platform/dos_drives.h"
 #include "platform/headless_backend.h"
+#include "run_figures.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
@@ -125,16 +124,6 @@ std::string largeSetUp(const fs::path& dir) {
     return out;
 }
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Median milliseconds of gatherFiles over T-MAIL.CTL as it is in the current folder;
 // the number of files listed in files.
 double timeGathering(int& files) {
@@ -145,13 +134,11 @@ double timeGathering(int& files) {
         if (!fillEntry(*FileTable[0], name)) return -1;
         fileCount = 1;
         if (!FileTable[0]->loadLines()) return -1;
-        const auto start = std::chrono::steady_clock::now();
-        gatherFiles("");
-        ms.push_back(msSince(start));
+        ms.push_back(msOf([] { gatherFiles(""); }));
         files = fileCount;
     }
     releaseFileTable();
-    return median(ms);
+    return spreadOf(ms).median;
 }
 
 void report(const char* what, double ms, int files) {
