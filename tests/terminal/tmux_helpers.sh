@@ -261,6 +261,37 @@ expect_unchanged() {
     }
 }
 
+# ---- the program on the demo set-up -------------------------------------------------
+# The arguments of a test of the program, MORVANTE DEMO-FOLDER [TERM], in `program`
+# and `demo` (made absolute: the pane starts in a folder of its own) and `term`
+# (xterm-256color when not given). Stops the test when tmux, the program or the demo
+# is missing.
+program_test_arguments() {
+    require_tmux
+    [ -x "${1:-}" ] || { echo "FAIL: no program at '${1:-}'; build the morvante target first"; exit 1; }
+    [ -f "${2:-}/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at '${2:-}'"; exit 1; }
+    program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    demo=$(cd "$2" && pwd)
+    term=${3:-xterm-256color}
+}
+
+# The program in session $1 on a fresh copy of the demo, $work/$1 (in `folder`), in a
+# window of $2 x $3 (80 x 25 when not given), under $term with /bin/sh for its shell.
+# A line USER-SCREEN-MARKER stands on the user's screen before it; its pid goes to
+# $work/$1.pid and its exit status is printed after it as PROGRAM-EXIT=n. Returns once
+# the pick list shows; stops the test when it does not.
+start_on_demo() {
+    session=$1
+    folder="${work:?}/$session"
+    rm -rf "$folder" && cp -r "$demo" "$folder"
+    tm new-session -d -s "$session" -x "${2:-80}" -y "${3:-25}" \
+        "cd '$folder' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
+         printf 'USER-SCREEN-MARKER\n';
+         sh -c 'echo \$\$ > \"$work/$session.pid\"; exec \"\$0\"' '$program'; echo PROGRAM-EXIT=\$?;
+         sleep 300" || { echo "FAIL: tmux could not start a session"; exit 1; }
+    expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
+}
+
 # The end of every test: the count of failures decides the status.
 finish() {
     if [ "$failures" -gt 0 ]; then
