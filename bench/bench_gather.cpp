@@ -8,18 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "doc/doc_globals.h"
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
+#include "headless_scratch.h"
 #include "platform/dos_drives.h"
-#include "platform/headless_backend.h"
 #include "run_figures.h"
-#include "screen/key_reader.h"
-#include "screen/screen_model.h"
 
 namespace fs = std::filesystem;
 
@@ -149,16 +146,8 @@ void report(const char* what, double ms, int files) {
 }  // namespace
 
 int main() {
-    platform::HeadlessBackend machine(25, true, false);
-    platform::setBackend(&machine);
-    initScreen();
-    resetKeyReader();
-
-    const fs::path previous = fs::current_path();
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("morvante-bench-" + std::to_string(random()));
-    fs::create_directory(dir);
-    fs::current_path(dir);
+    HeadlessScratch scratch;
+    const fs::path& dir = scratch.dir();
     platform::setDriveMap({{'C', "/"}});
 
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary) << benchmarkMainFile();
@@ -170,9 +159,5 @@ int main() {
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary | std::ios::trunc) << large;
     const double withIncludes = timeGathering(files);
     report("keywords at the end, 40 include lines, 400 files", withIncludes, files);
-
-    fs::current_path(previous);
-    fs::remove_all(dir);
-    platform::setBackend(nullptr);
     return plain >= 0 && withIncludes >= 0 ? 0 : 1;
 }

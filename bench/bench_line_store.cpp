@@ -7,16 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "doc/doc_globals.h"
 #include "doc/edit_file.h"
-#include "platform/headless_backend.h"
+#include "headless_scratch.h"
 #include "run_figures.h"
-#include "screen/key_reader.h"
-#include "screen/screen_model.h"
 
 namespace fs = std::filesystem;
 
@@ -55,16 +52,8 @@ void report(const char* what, const std::vector<double>& ms) {
 }  // namespace
 
 int main() {
-    platform::HeadlessBackend machine(25, true, false);
-    platform::setBackend(&machine);
-    initScreen();
-    resetKeyReader();
-
-    const fs::path previous = fs::current_path();
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("morvante-bench-" + std::to_string(random()));
-    fs::create_directory(dir);
-    fs::current_path(dir);
+    HeadlessScratch scratch;
+    const fs::path& dir = scratch.dir();
     const std::string original = generatedMainFile();
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary) << original;
 
@@ -77,15 +66,11 @@ int main() {
         load.push_back(msOf([&] { ok = file.loadLines() == 1 && file.count() == kLines; }));
 
         file.modified = 1;
-        machine.text("y");
+        scratch.machine.text("y");
         save.push_back(msOf([&] { ok = ok && file.saveAndRelease() == 1; }));
     }
     std::ifstream in(dir / "T-MAIL.CTL", std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), {});
-    fs::current_path(previous);
-    fs::remove_all(dir);
-    platform::setBackend(nullptr);
-
     if (!ok) {
         std::printf("bench_line_store: a load or a save failed\n");
         return 1;

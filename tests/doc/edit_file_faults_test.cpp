@@ -123,10 +123,7 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
             out.expect(readBytes(dir / "OTHER") == now, "the other name holds another text");
 
         // Nothing left behind but a copy of the old text the user was told of.
-        for (const Fault& f : faults)
-            if (f.persistence == faults::Persistence::kStays &&
-                out.calls[f.step - 1].service == faults::Service::kUnlink)
-                return;
+        if (out.unlinkStaysBroken(faults)) return;
         std::vector<std::string> expected{"TNC.CTL", "TNC.~TL"};
         if (c.hardLink) expected.insert(expected.begin(), "OTHER");
         out.expect(namesOf(dir) == expected, "files left in the folder");

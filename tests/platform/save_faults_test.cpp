@@ -184,10 +184,7 @@ class SaveFaultsTest : public DosFilesTest {
 
         // Nothing left behind but the copy of a file that could not be put right,
         // unless the files could never be removed.
-        for (const Fault& f : faults)
-            if (f.persistence == faults::Persistence::kStays &&
-                out.calls[f.step - 1].service == faults::Service::kUnlink)
-                return;
+        if (out.unlinkStaysBroken(faults)) return;
         if (k.symlink)
             out.expect(namesOf(root / "real") == std::vector<std::string>{k.name},
                        "files left beside the link's target");

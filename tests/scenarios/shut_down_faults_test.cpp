@@ -169,10 +169,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
 
         // Nothing left but the files, the backup, the copy of the lines and a copy of
         // the old text the user was told of.
-        for (const Fault& f : faults)
-            if (f.persistence == faults::Persistence::kStays &&
-                out.calls[f.step - 1].service == faults::Service::kUnlink)
-                return;
+        if (out.unlinkStaysBroken(faults)) return;
         std::vector<std::string> expected = {"MODEM.CTL", "ROUTE.CTL", "SECURITY.CTL", "T-MAIL.CTL",
                                              "T-MAIL.~TL"};
         for (const char* name : {"T-MAIL.CTL.save", "MORVANTE.CFG"})

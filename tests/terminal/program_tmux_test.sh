@@ -84,21 +84,8 @@ cmp -s "$demo/MODEM.CTL" "$folder/MODEM.CTL" || fail "MODEM.CTL changed though i
 
 # ---- hang-up with two changed files ------------------------------------------------
 start_on_demo hangup
-key Enter
-expect_screen ' Begin of File ' "the section menu"
-key Enter  # Begin of File: line 1
-key Space
-expect_screen '\[\*\]' "T-MAIL.CTL changed"
-key Escape  # back to the section menu
-key Escape  # and, the last pane closed, to the main menu
-expect_screen '║ Edit Files       ║' "the main menu"
-key Enter
-expect_screen 'F3 - New File' "the pick list again"
-key Down    # EVENTS.CTL
-key Enter
-expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
-key Space
-expect_screen '\[\*\]' "EVENTS.CTL changed"
+change_main_file
+change_events_file
 kill -HUP "$(cat "$work/hangup.pid")"
 expect_screen 'PROGRAM-EXIT=' "the program ends on SIGHUP" || screen_text
 text=$(screen_text)

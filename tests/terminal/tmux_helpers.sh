@@ -1,5 +1,6 @@
 # The pieces every terminal test shares: its own tmux server, the failure count,
-# and the bounded waits on what the pane shows and on the program coming to rest.
+# the bounded waits on what the pane shows and on the program coming to rest, and
+# the program started on a copy of the demo set-up and its files changed.
 # Sourced, never run; the test sets `term` before it calls anything here and
 # `session` before it waits on a pane.
 # Every wait is bounded, so a test cannot hang without a terminal of its own.
@@ -290,6 +291,31 @@ start_on_demo() {
          sh -c 'echo \$\$ > \"$work/$session.pid\"; exec \"\$0\"' '$program'; echo PROGRAM-EXIT=\$?;
          sleep 300" || { echo "FAIL: tmux could not start a session"; exit 1; }
     expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
+}
+
+# From the pick list, T-MAIL.CTL through its section menu: Space on its first line.
+change_main_file() {
+    key Enter
+    expect_screen ' Begin of File ' "the section menu"
+    key Enter  # Begin of File: line 1
+    key Space
+    expect_screen '\[\*\]' "T-MAIL.CTL changed"
+}
+
+# From the editor on T-MAIL.CTL (as change_main_file leaves it) back through its
+# section menu and the main menu to the pick list: Space on the first line of
+# EVENTS.CTL, a second changed file.
+change_events_file() {
+    key Escape  # back to the section menu
+    key Escape  # and, the last pane closed, to the main menu
+    expect_screen '║ Edit Files       ║' "the main menu"
+    key Enter
+    expect_screen 'F3 - New File' "the pick list again"
+    key Down  # EVENTS.CTL
+    key Enter
+    expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
+    key Space
+    expect_screen '\[\*\]' "EVENTS.CTL changed"
 }
 
 # The end of every test: the count of failures decides the status.
