@@ -38,10 +38,10 @@ int main() {
     file.notLoaded = 0;
 
     std::vector<double> ms;
+    ms.reserve(kRuns);
     int32_t found = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kRuns; ++run)
         ms.push_back(msOf([&] { found += findLine(file, 0, "NOWHERE IN THIS FILE"); }));
-    }
     const Spread<double> s = spreadOf(ms);
     std::printf(
         "bench_search: search to a miss through %d lines: median %.2f ms, best %.2f ms, "
