@@ -16,14 +16,8 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 [ -x /bin/bash ] || { echo "FAIL: the test needs /bin/bash"; exit 1; }
 
 start_tmux_server "morvante-signals-$$" morvante-signals
@@ -87,15 +81,6 @@ expect_modes() {
 given_back="0 1 0 0 0 0"
 taken="1 0 1 1 1 1"
 
-# T-MAIL.CTL through its section menu: Space on its first line.
-change_main_file() {
-    key Enter
-    expect_screen ' Begin of File ' "the section menu"
-    key Enter
-    key Space
-    expect_screen '\[\*\]' "T-MAIL.CTL changed"
-}
-
 expect_copy() {
     local name=$1 copy=$2 what=$3
     [ -f "$folder/$copy" ] || fail "$what: no emergency copy $copy"
@@ -143,16 +128,7 @@ start_shell crash
 printf 'an older copy' >"$folder/T-MAIL.CTL.save"
 run_program
 change_main_file
-key Escape  # back to the section menu
-key Escape  # and, the last pane closed, to the main menu
-expect_screen '║ Edit Files       ║' "the main menu"
-key Enter
-expect_screen 'F3 - New File' "the pick list again"
-key Down  # EVENTS.CTL
-key Enter
-expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
-key Space
-expect_screen '\[\*\]' "EVENTS.CTL changed"
+change_events_file
 kill -SEGV "$pid"
 expect_screen 'MORVANTE: EVENTS' "a crash ends the program with notices" || screen_text
 expect_modes "$given_back" "after a crash"
