@@ -21,6 +21,7 @@
 #include "doc/line_store.h"
 #include "doc/undo_history.h"
 #include "platform/journal_file.h"
+#include "run_figures.h"
 
 namespace fs = std::filesystem;
 
@@ -222,18 +223,14 @@ int main() {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double m = median(wholeMs);
+    const Spread<double> whole = spreadOf(wholeMs);
+    const double m = whole.median;
     std::printf(
         "bench_journal_replay: %zu records (%ju bytes) over %d lines: read %.2f ms, parse %.2f ms, "
         "replay with undo %.2f ms; whole median %.2f ms (best %.2f, worst %.2f) of %d runs; "
         "target < %.0f ms: %s\n",
-        records, static_cast<uintmax_t>(journalBytes), kLines, median(readMs), median(parseMs),
-        median(replayMs), m, *std::min_element(wholeMs.begin(), wholeMs.end()),
-        *std::max_element(wholeMs.begin(), wholeMs.end()), kRuns, kTargetMs,
-        m < kTargetMs ? "met" : "MISSED");
+        records, static_cast<uintmax_t>(journalBytes), kLines, spreadOf(readMs).median,
+        spreadOf(parseMs).median, spreadOf(replayMs).median, m, whole.best, whole.worst, kRuns,
+        kTargetMs, m < kTargetMs ? "met" : "MISSED");
     return m < kTargetMs ? 0 : 1;
 }

@@ -17,14 +17,8 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$(realpath "$1")
-demo=$(realpath "$2")
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-journal-$$" morvante-journal
 

@@ -17,14 +17,8 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 [ -x /bin/bash ] || { echo "FAIL: the test needs /bin/bash"; exit 1; }
 
 start_tmux_server "morvante-signals-$$" morvante-signals
@@ -88,20 +82,15 @@ expect_modes() {
 given_back="0 1 0 0 0 0"
 taken="1 0 1 1 1 1"
 
-# T-MAIL.CTL through its section menu: Space on its first line.
-change_main_file() {
-    key Enter
-    expect_screen ' Begin of File ' "the section menu"
-    key Enter
-    key Space
-    expect_screen '\[\*\]' "T-MAIL.CTL changed"
-    journal_of T-MAIL.CTL >/dev/null || fail "no journal of T-MAIL.CTL after a change"
-}
-
 # The journal of file $1 in the state folder (HOME is the scratch folder); false
 # when there is none.
 journal_of() {
     ls "$folder/.local/state/morvante" 2>/dev/null | grep -E "^$(sed 's/\./\\./g' <<<"$1")-[0-9a-f]{16}\.journal\$"
+}
+
+# A changed file keeps a journal from its first change.
+expect_journal() {
+    journal_of "$1" >/dev/null || fail "no journal of $1 after a change"
 }
 
 expect_copy() {
@@ -124,6 +113,7 @@ for name in QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
     start_shell "end-$name"
     run_program
     change_main_file
+    expect_journal T-MAIL.CTL
     kill -"$name" "$pid"
     expect_screen 'MORVANTE: T-MAIL' "SIG$name ends the program with a notice" || screen_text
     expect_modes "$given_back" "after SIG$name"
@@ -153,17 +143,9 @@ start_shell crash
 printf 'an older copy' >"$folder/T-MAIL.CTL.save"
 run_program
 change_main_file
-key Escape  # back to the section menu
-key Escape  # and, the last pane closed, to the main menu
-expect_screen '║ Edit Files       ║' "the main menu"
-key Enter
-expect_screen 'F3 - New File' "the pick list again"
-key Down  # EVENTS.CTL
-key Enter
-expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
-key Space
-expect_screen '\[\*\]' "EVENTS.CTL changed"
-journal_of EVENTS.CTL >/dev/null || fail "no journal of EVENTS.CTL after a change"
+change_events_file
+expect_journal T-MAIL.CTL
+expect_journal EVENTS.CTL
 kill -SEGV "$pid"
 expect_screen 'MORVANTE: EVENTS' "a crash ends the program with notices" || screen_text
 expect_modes "$given_back" "after a crash"
@@ -216,6 +198,7 @@ for name in TERM HUP; do
     start_shell "shell-$name"
     run_program
     change_main_file
+    expect_journal T-MAIL.CTL
     key F10
     expect_screen '^USER-SCREEN-MARKER' "F10 shows the shell's screen"
     type_text 'echo IN-THE-SHELL-$((6 * 7))'
