@@ -2,8 +2,6 @@
 
 namespace app {
 
-using widgets::MenuList;
-
 using screen::Attribute;
 using screen::cellAt;
 using screen::getTextInfo;

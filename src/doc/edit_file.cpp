@@ -22,8 +22,6 @@
 
 namespace doc {
 
-using widgets::MenuList;
-
 using screen::Attribute;
 using screen::closeWindow;
 using screen::kSlotEditSaveWindow;

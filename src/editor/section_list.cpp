@@ -14,7 +14,6 @@ using doc::EditFile;
 
 using widgets::helpContext;
 using widgets::kHelpSectionMenu;
-using widgets::MenuList;
 
 using screen::closeWindow;
 using screen::colourScheme;

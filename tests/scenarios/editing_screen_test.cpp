@@ -21,7 +21,6 @@ using widgets::kHelpFileList;
 
 using screen::colourScheme;
 using screen::kSlotMenuSelected;
-using screen::onScreen;
 using screen::screenRows;
 
 namespace {

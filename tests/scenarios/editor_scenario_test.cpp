@@ -10,7 +10,6 @@ using widgets::helpContext;
 using widgets::kHelpLineEdit;
 using widgets::kHelpSectionMenu;
 
-using screen::onScreen;
 using screen::screenRows;
 
 namespace {

@@ -15,8 +15,6 @@ using app::kExitFileWritten;
 using doc::EditFile;
 using doc::fileTable;
 
-using screen::onScreen;
-
 namespace {
 
 using namespace keys;

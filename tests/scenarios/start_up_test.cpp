@@ -22,7 +22,6 @@ using screen::colourScheme;
 using screen::kSlotMenuBorder;
 using screen::kSlotMenuNormal;
 using screen::kSlotMenuSelected;
-using screen::onScreen;
 using screen::screenRows;
 
 namespace {
