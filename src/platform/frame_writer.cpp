@@ -216,6 +216,8 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
     shownHashes_.assign(static_cast<size_t>(rows_), 0);
 
     shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
+    knownRows_.assign(static_cast<size_t>(rows_), 0);
+    knownHashes_.assign(static_cast<size_t>(rows_), 0);
     // Every parameter a frame gives falls in these, but for a scrolling region of a
     // terminal taller than the screen: cursor addresses by row and column, regions
     // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
@@ -612,9 +614,7 @@ void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
 int FrameWriter::markChangedRows(const uint32_t* want) {
     int changedRows = 0;
     for (int r = 0; r < rows_; ++r) {
-        const uint32_t* w = want + static_cast<size_t>(r) * kColumns;
-        const bool same =
-            std::equal(w, w + kColumns, shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns);
+        const bool same = shownAsWanted(r, want);
         changed_[r] = same ? 0 : -1;  // -1: changed, the cells not counted yet
         changedRows += !same;
     }
@@ -625,12 +625,20 @@ int FrameWriter::markChangedRows(const uint32_t* want) {
 // only ones worth a search; false when there is none.
 bool FrameWriter::markShifts() {
     std::fill(shifts_.begin(), shifts_.end(), 0);
+    // The rows the terminal is known to show, with their hashes, side by side.
+    int known = 0;
+    for (int from = 0; from < rows_; ++from) {
+        if (!shownKnown_[from]) continue;
+        knownRows_[known] = from;
+        knownHashes_[known++] = shownHashes_[from];
+    }
     bool any = false;
     for (int r = 0; r < rows_; ++r) {
         if (!changed_[r]) continue;
-        for (int from = 0; from < rows_; ++from) {
-            if (from != r && shownKnown_[from] && wantedHashes_[r] == shownHashes_[from]) {
-                shifts_[from - r + rows_] = 1;
+        const uint64_t wanted = wantedHashes_[r];
+        for (int k = 0; k < known; ++k) {
+            if (knownHashes_[k] == wanted && knownRows_[k] != r) {
+                shifts_[knownRows_[k] - r + rows_] = 1;
                 any = true;
             }
         }
@@ -669,6 +677,15 @@ int FrameWriter::changedIn(int row, const uint32_t* want) {
     if (changed_[row] < 0)
         changed_[row] = changedCells(row, want + static_cast<size_t>(row) * kColumns);
     return changed_[row];
+}
+
+// Whether the terminal shows the row as wanted. A row whose hash differs from that
+// of what it is known to show is not: only the others are compared cell by cell.
+bool FrameWriter::shownAsWanted(int row, const uint32_t* want) const {
+    if (shownKnown_[row] && wantedHashes_[row] != shownHashes_[row]) return false;
+    const uint32_t* w = want + static_cast<size_t>(row) * kColumns;
+    return std::equal(w, w + kColumns,
+                      shows_.begin() + static_cast<std::ptrdiff_t>(row) * kColumns);
 }
 
 // Whether the terminal shows row of the frame at row from.
@@ -766,10 +783,8 @@ void FrameWriter::clearScreen(std::string& out) {
 
 void FrameWriter::paintChangedRows(std::string& out) {
     for (int r = 0; r < rows_; ++r) {
-        const uint32_t* want = want_.data() + static_cast<size_t>(r) * kColumns;
-        if (!std::equal(want, want + kColumns,
-                        shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns)) {
-            paintRow(r, want, out);
+        if (!shownAsWanted(r, want_.data())) {
+            paintRow(r, want_.data() + static_cast<size_t>(r) * kColumns, out);
             shownHashes_[r] = wantedHashes_[r];  // the row is as wanted now
             shownKnown_[r] = 1;
         }

@@ -127,6 +127,7 @@ class FrameWriter {
     void bestBlocksAtShift(int shift, const uint32_t* want, Scroll& best);
     int changedIn(int row, const uint32_t* want);
     bool shownAt(int row, int from, const uint32_t* want) const;
+    bool shownAsWanted(int row, const uint32_t* want) const;
     void takeRows(const uint8_t* cells);
     void clearScreen(std::string& out);
     void paintChangedRows(std::string& out);
@@ -164,6 +165,8 @@ class FrameWriter {
     std::vector<uint64_t> shownHashes_;   // of each row of shows_, where shownKnown_
     std::vector<uint8_t> shownKnown_;
     std::vector<uint8_t> shifts_;
+    std::vector<int> knownRows_;  // the rows where shownKnown_, in order
+    std::vector<uint64_t> knownHashes_;
 
     // The terminal's state as the bytes sent so far leave it.
     int cursorRow_ = -1;  // -1: not known
