@@ -32,7 +32,7 @@ struct Slot {
     char dosName[300];        // the document's DOS name, for the notice
 };
 // Global because a crash handler can reach nothing else: the documents to copy.
-Slot slots[kSlotCount];
+constinit Slot slots[kSlotCount];
 
 // The handler's work space is static: it runs on the small alternate signal stack,
 // and one crash is served at a time (every other signal is held back meanwhile).

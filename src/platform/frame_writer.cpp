@@ -438,7 +438,10 @@ void FrameWriter::sendCell(int row, int column, uint32_t cell, std::string& out)
     // auto margins go off for it, or it is left as it is.
     const bool scrolls = lastColumn && row + 1 >= termRows_ && s_.autoMargins && !s_.eatNewline;
     if (scrolls && (s_.rmam.empty() || s_.smam.empty())) return;
-    setRendition(renditions_[attribute], g.lineSet, out);
+    const Rendition& rendition = renditions_[attribute];
+    // Most cells go in the rendition of the cell before them.
+    if (!renditionKnown_ || !(rendition_ == rendition) || g.lineSet != lineSet_)
+        setRendition(rendition, g.lineSet, out);
     if (scrolls) out += s_.rmam;
     out.append(g.bytes, g.length);
     if (scrolls) out += s_.smam;
