@@ -27,11 +27,13 @@ constexpr int kMaxFolderReads = 1 << 16;
 struct Slot {
     std::atomic<bool> inUse{false};
     CrashCopySource source;
-    char folder[PATH_MAX];    // the host folder of the document
-    char base[NAME_MAX + 1];  // the copy's name there before its number: "NAME.save"
-    char dosName[300];        // the document's DOS name, for the notice
+    char folder[PATH_MAX] = {};    // the host folder of the document
+    char base[NAME_MAX + 1] = {};  // the copy's name there before its number: "NAME.save"
+    char dosName[300] = {};        // the document's DOS name, for the notice
 };
 // Global because a crash handler can reach nothing else: the documents to copy.
+// Constant-initialised: zero from the start, with no start-up code writing it, so
+// no page of it is touched until a slot is taken.
 constinit Slot slots[kSlotCount];
 
 // The handler's work space is static: it runs on the small alternate signal stack,
