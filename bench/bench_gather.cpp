@@ -5,22 +5,18 @@
 // set-up whose keywords sit at its end and whose 40 include lines name files in
 // three folders, spelt in another letter case than on disk, among 400 other files.
 // Target: at most 2 ms (median of the runs) for each.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "doc/doc_globals.h"
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
+#include "headless_scratch.h"
 #include "platform/dos_drives.h"
-#include "platform/headless_backend.h"
-#include "screen/key_reader.h"
-#include "screen/screen_model.h"
+#include "run_figures.h"
 
 namespace fs = std::filesystem;
 
@@ -125,16 +121,6 @@ std::string largeSetUp(const fs::path& dir) {
     return out;
 }
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Median milliseconds of gatherFiles over T-MAIL.CTL as it is in the current folder;
 // the number of files listed in files.
 double timeGathering(int& files) {
@@ -145,13 +131,11 @@ double timeGathering(int& files) {
         if (!fillEntry(*FileTable[0], name)) return -1;
         fileCount = 1;
         if (!FileTable[0]->loadLines()) return -1;
-        const auto start = std::chrono::steady_clock::now();
-        gatherFiles("");
-        ms.push_back(msSince(start));
+        ms.push_back(msOf([] { gatherFiles(""); }));
         files = fileCount;
     }
     releaseFileTable();
-    return median(ms);
+    return spreadOf(ms).median;
 }
 
 void report(const char* what, double ms, int files) {
@@ -162,16 +146,8 @@ void report(const char* what, double ms, int files) {
 }  // namespace
 
 int main() {
-    platform::HeadlessBackend machine(25, true, false);
-    platform::setBackend(&machine);
-    initScreen();
-    resetKeyReader();
-
-    const fs::path previous = fs::current_path();
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("morvante-bench-" + std::to_string(random()));
-    fs::create_directory(dir);
-    fs::current_path(dir);
+    HeadlessScratch scratch;
+    const fs::path& dir = scratch.dir();
     platform::setDriveMap({{'C', "/"}});
 
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary) << benchmarkMainFile();
@@ -183,9 +159,5 @@ int main() {
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary | std::ios::trunc) << large;
     const double withIncludes = timeGathering(files);
     report("keywords at the end, 40 include lines, 400 files", withIncludes, files);
-
-    fs::current_path(previous);
-    fs::remove_all(dir);
-    platform::setBackend(nullptr);
     return plain >= 0 && withIncludes >= 0 ? 0 : 1;
 }

@@ -4,20 +4,16 @@
 // each (median of the runs). The file lives in the temporary folder (TMPDIR): on a
 // disk the flushes and the freeing of the old backup dominate the save; on tmpfs,
 // where they cost nothing, the rest shows alone.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "doc/doc_globals.h"
 #include "doc/edit_file.h"
-#include "platform/headless_backend.h"
-#include "screen/key_reader.h"
-#include "screen/screen_model.h"
+#include "headless_scratch.h"
+#include "run_figures.h"
 
 namespace fs = std::filesystem;
 
@@ -44,38 +40,20 @@ std::string generatedMainFile() {
     return text;
 }
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report(const char* what, const std::vector<double>& ms) {
-    const double m = median(ms);
+    const Spread<double> s = spreadOf(ms);
     std::printf(
         "bench_line_store: %s of %d lines: median %.2f ms, best %.2f ms, worst %.2f ms; "
         "target at most %.0f ms: %s\n",
-        what, kLines, m, *std::min_element(ms.begin(), ms.end()),
-        *std::max_element(ms.begin(), ms.end()), kTargetMs, m <= kTargetMs ? "met" : "MISSED");
+        what, kLines, s.median, s.best, s.worst, kTargetMs,
+        s.median <= kTargetMs ? "met" : "MISSED");
 }
 
 }  // namespace
 
 int main() {
-    platform::HeadlessBackend machine(25, true, false);
-    platform::setBackend(&machine);
-    initScreen();
-    resetKeyReader();
-
-    const fs::path previous = fs::current_path();
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("morvante-bench-" + std::to_string(random()));
-    fs::create_directory(dir);
-    fs::current_path(dir);
+    HeadlessScratch scratch;
+    const fs::path& dir = scratch.dir();
     const std::string original = generatedMainFile();
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary) << original;
 
@@ -85,22 +63,14 @@ int main() {
     std::vector<double> load, save;
     bool ok = true;
     for (int run = 0; run < kRuns && ok; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        ok = file.loadLines() == 1 && file.count() == kLines;
-        load.push_back(msSince(start));
+        load.push_back(msOf([&] { ok = file.loadLines() == 1 && file.count() == kLines; }));
 
         file.modified = 1;
-        machine.text("y");
-        start = std::chrono::steady_clock::now();
-        ok = ok && file.saveAndRelease() == 1;
-        save.push_back(msSince(start));
+        scratch.machine.text("y");
+        save.push_back(msOf([&] { ok = ok && file.saveAndRelease() == 1; }));
     }
     std::ifstream in(dir / "T-MAIL.CTL", std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), {});
-    fs::current_path(previous);
-    fs::remove_all(dir);
-    platform::setBackend(nullptr);
-
     if (!ok) {
         std::printf("bench_line_store: a load or a save failed\n");
         return 1;

@@ -5,13 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/terminal_backend.h"
 #include "pty_terminal.h"
+#include "run_figures.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -46,11 +46,6 @@ void driveList() {
     [[maybe_unused]] ssize_t n = write(keyPipe, key, std::char_traits<char>::length(key));
     ++downsSent;
     mark = pty->bytes();
-}
-
-long long median(std::vector<long long> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -103,14 +98,13 @@ int main() {
     // The first kRows - 1 Downs move the bar inside the page; the rest scroll.
     const std::vector<long long> inPage(sent.begin(), sent.begin() + (kRows - 1));
     const std::vector<long long> scrolling(sent.begin() + (kRows - 1), sent.end());
-    const long long mIn = median(inPage);
-    const long long mScroll = median(scrolling);
-    const auto [minS, maxS] = std::minmax_element(scrolling.begin(), scrolling.end());
+    const long long mIn = spreadOf(inPage).median;
+    const Spread<long long> scroll = spreadOf(scrolling);
     std::printf(
         "bench_list_bar: %lld bytes per Down inside the page (median of %zu), %lld when the "
         "list scrolls (median of %zu, min %lld, max %lld); chose item %d; target at most %d: "
         "%s\n",
-        mIn, inPage.size(), mScroll, scrolling.size(), *minS, *maxS, chosen, kTarget,
-        mIn <= kTarget && mScroll <= kTarget ? "met" : "MISSED");
+        mIn, inPage.size(), scroll.median, scrolling.size(), scroll.best, scroll.worst, chosen,
+        kTarget, mIn <= kTarget && scroll.median <= kTarget ? "met" : "MISSED");
     return 0;
 }

@@ -1,11 +1,11 @@
 // Bytes the terminal backend sends when the attributes of one 78-cell row change,
 // as when the bar of a list or the editor moves onto a line. Target: at most 120.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/terminal_backend.h"
 #include "pty_terminal.h"
+#include "run_figures.h"
 
 namespace {
 
@@ -47,11 +47,10 @@ int main() {
         sent.push_back(pty.bytes() - before);
     }
     terminal.giveBackTerminal();
-    std::sort(sent.begin(), sent.end());
-    const long long median = sent[sent.size() / 2];
+    const Spread<long long> s = spreadOf(sent);
     std::printf(
         "bench_row_bytes: %lld bytes for one 78-cell row changing attributes "
         "(median of %d, min %lld, max %lld); target at most %d: %s\n",
-        median, kMoves, sent.front(), sent.back(), kTarget, median <= kTarget ? "met" : "MISSED");
+        s.median, kMoves, s.best, s.worst, kTarget, s.median <= kTarget ? "met" : "MISSED");
     return 0;
 }

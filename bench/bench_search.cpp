@@ -1,8 +1,6 @@
 // The editor's search from the first line to a miss through a 16,000-line T-MAIL.CTL
 // (the text the line-store benchmark uses), on the headless machine: every line is
 // examined, Latin letters folded to upper case. Target: at most 5 ms (median).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "doc/edit_file.h"
 #include "editor/search_commands.h"
 #include "platform/headless_backend.h"
+#include "run_figures.h"
 #include "screen/screen_model.h"
 
 namespace {
@@ -39,20 +38,15 @@ int main() {
     file.notLoaded = 0;
 
     std::vector<double> ms;
+    ms.reserve(kRuns);
     int32_t found = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        found += findLine(file, 0, "NOWHERE IN THIS FILE");
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    for (int run = 0; run < kRuns; ++run)
+        ms.push_back(msOf([&] { found += findLine(file, 0, "NOWHERE IN THIS FILE"); }));
+    const Spread<double> s = spreadOf(ms);
     std::printf(
         "bench_search: search to a miss through %d lines: median %.2f ms, best %.2f ms, "
         "worst %.2f ms; target at most %.0f ms: %s\n",
-        kLines, median, ms.front(), ms.back(), kTargetMs, median <= kTargetMs ? "met" : "MISSED");
+        kLines, s.median, s.best, s.worst, kTargetMs, s.median <= kTargetMs ? "met" : "MISSED");
     platform::setBackend(nullptr);
     return found == -kRuns ? 0 : 1;
 }

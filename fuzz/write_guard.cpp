@@ -101,12 +101,27 @@ void check(int dirfd, const char* path, const char* call) {
     abort();
 }
 
+// mkdir() of a name that is already there fails with EEXIST and changes nothing: the
+// program makes its state folder as mkdir -p does, trying every folder on the way.
+bool there(int dirfd, const char* path) {
+    struct stat st;
+    return path && fstatat(dirfd, path, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool writes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
 
 bool writes(const char* mode) {
     return mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
+}
+
+// The mode of open() and its kin: the caller passes it only when the call may create
+// a file, with O_CREAT or with the whole of O_TMPFILE (which holds O_DIRECTORY's bit,
+// so O_DIRECTORY alone does not count), as the C library itself reads it.
+mode_t modeArgument(int flags, va_list args) {
+    const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return creates ? va_arg(args, mode_t) : 0;
 }
 
 }  // namespace
@@ -129,49 +144,37 @@ using write_guard::check;
 extern "C" {
 
 int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = write_guard::modeArgument(flags, args);
+    va_end(args);
     if (write_guard::writes(flags)) check(AT_FDCWD, path, "open");
     static auto f = write_guard::real<int (*)(const char*, int, ...)>("open");
     return f(path, flags, mode);
 }
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = write_guard::modeArgument(flags, args);
+    va_end(args);
     if (write_guard::writes(flags)) check(AT_FDCWD, path, "open64");
     static auto f = write_guard::real<int (*)(const char*, int, ...)>("open64");
     return f(path, flags, mode);
 }
 int openat(int dirfd, const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = write_guard::modeArgument(flags, args);
+    va_end(args);
     if (write_guard::writes(flags)) check(dirfd, path, "openat");
     static auto f = write_guard::real<int (*)(int, const char*, int, ...)>("openat");
     return f(dirfd, path, flags, mode);
 }
 int openat64(int dirfd, const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = write_guard::modeArgument(flags, args);
+    va_end(args);
     if (write_guard::writes(flags)) check(dirfd, path, "openat64");
     static auto f = write_guard::real<int (*)(int, const char*, int, ...)>("openat64");
     return f(dirfd, path, flags, mode);
@@ -231,12 +234,12 @@ int rmdir(const char* path) {
     return f(path);
 }
 int mkdir(const char* path, mode_t mode) {
-    check(AT_FDCWD, path, "mkdir");
+    if (!write_guard::there(AT_FDCWD, path)) check(AT_FDCWD, path, "mkdir");
     static auto f = write_guard::real<int (*)(const char*, mode_t)>("mkdir");
     return f(path, mode);
 }
 int mkdirat(int dirfd, const char* path, mode_t mode) {
-    check(dirfd, path, "mkdirat");
+    if (!write_guard::there(dirfd, path)) check(dirfd, path, "mkdirat");
     static auto f = write_guard::real<int (*)(int, const char*, mode_t)>("mkdirat");
     return f(dirfd, path, mode);
 }

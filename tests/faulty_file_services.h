@@ -423,6 +423,16 @@ struct Outcome {
     void expect(bool ok, const std::string& problem) {
         if (!ok) problems.push_back(problem);
     }
+
+    // Whether one of faults left removing a file failing for good: what stays behind
+    // then is not the save's doing, and is not checked.
+    bool unlinkStaysBroken(const std::vector<Fault>& faults) const {
+        for (const Fault& f : faults)
+            if (f.persistence == Persistence::kStays &&
+                calls[f.step - 1].service == Service::kUnlink)
+                return true;
+        return false;
+    }
 };
 
 // Sets the files up, runs the save with the faults armed, checks the result.
@@ -533,5 +543,13 @@ inline std::string caseName(const char* words) {
     }
     return name;
 }
+
+// The gtest name of each case of a table whose cases say what they are in `what`.
+struct NameFromWords {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return caseName(info.param.what);
+    }
+};
 
 }  // namespace faults

@@ -7,6 +7,9 @@
 extern uint8_t noBackups;
 // Set when a file was written at the end; becomes the exit status.
 extern uint8_t anyFileSaved;
+// Set once the user has been told that a file keeps no journal of its changes: one
+// word a run, not one per file.
+extern uint8_t noJournalSaid;
 
-// Both flags cleared, as before the program first starts.
+// Every flag cleared, as before the program first starts.
 void resetDocumentFlags();

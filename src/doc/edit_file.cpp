@@ -107,9 +107,9 @@ int32_t EditFile::redo() {
 void EditFile::commandDone() {
     history.closeStep();
     // Undone back to the text on disk: nothing is left to restore.
-    if (!modified && journal.isOpen()) journal.remove();
+    if (!modified && journal.isOpen()) dropJournal();
     if (journal.failed()) {
-        journal.remove();
+        dropJournal();
         stopJournal(windowText(" The journal of ", fileName, " cannot be written: none is kept "));
     }
     if (!journalNote.empty()) {
@@ -121,13 +121,6 @@ void EditFile::commandDone() {
 
 // ---- the journal -----------------------------------------------------------------------
 
-namespace {
-
-// Said once a run: a file without a journal is worth one word, not one per file.
-bool noJournalSaid = false;
-
-}  // namespace
-
 void EditFile::showNote(const std::string& note) const {
     showWideErrorBox(note.c_str());
 }
@@ -135,7 +128,7 @@ void EditFile::showNote(const std::string& note) const {
 void EditFile::stopJournal(const std::string& why) {
     journalStopped = true;
     if (noJournalSaid) return;
-    noJournalSaid = true;
+    noJournalSaid = 1;
     journalNote = why;
 }
 
@@ -145,9 +138,9 @@ void EditFile::journalChange(const LineChange& change) {
         if (!journal.isOpen() && !startJournal(change)) return;
         std::string record;
         appendJournalRecord(record, lines, change);
-        journal.append(record);
+        journal.append(std::move(record));
     } catch (const std::bad_alloc&) {
-        journal.remove();
+        dropJournal();
         stopJournal(" Out of memory: no journal of changes is kept ");
     }
 }
@@ -167,10 +160,17 @@ bool EditFile::startJournal(const LineChange& change) {
             return false;
         }
     }
+    platform::setCrashCopyJournal(crashCopySlot, journal.path());
     JournalHeader header{platform::hostPath(fileName), readStamp,
                          static_cast<int64_t>(std::time(nullptr))};
     journal.append(journalHeaderText(header, linesBefore(lines, change)));
     return true;
+}
+
+void EditFile::dropJournal() {
+    // Forgotten by the crash handler first: a crash from here on leaves it alone.
+    platform::setCrashCopyJournal(crashCopySlot, "");
+    journal.remove();
 }
 
 void EditFile::moveOldJournalAside() {
@@ -200,8 +200,9 @@ void EditFile::moveOldJournalAside() {
                                      " could not be written out: no journal is kept ");
             return;
         }
-        journalNote = windowText(" Earlier unsaved changes of ", fileName,
-                                 (" are in " + written + " ").c_str());
+        // The copy's name holds the file's, and is the one name the box must show
+        // whole: a long one is cut to the screen, not the box past it.
+        journalNote = windowText(" Earlier unsaved changes are in ", written.c_str(), " ");
     }
     platform::removeJournal(journalPath_);
 }
@@ -244,14 +245,17 @@ void EditFile::offerRecovery() {
             return;
         }
         platform::removeJournal(journalPath_);
-        showNote(
-            windowText(" ", fileName,
-                       (" changed on disk; its unsaved changes are in " + written + " ").c_str()));
+        showNote(windowText(" Changed on disk: its unsaved changes are in ", written.c_str(), " "));
         return;
     }
 
+    // No: the journal stays for a later start.
+    if (askToRestore(when)) restoreChanges(parsed);
+}
+
+bool EditFile::askToRestore(int64_t when) const {
     char stamp[32] = "";
-    const std::time_t seconds = static_cast<std::time_t>(when);
+    const auto seconds = static_cast<std::time_t>(when);
     if (const std::tm* local = std::localtime(&seconds))
         std::strftime(stamp, sizeof stamp, "%d.%m.%y %H:%M", local);
     const std::string question = windowText(
@@ -261,9 +265,10 @@ void EditFile::offerRecovery() {
     putTextAtCursor(question.c_str());
     const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);
-    // No: the journal stays for a later start.
-    if (!yes) return;
+    return yes != 0;
+}
 
+void EditFile::restoreChanges(const ParsedJournal& parsed) {
     journalPaused = true;
     int32_t line = 0;
     bool replayed = true;
@@ -287,7 +292,10 @@ void EditFile::offerRecovery() {
         return;
     }
     // Its changes go on from where they stopped, in the same journal.
-    if (!journal.adopt(journalPath_, parsed.wholeLength)) journalStopped = true;
+    if (journal.adopt(journalPath_, parsed.wholeLength))
+        platform::setCrashCopyJournal(crashCopySlot, journal.path());
+    else
+        journalStopped = true;
     showAtTop(line);
 }
 
@@ -376,7 +384,7 @@ int EditFile::saveAndRelease() {
         if (yes && !saveLines()) return 0;
     }
     // Saved, or its changes dropped: nothing is left to restore.
-    journal.remove();
+    dropJournal();
     releaseLines();
     notLoaded = 1;
     return 1;
@@ -411,7 +419,7 @@ bool EditFile::saveLines() {
     }
     modified = 0;
     anyFileSaved = 1;
-    journal.remove();
+    dropJournal();
     return true;
 }
 
@@ -433,6 +441,6 @@ int EditFile::writeEmergencyCopy(std::string* copyName) {
     const bool saved = lines.saveNew(std::string(fileName) + ".save", written).saved;
     if (copyName) *copyName = written;
     // The copy holds the changes now.
-    if (saved) journal.remove();
+    if (saved) dropJournal();
     return saved ? 1 : 0;
 }

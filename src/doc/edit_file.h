@@ -142,6 +142,8 @@ class EditFile : public MenuList, private LineObserver {
     // The journal begins with the change just made: the text before it, then it.
     bool startJournal(const LineChange& change);
     void journalChange(const LineChange& change);
+    // The journal deleted, and forgotten by the crash handler before that.
+    void dropJournal();
     // No journal from now on for this file, and (once per run) the user is told why.
     void stopJournal(const std::string& why);
     // A journal of an earlier run stands at journalPath_ where this run's must go:
@@ -149,6 +151,11 @@ class EditFile : public MenuList, private LineObserver {
     void moveOldJournalAside();
     // At load: a journal of this file left by an earlier run is offered back.
     void offerRecovery();
+    // " NAME has unsaved changes from <when>. Restore them? (Y or N) ": true for Yes.
+    bool askToRestore(int64_t when) const;
+    // Replays the journal's records over the lines as loaded, each an undo step, and
+    // goes on with the same journal; a journal that does not fit is set aside.
+    void restoreChanges(const struct ParsedJournal& parsed);
     // The journal's text to a new file beside the file; the name written, or "".
     std::string writeRecoveredCopy(const struct ParsedJournal& parsed) const;
     void showNote(const std::string& note) const;

@@ -110,7 +110,12 @@ constexpr uint64_t kMaxIndex = 0x7FFFFFFF;
 }  // namespace
 
 std::string journalHeaderText(const JournalHeader& header, std::span<const char* const> lines) {
-    std::string out(kMagic);
+    // It holds the whole text: grown by doubling, it would hold it twice for a moment.
+    size_t size = 256 + header.path.size();
+    for (const char* line : lines) size += std::strlen(line) + 12;
+    std::string out;
+    out.reserve(size);
+    out += kMagic;
     out += "path ";
     appendText(out, header.path);
     const platform::FileStamp& s = header.stamp;
@@ -165,16 +170,19 @@ void appendJournalRecord(std::string& out, const LineStore& store, const LineCha
     out += "record " + hex16(hash) + '\n';
 }
 
-ParsedJournal parseJournal(std::string_view bytes) {
-    ParsedJournal parsed;
-    Reader r(bytes);
-    auto unreadable = [&](const char* what) {
-        parsed.status = ParsedJournal::Status::kUnreadable;
-        parsed.error = std::string(what) + " at byte " + std::to_string(r.position());
-        parsed.text.clear();
-        parsed.records.clear();
-        return parsed;
-    };
+namespace {
+
+// Ends the parse: the bytes are no journal, or damaged; what, at the reader's place.
+bool unreadable(ParsedJournal& parsed, const Reader& r, const char* what) {
+    parsed.status = ParsedJournal::Status::kUnreadable;
+    parsed.error = std::string(what) + " at byte " + std::to_string(r.position());
+    parsed.text.clear();
+    parsed.records.clear();
+    return false;
+}
+
+// The header into parsed. False when the parse ends there, with parsed's status set.
+bool parseHeader(Reader& r, ParsedJournal& parsed) {
     r.literal(kMagic);
     r.literal("path ");
     parsed.header.path = std::string(r.text());
@@ -191,55 +199,70 @@ ParsedJournal parseJournal(std::string_view bytes) {
     parsed.header.started = static_cast<int64_t>(r.number('\n') & INT64_MAX);
     r.literal("lines ");
     const uint64_t count = r.number('\n');
-    if (count > kMaxIndex) return unreadable("too many lines");
+    if (count > kMaxIndex) return unreadable(parsed, r, "too many lines");
     for (uint64_t i = 0; i < count && !r.failed(); ++i) parsed.text.push_back(r.text());
     const std::string_view headerBytes = r.since(0);
     r.literal("header ");
     const uint64_t headerHash = r.hexNumber();
-    if (r.bad()) return unreadable("not a journal's header");
+    if (r.bad()) return unreadable(parsed, r, "not a journal's header");
     if (r.cut()) {
         parsed.status = ParsedJournal::Status::kHeaderCut;
         parsed.text.clear();
-        return parsed;
+        return false;
     }
-    if (headerHash != hashOf(headerBytes)) return unreadable("header damaged");
+    if (headerHash != hashOf(headerBytes)) return unreadable(parsed, r, "header damaged");
     parsed.wholeLength = r.position();
+    return true;
+}
 
-    while (!r.atEnd()) {
-        const size_t start = r.position();
-        const char letter = r.letter();
-        JournalRecord record{};
-        const char* kind = std::find(std::begin(kKindLetters), std::end(kKindLetters), letter);
-        if (!r.failed() && kind == std::end(kKindLetters)) return unreadable("unknown record");
-        record.kind = static_cast<LineChangeKind>(kind - kKindLetters);
-        const uint64_t at = r.number(' ');
-        const uint64_t lines = r.number(' ');
-        const uint64_t to = r.number(' ');
-        const uint64_t texts = r.number('\n');
-        if (!r.failed() && (at > kMaxIndex || lines > kMaxIndex || to > kMaxIndex || lines < 1))
-            return unreadable("record out of range");
-        const uint64_t expected = record.kind == LineChangeKind::kInsert    ? lines
-                                  : record.kind == LineChangeKind::kReplace ? 1
-                                                                            : 0;
-        if (!r.failed() &&
-            (texts != expected || (record.kind == LineChangeKind::kReplace && lines != 1)))
-            return unreadable("record malformed");
-        for (uint64_t i = 0; i < texts && !r.failed(); ++i) record.texts.push_back(r.text());
-        const std::string_view recordBytes = r.since(start);
-        r.literal("record ");
-        const uint64_t hash = r.hexNumber();
-        if (r.bad()) return unreadable("record malformed");
-        if (r.cut()) {
-            parsed.status = ParsedJournal::Status::kCutShort;
-            return parsed;
-        }
-        if (hash != hashOf(recordBytes)) return unreadable("record damaged");
-        record.at = static_cast<int32_t>(at);
-        record.lines = static_cast<int32_t>(lines);
-        record.to = static_cast<int32_t>(to);
-        parsed.records.push_back(std::move(record));
-        parsed.wholeLength = r.position();
+// The next record onto parsed.records. False when the parse ends there, with
+// parsed's status set.
+bool parseRecord(Reader& r, ParsedJournal& parsed) {
+    const size_t start = r.position();
+    const char letter = r.letter();
+    JournalRecord record{};
+    const char* kind = std::find(std::begin(kKindLetters), std::end(kKindLetters), letter);
+    if (!r.failed() && kind == std::end(kKindLetters))
+        return unreadable(parsed, r, "unknown record");
+    record.kind = static_cast<LineChangeKind>(kind - kKindLetters);
+    const uint64_t at = r.number(' ');
+    const uint64_t lines = r.number(' ');
+    const uint64_t to = r.number(' ');
+    const uint64_t texts = r.number('\n');
+    if (!r.failed() && (at > kMaxIndex || lines > kMaxIndex || to > kMaxIndex || lines < 1))
+        return unreadable(parsed, r, "record out of range");
+    const uint64_t expected = record.kind == LineChangeKind::kInsert    ? lines
+                              : record.kind == LineChangeKind::kReplace ? 1
+                                                                        : 0;
+    if (!r.failed() &&
+        (texts != expected || (record.kind == LineChangeKind::kReplace && lines != 1)))
+        return unreadable(parsed, r, "record malformed");
+    for (uint64_t i = 0; i < texts && !r.failed(); ++i) record.texts.push_back(r.text());
+    const std::string_view recordBytes = r.since(start);
+    r.literal("record ");
+    const uint64_t hash = r.hexNumber();
+    if (r.bad()) return unreadable(parsed, r, "record malformed");
+    if (r.cut()) {
+        parsed.status = ParsedJournal::Status::kCutShort;
+        return false;
     }
+    if (hash != hashOf(recordBytes)) return unreadable(parsed, r, "record damaged");
+    record.at = static_cast<int32_t>(at);
+    record.lines = static_cast<int32_t>(lines);
+    record.to = static_cast<int32_t>(to);
+    parsed.records.push_back(std::move(record));
+    parsed.wholeLength = r.position();
+    return true;
+}
+
+}  // namespace
+
+ParsedJournal parseJournal(std::string_view bytes) {
+    ParsedJournal parsed;
+    Reader r(bytes);
+    if (!parseHeader(r, parsed)) return parsed;
+    while (!r.atEnd())
+        if (!parseRecord(r, parsed)) return parsed;
     parsed.status = ParsedJournal::Status::kWhole;
     return parsed;
 }

@@ -16,11 +16,9 @@ constexpr int16_t kLowest = -32767, kHighest = 32767;
 
 InputField& gotoLineField() {
     EditorSession& session = editorSession();
-    InputField& field = session.gotoLineField;
-    if (!field.firstField)
-        field.addField({.x = 1, .y = 1, .width = kFieldWidth},
-                       numberValue(&session.gotoLineNumber, kLowest, kHighest));
-    return field;
+    return session.gotoLineField.withOneField(
+        {.x = 1, .y = 1, .width = kFieldWidth},
+        numberValue(&session.gotoLineNumber, kLowest, kHighest));
 }
 
 int16_t goToLine(EditFile& view, int16_t key) {

@@ -25,11 +25,9 @@ constexpr int16_t kShownColumns = 78;
 
 InputField& lineEditField() {
     EditorSession& session = editorSession();
-    InputField& field = session.lineEditField;
-    if (!field.firstField)
-        field.addField({.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
-                       textValue(session.lineEditText));
-    return field;
+    return session.lineEditField.withOneField(
+        {.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
+        textValue(session.lineEditText));
 }
 
 namespace {

@@ -37,11 +37,9 @@ bool holds(const char* line, const char* text, size_t length) {
 
 InputField& searchField() {
     EditorSession& session = editorSession();
-    InputField& field = session.searchField;
-    if (!field.firstField)
-        field.addField({.x = 2, .y = 2, .width = kFieldWidth, .visible = kShownColumns},
-                       textValue(session.searchText));
-    return field;
+    return session.searchField.withOneField(
+        {.x = 2, .y = 2, .width = kFieldWidth, .visible = kShownColumns},
+        textValue(session.searchText));
 }
 
 int32_t findLine(const EditFile& file, int32_t from, const char* text) {

@@ -163,6 +163,8 @@ bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewh
         ::close(fd);
         return true;
     }
+    // Room for the whole journal at once: grown by doubling it would be held twice.
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -182,7 +184,7 @@ bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewh
 
 std::string setJournalAside(const std::string& path) {
     for (int n = 0; n < 1000; ++n) {
-        const std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
+        std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
         // A link then an unlink: the rename that never replaces a file.
         if (::link(path.c_str(), aside.c_str()) == 0) {
             ::unlink(path.c_str());
@@ -251,6 +253,20 @@ void JournalFile::append(std::string_view bytes) {
         std::lock_guard<std::mutex> lock(state_->queue);
         wasEmpty = state_->pending.empty();
         state_->pending.append(bytes);
+    }
+    if (wasEmpty) Writer::instance().wake(state_);
+}
+
+void JournalFile::append(std::string&& bytes) {
+    if (!state_ || state_->failed) return;
+    bool wasEmpty;
+    {
+        std::lock_guard<std::mutex> lock(state_->queue);
+        wasEmpty = state_->pending.empty();
+        if (wasEmpty)
+            state_->pending = std::move(bytes);
+        else
+            state_->pending.append(bytes);
     }
     if (wasEmpty) Writer::instance().wake(state_);
 }

@@ -46,6 +46,9 @@ class JournalFile {
 
     // Queues bytes; they are written and synced within a second.
     void append(std::string_view bytes);
+    // The same, taking the bytes over when nothing else is queued (a header that
+    // holds a whole file is then never copied).
+    void append(std::string&& bytes);
     // Writes and syncs what is queued, now, and waits for it.
     void sync();
     // True once a write or a sync of this journal has failed; the bytes queued since

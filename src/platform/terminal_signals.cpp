@@ -72,6 +72,15 @@ void onEnding(int sig) {
     wake();
 }
 
+// Whether the handler set the flag since the last look, clearing it. Cleared only
+// when found set: a signal that comes after the look is taken with the one found, or
+// stays for the next look; none is lost.
+bool taken(volatile sig_atomic_t& flag) {
+    if (flag == 0) return false;
+    flag = 0;
+    return true;
+}
+
 void onResize(int) {
     resized = 1;
     wake();
@@ -182,21 +191,15 @@ int pendingTermination() {
 }
 
 bool takeResize() {
-    const bool r = resized != 0;
-    resized = 0;
-    return r;
+    return taken(resized);
 }
 
 bool takeStopRequest() {
-    const bool r = stopAsked != 0;
-    stopAsked = 0;
-    return r;
+    return taken(stopAsked);
 }
 
 bool takeContinued() {
-    const bool r = continued != 0;
-    continued = 0;
-    return r;
+    return taken(continued);
 }
 
 void stopProcess() {

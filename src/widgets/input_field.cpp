@@ -82,6 +82,11 @@ int InputField::addField(const FieldPlace& place, const FieldValue& value) {
     return 1;
 }
 
+InputField& InputField::withOneField(const FieldPlace& place, const FieldValue& value) {
+    if (!firstField) addField(place, value);
+    return *this;
+}
+
 void InputField::clearFields() {
     while (firstField) {
         FieldSpec* last = firstField->previous;

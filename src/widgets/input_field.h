@@ -78,6 +78,9 @@ class InputField {
 
     // Appends a field and makes it current; 0 when memory is exhausted.
     int addField(const FieldPlace& place, const FieldValue& value);
+    // A ring of one field kept from one use to the next: the field is added the first
+    // time, and stays as it is after that.
+    InputField& withOneField(const FieldPlace& place, const FieldValue& value);
     void clearFields();
 
     // Draws every field's value; 0 when there is no field.

@@ -14,49 +14,22 @@
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
 #include "save_answers.h"
+#include "save_fault_cases.h"
 
 namespace {
 
 using faults::Fault;
 using faults::Outcome;
+using faults::SaveCase;
 
 const std::string kOld = "A\r\nB\r\nC";
 const std::string kOlder = "an older backup";
 const std::vector<std::string> kNewLines = {"Z", "B", "C", "D"};
 
-struct SaveCase {
-    const char* what;
-    bool backups = true;         // noBackups clear
-    bool hardLink = false;       // a second name: written in place
-    bool noStateFolder = false;  // a file where the state folder must be
-};
-
-void PrintTo(const SaveCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
-const SaveCase kCases[] = {
-    {.what = "renamed into place, with a backup"},
-    {.what = "renamed into place, backups off", .backups = false},
-    {.what = "in place, with a backup", .hardLink = true},
-    {.what = "in place, backups off", .backups = false, .hardLink = true},
-    {.what = "in place without a state folder, with a backup",
-     .hardLink = true,
-     .noStateFolder = true},
-};
-
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
     return text;
-}
-
-std::vector<std::string> namesOf(const fs::path& d) {
-    std::vector<std::string> out;
-    if (!fs::is_directory(d)) return out;
-    for (const auto& e : fs::directory_iterator(d)) out.push_back(e.path().filename());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterface<SaveCase> {
@@ -150,10 +123,7 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
             out.expect(readBytes(dir / "OTHER") == now, "the other name holds another text");
 
         // Nothing left behind but a copy of the old text the user was told of.
-        for (const Fault& f : faults)
-            if (f.persistence == faults::Persistence::kStays &&
-                out.calls[f.step - 1].service == faults::Service::kUnlink)
-                return;
+        if (out.unlinkStaysBroken(faults)) return;
         std::vector<std::string> expected{"TNC.CTL", "TNC.~TL"};
         if (c.hardLink) expected.insert(expected.begin(), "OTHER");
         out.expect(namesOf(dir) == expected, "files left in the folder");
@@ -189,9 +159,7 @@ TEST_P(EveryEditFileSaveStep, FailsInTurn) {
     faults::printCoverage(std::string("EditFile: ") + c.what, coverage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, EveryEditFileSaveStep, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) {
-                             return faults::caseName(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(Saves, EveryEditFileSaveStep, ::testing::ValuesIn(faults::kSaveCases),
+                         faults::NameFromWords());
 
 }  // namespace

@@ -73,14 +73,6 @@ const SaveKind kKinds[] = {
     {.what = "the settings file", .way = Way::kBytes, .name = "MORVANTE.CFG"},
 };
 
-std::vector<std::string> namesOf(const fs::path& d) {
-    std::vector<std::string> out;
-    if (!fs::is_directory(d)) return out;
-    for (const auto& e : fs::directory_iterator(d)) out.push_back(e.path().filename());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class SaveFaultsTest : public DosFilesTest {
   protected:
     // The tree as each run finds it.
@@ -192,10 +184,7 @@ class SaveFaultsTest : public DosFilesTest {
 
         // Nothing left behind but the copy of a file that could not be put right,
         // unless the files could never be removed.
-        for (const Fault& f : faults)
-            if (f.persistence == faults::Persistence::kStays &&
-                out.calls[f.step - 1].service == faults::Service::kUnlink)
-                return;
+        if (out.unlinkStaysBroken(faults)) return;
         if (k.symlink)
             out.expect(namesOf(root / "real") == std::vector<std::string>{k.name},
                        "files left beside the link's target");
@@ -261,9 +250,7 @@ TEST_P(EverySaveStep, FailsInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, EverySaveStep, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<SaveKind>& info) {
-                             return faults::caseName(info.param.what);
-                         });
+                         faults::NameFromWords());
 
 // ---- what the faults found, each on its own ---------------------------------------------
 

@@ -137,4 +137,28 @@ TEST_F(EditorScenario, AltF4AfterGoingToLineZeroWhileMarkingCopiesTheFirstLine) 
                                               ";Port 1", "Speed 57600", "Flags CM"}));
 }
 
+// With no state folder to be had the editor says once a run that it keeps no
+// journal: the next run in the same process says it again, and the editing goes on.
+TEST_F(EditorScenario, WithoutAStateFolderEveryRunSaysOnceThatItKeepsNoJournal) {
+    mainFile({"Address 2:5020/9999", "Port 1", "Speed 57600"});
+    // A file where the state folder's parent must be.
+    std::ofstream(scratch_.path() / "state") << "not a folder";
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        SCOPED_TRACE(runNumber);
+        keys({kEnter, kSpace});
+        check([] { EXPECT_TRUE(onScreen("no journal of changes is kept")); });
+        keys({kEnter, kDown, kSpace});  // a second change: nothing more said
+        check([] {
+            EXPECT_FALSE(onScreen("no journal of changes is kept"));
+            EXPECT_TRUE(onScreen(";Port 1"));
+        });
+        keys({kEsc, kEsc});
+        check([] { EXPECT_TRUE(onScreen(" Save file T-MAIL.CTL ? (Y or N) ")); });
+        type("N");
+        EXPECT_EQ(run(), 0);
+        closeWindows();
+    }
+    EXPECT_EQ(readFile("T-MAIL.CTL"), joined({"Address 2:5020/9999", "Port 1", "Speed 57600"}));
+}
+
 }  // namespace

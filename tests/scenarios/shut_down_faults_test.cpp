@@ -12,45 +12,19 @@
 #include "platform/dos_text_mode.h"
 #include "platform/safe_save.h"
 #include "save_answers.h"
+#include "save_fault_cases.h"
 #include "scenario.h"
 
 namespace {
 
 using faults::Fault;
 using faults::Outcome;
+using faults::SaveCase;
 using namespace keys;
 namespace fs = std::filesystem;
 
 const std::string kOlder = "an older backup";
 const std::vector<std::string> kOthers = {"MODEM.CTL", "ROUTE.CTL", "SECURITY.CTL"};
-
-struct EndCase {
-    const char* what;
-    bool backups = true;         // without /N
-    bool hardLink = false;       // a second name elsewhere: written in place
-    bool noStateFolder = false;  // a file where the state folder must be
-};
-
-void PrintTo(const EndCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
-const EndCase kCases[] = {
-    {.what = "renamed into place, with a backup"},
-    {.what = "renamed into place, started with /N", .backups = false},
-    {.what = "in place, with a backup", .hardLink = true},
-    {.what = "in place without a state folder, with a backup",
-     .hardLink = true,
-     .noStateFolder = true},
-};
-
-std::vector<std::string> namesOf(const fs::path& d) {
-    std::vector<std::string> out;
-    if (!fs::is_directory(d)) return out;
-    for (const auto& e : fs::directory_iterator(d)) out.push_back(e.path().filename());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The edit: a letter near the start and the last one made small, so that a write
 // cut short holds neither the new text nor the old by chance.
@@ -78,7 +52,7 @@ fs::path namedCopy(const std::string& box, const fs::path& folder) {
     return {};
 }
 
-class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<EndCase> {
+class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<SaveCase> {
   protected:
     std::string newText() const {
         std::vector<std::string> lines = scenario::kMainLines;
@@ -86,7 +60,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         return joined(lines);
     }
 
-    Outcome attempt(const EndCase& c, const std::vector<Fault>& faults) {
+    Outcome attempt(const SaveCase& c, const std::vector<Fault>& faults) {
         for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
         fs::remove_all(scratch_.path() / "state");
         fs::remove(scratch_.path() / "other");
@@ -123,7 +97,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         return out;
     }
 
-    void checkEnd(const EndCase& c, const std::vector<Fault>& faults, const std::string& old,
+    void checkEnd(const SaveCase& c, const std::vector<Fault>& faults, const std::string& old,
                   int status, Outcome& out) {
         const std::string now = readFile("T-MAIL.CTL");
         const std::string wanted = newText();
@@ -195,10 +169,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
 
         // Nothing left but the files, the backup, the copy of the lines and a copy of
         // the old text the user was told of.
-        for (const Fault& f : faults)
-            if (f.persistence == faults::Persistence::kStays &&
-                out.calls[f.step - 1].service == faults::Service::kUnlink)
-                return;
+        if (out.unlinkStaysBroken(faults)) return;
         std::vector<std::string> expected = {"MODEM.CTL", "ROUTE.CTL", "SECURITY.CTL", "T-MAIL.CTL",
                                              "T-MAIL.~TL"};
         for (const char* name : {"T-MAIL.CTL.save", "MORVANTE.CFG"})
@@ -236,17 +207,15 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
 };
 
 TEST_P(EveryStepAtTheEnd, FailsInTurn) {
-    const EndCase& c = GetParam();
+    const SaveCase& c = GetParam();
     files.setRoot(scratch_.path().string());
     const faults::Coverage coverage = faults::forEveryFault(
         [&](const std::vector<Fault>& f) { return attempt(c, f); }, faults::SecondFaults::kNone);
     faults::printCoverage(std::string("the end of the program: ") + c.what, coverage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, EveryStepAtTheEnd, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EndCase>& info) {
-                             return faults::caseName(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(Saves, EveryStepAtTheEnd, ::testing::ValuesIn(faults::kSaveCases),
+                         faults::NameFromWords());
 
 // The number of the nth call of service on a name ending in name, in a run with
 // the faults given.
@@ -267,7 +236,7 @@ size_t stepOf(const std::vector<faults::Call>& calls, faults::Service service,
 // saves it. The backup then made is the old text, not the bytes the failure left.
 TEST_F(EveryStepAtTheEnd, TriedAgainAfterTheFileWasLeftDamagedTheBackupIsTheOldText) {
     files.setRoot(scratch_.path().string());
-    for (const EndCase& c : kCases) {
+    for (const SaveCase& c : faults::kSaveCases) {
         if (!c.hardLink) continue;
         SCOPED_TRACE(c.what);
         const Outcome base = attempt(c, {});

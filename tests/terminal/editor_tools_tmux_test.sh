@@ -9,29 +9,11 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=${1:-}
-demo=${2:-}
-term=${3:-xterm-256color}
-
-if [ -z "$program" ] || [ ! -x "$program" ]; then
-    echo "SKIP: no morvante program at '${program}'; build the morvante target first"
-    exit 0
-fi
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-tools-$$" morvante-tools
-session=tools
-
-folder="$work/$session"
-cp -r "$demo" "$folder"
-tm new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$folder' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
-     '$program'; echo PROGRAM-EXIT=\$?; sleep 300" ||
-    { echo "FAIL: tmux could not start a session"; exit 1; }
-expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
+start_on_demo tools
 
 key Enter  # T-MAIL.CTL, through its section menu
 expect_screen ' Begin of File +│ +0' "the section menu" || exit 1

@@ -4,6 +4,8 @@
 # - changes made, a wait past the journal's second, SIGKILL: the next start asks
 #   whether to restore them; Y brings them back (saved with Alt-X and Y, they are in
 #   the file); N opens the file as it is and keeps the journal for a later start;
+# - N, then a change in the same run: the earlier changes go beside the file as
+#   T-MAIL.CTL.recovered first, and a box says so;
 # - the file changed on disk in between: the changes go beside it as
 #   T-MAIL.CTL.recovered (or .1 when that name is taken), a box says so, the file
 #   stays as it is;
@@ -15,14 +17,8 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$(realpath "$1")
-demo=$(realpath "$2")
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-journal-$$" morvante-journal
 
@@ -138,6 +134,28 @@ key y
 save_and_end "N then Y"
 expect_changed_text "$folder/T-MAIL.CTL" "N then Y"
 
+# ---- N, then a change in the same run ----------------------------------------------------
+# The journal the No kept stands where this run's must go: its changes go beside the
+# file first, and a box says where.
+new_case keep-then-change
+start_program
+change_and_kill
+start_program
+expect_screen "$question" "N then a change: the start asks to restore the changes"
+key n
+open_editor
+key Down
+key Space
+expect_screen '║ Earlier unsaved changes are in T-MAIL\.CTL\.recovered +║' \
+    "N then a change: a box names the copy of the earlier changes"
+key Enter
+expect_changed_text "$folder/T-MAIL.CTL.recovered" "N then a change"
+key M-x
+expect_screen 'Save file T-MAIL\.CTL \? \(Y or N\)' "N then a change: the end asks to save"
+key n
+wait_gone 'MORVANTE Version' || fail "N then a change: the program does not end"
+[ -z "$(journal_files)" ] || fail "N then a change: a journal is left after N at the end"
+
 # ---- the file changed on disk ------------------------------------------------------------
 new_case changed
 start_program
@@ -146,7 +164,8 @@ printf '\r\n; changed by someone else' >>"$folder/T-MAIL.CTL"
 cp "$folder/T-MAIL.CTL" "$work/changed-on-disk"
 echo "older copy" >"$folder/T-MAIL.CTL.recovered"
 start_program
-expect_screen 'T-MAIL\.CTL changed on disk; its unsaved changes are in T-MAIL\.CTL\.recovered\.1' \
+# The whole box on the screen, its right side included.
+expect_screen '║ Changed on disk: its unsaved changes are in T-MAIL\.CTL\.recovered\.1 +║' \
     "changed on disk: a box names the copy"
 key Enter
 expect_screen 'F3 - New File' "changed on disk: the pick list follows"

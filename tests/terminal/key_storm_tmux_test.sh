@@ -29,16 +29,11 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
 seed=${STORM_SEED:-1}
 storm_keys=${STORM_KEYS:-3000}
 
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-storm-$$" morvante-storm
 session=storm

@@ -9,33 +9,13 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-program-$$" morvante-program
 
-# Starts the program in a fresh copy of the demo, in session $1; its pid goes to
-# $work/$1.pid and its exit status is printed after it as PROGRAM-EXIT=n.
-start() {
-    session=$1
-    rm -rf "${work:?}/$session" && cp -r "$demo" "$work/$session"
-    tm new-session -d -s "$session" -x 80 -y 25 \
-        "cd '$work/$session' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
-         printf 'USER-SCREEN-MARKER\n';
-         sh -c 'echo \$\$ > \"$work/$session.pid\"; exec \"\$0\"' '$program'; echo PROGRAM-EXIT=\$?;
-         sleep 300" || { echo "FAIL: tmux could not start a session"; exit 1; }
-    expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
-}
-
 # ---- one session of work, saved with Alt-X --------------------------------------
-start edit
-folder="$work/edit"
+start_on_demo edit
 screen_text | grep -q 'USER-SCREEN-MARKER' && fail "the program draws on the user's screen"
 expect_screen 'T-MAIL\.CTL .*║' "T-MAIL.CTL is listed"
 expect_screen 'GOLDED\\GOLDED\.CFG' "GoldEd's files are listed through the demo's settings"
@@ -103,23 +83,9 @@ cmp -s "$demo/MODEM.CTL" "$folder/MODEM.CTL" || fail "MODEM.CTL changed though i
 [ -e "$folder/MODEM.~TL" ] && fail "MODEM.CTL got a backup though it was not saved"
 
 # ---- hang-up with two changed files ------------------------------------------------
-start hangup
-folder="$work/hangup"
-key Enter
-expect_screen ' Begin of File ' "the section menu"
-key Enter  # Begin of File: line 1
-key Space
-expect_screen '\[\*\]' "T-MAIL.CTL changed"
-key Escape  # back to the section menu
-key Escape  # and, the last pane closed, to the main menu
-expect_screen '║ Edit Files       ║' "the main menu"
-key Enter
-expect_screen 'F3 - New File' "the pick list again"
-key Down    # EVENTS.CTL
-key Enter
-expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
-key Space
-expect_screen '\[\*\]' "EVENTS.CTL changed"
+start_on_demo hangup
+change_main_file
+change_events_file
 kill -HUP "$(cat "$work/hangup.pid")"
 expect_screen 'PROGRAM-EXIT=' "the program ends on SIGHUP" || screen_text
 text=$(screen_text)
@@ -137,8 +103,7 @@ tr -d '\r' <"$folder/EVENTS.CTL.save" | head -1 | grep -q '^=== Events' ||
 [ -e "$folder/MODEM.CTL.save" ] && fail "a copy of a file that was not changed"
 
 # ---- SIGTERM, also while the end's own question waits ------------------------------
-start term
-folder="$work/term"
+start_on_demo term
 key Enter
 expect_screen ' Begin of File ' "the section menu"
 key Enter

@@ -8,22 +8,11 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-click-$$" morvante-click
-session=click
-cp -r "$demo" "$work/demo"
-tm new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$work/demo' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
-     '$program'; echo PROGRAM-EXIT=\$?; sleep 300" || { echo "FAIL: tmux could not start a session"; exit 1; }
-expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
+start_on_demo click
 
 # The bytes of an SGR press and release of the left button at a 0-based cell, for
 # send-keys -H: both in one write.
@@ -57,7 +46,7 @@ key M-x
 expect_screen 'PROGRAM-EXIT=' "the program ends with Alt-X" || screen_text
 grep -q 'PROGRAM-EXIT=0' <<<"$(screen_text)" || fail "exit status: $(screen_text | grep PROGRAM-EXIT)"
 for f in "$demo"/*.CTL; do
-    cmp -s "$f" "$work/demo/$(basename "$f")" || fail "$(basename "$f") changed"
+    cmp -s "$f" "$folder/$(basename "$f")" || fail "$(basename "$f") changed"
 done
 
 finish

@@ -6,6 +6,7 @@
 # - SIGPIPE and SIGXFSZ change nothing;
 # - a crash (SIGSEGV) with two changed files writes both copies, the first beside an
 #   older copy it leaves alone;
+# - a changed file's journal goes once its copy is written, on every one of these ends;
 # - a stop (SIGTSTP) gives the whole terminal back to the shell, and fg takes it
 #   again; so does fg after a stop that cannot be caught (SIGSTOP);
 # - SIGTERM or SIGHUP while the F10 shell (an interactive bash, which ignores
@@ -16,14 +17,8 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 [ -x /bin/bash ] || { echo "FAIL: the test needs /bin/bash"; exit 1; }
 
 start_tmux_server "morvante-signals-$$" morvante-signals
@@ -87,13 +82,15 @@ expect_modes() {
 given_back="0 1 0 0 0 0"
 taken="1 0 1 1 1 1"
 
-# T-MAIL.CTL through its section menu: Space on its first line.
-change_main_file() {
-    key Enter
-    expect_screen ' Begin of File ' "the section menu"
-    key Enter
-    key Space
-    expect_screen '\[\*\]' "T-MAIL.CTL changed"
+# The journal of file $1 in the state folder (HOME is the scratch folder); false
+# when there is none.
+journal_of() {
+    ls "$folder/.local/state/morvante" 2>/dev/null | grep -E "^$(sed 's/\./\\./g' <<<"$1")-[0-9a-f]{16}\.journal\$"
+}
+
+# A changed file keeps a journal from its first change.
+expect_journal() {
+    journal_of "$1" >/dev/null || fail "no journal of $1 after a change"
 }
 
 expect_copy() {
@@ -106,6 +103,8 @@ expect_copy() {
     # Space took the ";" off the first line.
     tr -d '\r' <"$folder/$copy" | head -1 | grep -qE '^(-----|=== Events)' ||
         fail "$what: $copy does not hold the changed first line"
+    # The copy holds the changes: a journal left would offer them again at the next start.
+    journal_of "$name" >/dev/null && fail "$what: the journal of $name is left beside $copy"
 }
 
 # ---- every other ending signal ends the program as SIGTERM does -------------------
@@ -114,6 +113,7 @@ for name in QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
     start_shell "end-$name"
     run_program
     change_main_file
+    expect_journal T-MAIL.CTL
     kill -"$name" "$pid"
     expect_screen 'MORVANTE: T-MAIL' "SIG$name ends the program with a notice" || screen_text
     expect_modes "$given_back" "after SIG$name"
@@ -143,16 +143,9 @@ start_shell crash
 printf 'an older copy' >"$folder/T-MAIL.CTL.save"
 run_program
 change_main_file
-key Escape  # back to the section menu
-key Escape  # and, the last pane closed, to the main menu
-expect_screen '║ Edit Files       ║' "the main menu"
-key Enter
-expect_screen 'F3 - New File' "the pick list again"
-key Down  # EVENTS.CTL
-key Enter
-expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
-key Space
-expect_screen '\[\*\]' "EVENTS.CTL changed"
+change_events_file
+expect_journal T-MAIL.CTL
+expect_journal EVENTS.CTL
 kill -SEGV "$pid"
 expect_screen 'MORVANTE: EVENTS' "a crash ends the program with notices" || screen_text
 expect_modes "$given_back" "after a crash"
@@ -205,6 +198,7 @@ for name in TERM HUP; do
     start_shell "shell-$name"
     run_program
     change_main_file
+    expect_journal T-MAIL.CTL
     key F10
     expect_screen '^USER-SCREEN-MARKER' "F10 shows the shell's screen"
     type_text 'echo IN-THE-SHELL-$((6 * 7))'

@@ -1,5 +1,6 @@
 # The pieces every terminal test shares: its own tmux server, the failure count,
-# and the bounded waits on what the pane shows and on the program coming to rest.
+# the bounded waits on what the pane shows and on the program coming to rest, and
+# the program started on a copy of the demo set-up and its files changed.
 # Sourced, never run; the test sets `term` before it calls anything here and
 # `session` before it waits on a pane.
 # Every wait is bounded, so a test cannot hang without a terminal of its own.
@@ -259,6 +260,62 @@ expect_unchanged() {
         fail "$what (the screen changed)"
         diff <(echo "$before") <(screen_text) | head -6
     }
+}
+
+# ---- the program on the demo set-up -------------------------------------------------
+# The arguments of a test of the program, MORVANTE DEMO-FOLDER [TERM], in `program`
+# and `demo` (made absolute: the pane starts in a folder of its own) and `term`
+# (xterm-256color when not given). Stops the test when tmux, the program or the demo
+# is missing.
+program_test_arguments() {
+    require_tmux
+    [ -x "${1:-}" ] || { echo "FAIL: no program at '${1:-}'; build the morvante target first"; exit 1; }
+    [ -f "${2:-}/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at '${2:-}'"; exit 1; }
+    program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    demo=$(cd "$2" && pwd)
+    term=${3:-xterm-256color}
+}
+
+# The program in session $1 on a fresh copy of the demo, $work/$1 (in `folder`), in a
+# window of $2 x $3 (80 x 25 when not given), under $term with /bin/sh for its shell.
+# A line USER-SCREEN-MARKER stands on the user's screen before it; its pid goes to
+# $work/$1.pid and its exit status is printed after it as PROGRAM-EXIT=n. Returns once
+# the pick list shows; stops the test when it does not.
+start_on_demo() {
+    session=$1
+    folder="${work:?}/$session"
+    rm -rf "$folder" && cp -r "$demo" "$folder"
+    tm new-session -d -s "$session" -x "${2:-80}" -y "${3:-25}" \
+        "cd '$folder' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
+         printf 'USER-SCREEN-MARKER\n';
+         sh -c 'echo \$\$ > \"$work/$session.pid\"; exec \"\$0\"' '$program'; echo PROGRAM-EXIT=\$?;
+         sleep 300" || { echo "FAIL: tmux could not start a session"; exit 1; }
+    expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
+}
+
+# From the pick list, T-MAIL.CTL through its section menu: Space on its first line.
+change_main_file() {
+    key Enter
+    expect_screen ' Begin of File ' "the section menu"
+    key Enter  # Begin of File: line 1
+    key Space
+    expect_screen '\[\*\]' "T-MAIL.CTL changed"
+}
+
+# From the editor on T-MAIL.CTL (as change_main_file leaves it) back through its
+# section menu and the main menu to the pick list: Space on the first line of
+# EVENTS.CTL, a second changed file.
+change_events_file() {
+    key Escape  # back to the section menu
+    key Escape  # and, the last pane closed, to the main menu
+    expect_screen '║ Edit Files       ║' "the main menu"
+    key Enter
+    expect_screen 'F3 - New File' "the pick list again"
+    key Down  # EVENTS.CTL
+    key Enter
+    expect_screen 'EVENTS\.CTL' "EVENTS.CTL open"
+    key Space
+    expect_screen '\[\*\]' "EVENTS.CTL changed"
 }
 
 # The end of every test: the count of failures decides the status.

@@ -9,28 +9,10 @@
 # Every wait is bounded, so the test cannot hang.
 set -u
 
-program=$1
-demo=$2
-term=${3:-xterm-256color}
-
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-require_tmux
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-[ -f "$demo/T-MAIL.CTL" ] || { echo "FAIL: no demo set-up at $demo"; exit 1; }
+program_test_arguments "$@"
 
 start_tmux_server "morvante-window-$$" morvante-window
-
-# Starts the program on a fresh copy of the demo in session $1, a window of $2 x $3;
-# its exit status is printed after it as PROGRAM-EXIT=n.
-start() {
-    session=$1
-    rm -rf "${work:?}/$session" && cp -r "$demo" "$work/$session"
-    tm new-session -d -s "$session" -x "$2" -y "$3" \
-        "cd '$work/$session' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh;
-         '$program'; echo PROGRAM-EXIT=\$?; sleep 300" ||
-        { echo "FAIL: tmux could not start a session"; exit 1; }
-    expect_screen 'F3 - New File' "the pick list is the first screen" || exit 1
-}
 
 # tmux may pass a new size on to the terminal a little later: the wait is for the
 # terminal to have it (the moment the program is told), then for the program to be
@@ -90,7 +72,7 @@ expect_notice() {
 notice="MORVANTE needs at least 80 x 25: enlarge the window"
 
 # ---- made too small, then large enough again ----------------------------------------
-start small 80 25
+start_on_demo small 80 25
 before=$(screen_below_top 25)
 before_text=$(screen_text | sed -n '2,25p')
 resize 60 20
@@ -125,7 +107,7 @@ key M-x
 expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
 
 # ---- a screen of 30 rows needs a window of 30 rows ----------------------------------
-start tall 80 30
+start_on_demo tall 80 30
 resize 80 25
 expect_notice 80 25 "30 rows made 25" "MORVANTE needs at least 80 x 30: enlarge the window"
 resize 80 30
@@ -134,7 +116,7 @@ key M-x
 expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
 
 # ---- made too small while the shell runs --------------------------------------------
-start shell 80 25
+start_on_demo shell 80 25
 before=$(screen_below_top 25)
 key F10
 sleep 0.3
@@ -151,7 +133,7 @@ expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
 # xterm's SGR report of a wheel notch down (button 65) or up (64), at column 40, row 10.
 wheel_down() { type_text $'\e[<65;40;10M'; }
 wheel_up() { type_text $'\e[<64;40;10M'; }
-start wheel 80 25
+start_on_demo wheel 80 25
 wheel_down  # T-MAIL.CTL, EVENTS.CTL, TNC.CTL, ANALOG.CTL
 key Enter
 expect_screen '╔═══ ANALOG\.CTL ' "a wheel notch moves the pick list's bar three files down"

@@ -396,3 +396,19 @@ TEST_F(InputFieldTest, ClearFieldsEmptiesTheRing) {
     field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
     EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
 }
+
+// The editor's tool windows keep their field from one use to the next: asked for again,
+// the ring stays one field, bound to the variable of the first time.
+TEST_F(InputFieldTest, WithOneFieldAddsItsFieldOnlyOnce) {
+    char first[8] = "abc";
+    char second[8] = "xyz";
+    InputField field;
+    EXPECT_EQ(&field.withOneField({.x = 2, .y = 3, .width = 5}, textValue(first)), &field);
+    field.withOneField({.x = 4, .y = 5, .width = 6}, textValue(second));
+    ASSERT_NE(field.firstField, nullptr);
+    EXPECT_EQ(field.fieldCount, 1);
+    EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
+    EXPECT_EQ(field.firstField->x, 2);
+    EXPECT_EQ(field.firstField->width, 5);
+    EXPECT_EQ(std::get<TextValue>(field.firstField->value).value, first);
+}
