@@ -27,15 +27,17 @@ constexpr int kMaxFolderReads = 1 << 16;
 struct Slot {
     std::atomic<bool> inUse{false};
     CrashCopySource source;
-    char folder[PATH_MAX];    // the host folder of the document
-    char base[NAME_MAX + 1];  // the copy's name there before its number: "NAME.save"
-    char dosName[300];        // the document's DOS name, for the notice
+    char folder[PATH_MAX] = {};    // the host folder of the document
+    char base[NAME_MAX + 1] = {};  // the copy's name there before its number: "NAME.save"
+    char dosName[300] = {};        // the document's DOS name, for the notice
     // The document's journal, deleted once the copy is written; read only while set.
     std::atomic<bool> hasJournal{false};
-    char journal[PATH_MAX];
+    char journal[PATH_MAX] = {};
 };
 // Global because a crash handler can reach nothing else: the documents to copy.
-Slot slots[kSlotCount];
+// Constant-initialised: zero from the start, with no start-up code writing it, so
+// no page of it is touched until a slot is taken.
+constinit Slot slots[kSlotCount];
 
 // The handler's work space is static: it runs on the small alternate signal stack,
 // and one crash is served at a time (every other signal is held back meanwhile).

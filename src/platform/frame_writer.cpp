@@ -216,6 +216,14 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
     shownHashes_.assign(static_cast<size_t>(rows_), 0);
 
     shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
+    knownRows_.assign(static_cast<size_t>(rows_), 0);
+    knownHashes_.assign(static_cast<size_t>(rows_), 0);
+    // Every parameter a frame gives falls in these, but for a scrolling region of a
+    // terminal taller than the screen: cursor addresses by row and column, regions
+    // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
+    for (ParmTable& table : parmTables_) table.height = 256;
+    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, kColumns, {}};
+    parmTables_[static_cast<size_t>(Parm::kCsr)] = {rows_, rows_, {}};
 }
 
 void FrameWriter::resize(int columns, int rows) {
@@ -227,17 +235,46 @@ void FrameWriter::forget() {
     cleared_ = true;
 }
 
-const std::string& FrameWriter::parm(const std::string& cap, int a, int b) const {
-    static const std::string kNone;
-    if (cap.empty()) return kNone;
-    // The strings are members of s_: where one lies there names it.
-    const auto which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
-                                             reinterpret_cast<const char*>(&s_));
-    const uint64_t key =
-        which << 32 | static_cast<uint64_t>(a & 0xFFFF) << 16 | static_cast<uint64_t>(b & 0xFFFF);
-    if (auto it = parms_.find(key); it != parms_.end()) return it->second;
+namespace {
+
+// The string of each of the frame writer's parameterised capabilities, in the
+// order of FrameWriter::Parm.
+constexpr std::string TerminalStrings::*kParmStrings[] = {
+    &TerminalStrings::cup,   &TerminalStrings::hpa,  &TerminalStrings::vpa,
+    &TerminalStrings::cuf,   &TerminalStrings::cub,  &TerminalStrings::cuu,
+    &TerminalStrings::cud,   &TerminalStrings::ech,  &TerminalStrings::csr,
+    &TerminalStrings::indn,  &TerminalStrings::rin,  &TerminalStrings::setaf,
+    &TerminalStrings::setab, &TerminalStrings::setf, &TerminalStrings::setb,
+};
+
+std::string workedOut(const std::string& cap, int a, int b) {
     const char* text = b < 0 ? tiparm(cap.c_str(), a) : tiparm(cap.c_str(), a, b);
-    return parms_.emplace(key, text ? text : "").first->second;
+    return text ? text : "";
+}
+
+}  // namespace
+
+std::string_view FrameWriter::parm(Parm which, int a, int b) const {
+    const auto index = static_cast<size_t>(which);
+    const std::string& cap = s_.*kParmStrings[index];
+    if (cap.empty()) return {};
+    ParmTable& table = parmTables_[index];
+    const int second = b < 0 ? 0 : b;
+    if (a >= 0 && a < table.height && second < table.width) {
+        if (table.entries.empty())
+            table.entries.resize(static_cast<size_t>(table.height) *
+                                 static_cast<size_t>(table.width));
+        std::string_view& entry =
+            table.entries[static_cast<size_t>(a) * static_cast<size_t>(table.width) +
+                          static_cast<size_t>(second)];
+        if (entry.data() == nullptr) entry = store_.emplace_back(workedOut(cap, a, b));
+        return entry;
+    }
+    const uint64_t key = static_cast<uint64_t>(index) << 32 |
+                         static_cast<uint64_t>(a & 0xFFFF) << 16 |
+                         static_cast<uint64_t>(b & 0xFFFF);
+    if (auto it = outside_.find(key); it != outside_.end()) return it->second;
+    return outside_.emplace(key, workedOut(cap, a, b)).first->second;
 }
 
 std::string FrameWriter::glyph(uint8_t byte, bool& lineSet) const {
@@ -268,11 +305,11 @@ void FrameWriter::setRendition(const Rendition& want, bool lineSet, std::string&
         // setf and setb count colours in the PC's order, which the table turns back to.
         if (want.foreground >= 0 && want.foreground != now.foreground)
             seq += s_.setaf.empty()
-                       ? parm(s_.setf, kAnsi[want.foreground & 7] + (want.foreground & 8))
-                       : parm(s_.setaf, want.foreground);
+                       ? parm(Parm::kSetf, kAnsi[want.foreground & 7] + (want.foreground & 8))
+                       : parm(Parm::kSetaf, want.foreground);
         if (want.background >= 0 && want.background != now.background)
-            seq += s_.setab.empty() ? parm(s_.setb, kAnsi[want.background & 7])
-                                    : parm(s_.setab, want.background);
+            seq += s_.setab.empty() ? parm(Parm::kSetb, kAnsi[want.background & 7])
+                                    : parm(Parm::kSetab, want.background);
         joinSgr(seq);
         out += seq;
         rendition_ = want;
@@ -299,19 +336,19 @@ namespace {
 
 // A part of a cursor move: one string, sent some times.
 struct Part {
-    const std::string* text = nullptr;
+    std::string_view text;
     int times = 0;
-    size_t size() const { return text ? text->size() * static_cast<size_t>(times) : 0; }
+    size_t size() const { return text.size() * static_cast<size_t>(times); }
     void appendTo(std::string& out) const {
-        for (int i = 0; i < times; ++i) out += *text;
+        for (int i = 0; i < times; ++i) out += text;
     }
 };
 
-const std::string kCarriageReturn = "\r";
+constexpr std::string_view kCarriageReturn = "\r";
 
 // The shorter of best and candidate, where candidate can be sent at all.
 void shorter(Part& best, bool& found, Part candidate) {
-    if (!candidate.text || candidate.text->empty() || candidate.times <= 0) return;
+    if (candidate.text.empty() || candidate.times <= 0) return;
     if (!found || candidate.size() < best.size()) best = candidate;
     found = true;
 }
@@ -320,7 +357,7 @@ void shorter(Part& best, bool& found, Part candidate) {
 
 void FrameWriter::moveTo(int row, int column, std::string& out) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
-    const std::string& address = parm(s_.cup, row, column);
+    const std::string_view address = parm(Parm::kCup, row, column);
     if (cursorRow_ < 0) {
         out += address;
         cursorRow_ = row;
@@ -333,9 +370,9 @@ void FrameWriter::moveTo(int row, int column, std::string& out) {
     if (!canVertical) {
         const int n = std::abs(row - cursorRow_);
         const bool down = row > cursorRow_;
-        if (n <= 4) shorter(vertical, canVertical, {down ? &s_.cud1 : &s_.cuu1, n});
-        shorter(vertical, canVertical, {&parm(down ? s_.cud : s_.cuu, n), 1});
-        shorter(vertical, canVertical, {&parm(s_.vpa, row), 1});
+        if (n <= 4) shorter(vertical, canVertical, {down ? s_.cud1 : s_.cuu1, n});
+        shorter(vertical, canVertical, {parm(down ? Parm::kCud : Parm::kCuu, n), 1});
+        shorter(vertical, canVertical, {parm(Parm::kVpa, row), 1});
     }
     // To the column on that row: one part, or a carriage return and a move right.
     Part horizontal;
@@ -344,15 +381,15 @@ void FrameWriter::moveTo(int row, int column, std::string& out) {
                     // column where the next character would wrap included)
     bool canFromLeft = false;
     if (!canHorizontal) {
-        if (column == 0) shorter(horizontal, canHorizontal, {&kCarriageReturn, 1});
-        if (column > 0 && column <= 4) shorter(fromLeft, canFromLeft, {&s_.cuf1, column});
-        if (column > 0) shorter(fromLeft, canFromLeft, {&parm(s_.cuf, column), 1});
-        shorter(horizontal, canHorizontal, {&parm(s_.hpa, column), 1});
+        if (column == 0) shorter(horizontal, canHorizontal, {kCarriageReturn, 1});
+        if (column > 0 && column <= 4) shorter(fromLeft, canFromLeft, {s_.cuf1, column});
+        if (column > 0) shorter(fromLeft, canFromLeft, {parm(Parm::kCuf, column), 1});
+        shorter(horizontal, canHorizontal, {parm(Parm::kHpa, column), 1});
         if (cursorColumn_ >= 0) {
             const int n = std::abs(column - cursorColumn_);
             const bool right = column > cursorColumn_;
-            if (n <= 4) shorter(horizontal, canHorizontal, {right ? &s_.cuf1 : &s_.cub1, n});
-            shorter(horizontal, canHorizontal, {&parm(right ? s_.cuf : s_.cub, n), 1});
+            if (n <= 4) shorter(horizontal, canHorizontal, {right ? s_.cuf1 : s_.cub1, n});
+            shorter(horizontal, canHorizontal, {parm(right ? Parm::kCuf : Parm::kCub, n), 1});
         }
         if (canFromLeft && (!canHorizontal || 1 + fromLeft.size() < horizontal.size())) {
             canHorizontal = true;
@@ -383,7 +420,7 @@ int FrameWriter::moveCost(int row, int column) const {
     if (cursorRow_ == row && cursorColumn_ >= 0 && column > cursorColumn_) {
         const int n = column - cursorColumn_;
         const size_t one = s_.cuf1.empty() ? 99 : s_.cuf1.size() * static_cast<size_t>(n);
-        const size_t many = s_.cuf.empty() ? 99 : parm(s_.cuf, n).size();
+        const size_t many = s_.cuf.empty() ? 99 : parm(Parm::kCuf, n).size();
         return static_cast<int>(std::min(one, many));
     }
     return 8;  // about a full address
@@ -401,7 +438,10 @@ void FrameWriter::sendCell(int row, int column, uint32_t cell, std::string& out)
     // auto margins go off for it, or it is left as it is.
     const bool scrolls = lastColumn && row + 1 >= termRows_ && s_.autoMargins && !s_.eatNewline;
     if (scrolls && (s_.rmam.empty() || s_.smam.empty())) return;
-    setRendition(renditions_[attribute], g.lineSet, out);
+    const Rendition& rendition = renditions_[attribute];
+    // Most cells go in the rendition of the cell before them.
+    if (!renditionKnown_ || !(rendition_ == rendition) || g.lineSet != lineSet_)
+        setRendition(rendition, g.lineSet, out);
     if (scrolls) out += s_.rmam;
     out.append(g.bytes, g.length);
     if (scrolls) out += s_.smam;
@@ -486,7 +526,7 @@ void FrameWriter::paintRow(int row, const uint32_t* want, std::string& out) {
             const bool toEnd = c + n == kColumns && termColumns_ == kColumns && !s_.el.empty();
             moveTo(row, c, out);
             setRendition(renditions_[(cell >> 8) & 0xFF], lineSet_, out);
-            out += toEnd ? s_.el : parm(s_.ech, n);
+            out += toEnd ? std::string_view(s_.el) : parm(Parm::kEch, n);
             std::fill_n(shows_.begin() + static_cast<std::ptrdiff_t>(row) * kColumns + c, n, cell);
             c += n;
             continue;  // the cursor stays where the erasing began
@@ -514,16 +554,16 @@ bool FrameWriter::scrollRegion(int top, int bottom, int shift, std::string& out)
         renditionKnown_ = true;
         lineSet_ = false;
     }
-    out += parm(s_.csr, top, bottom);
+    out += parm(Parm::kCsr, top, bottom);
     cursorRow_ = cursorColumn_ = -1;  // where a new region leaves the cursor is not said
     moveTo(up ? bottom : top, 0, out);
     const std::string& one = up ? s_.ind : s_.ri;
     const std::string& many = up ? s_.indn : s_.rin;
     if (!many.empty() && (n > 1 || one.empty()))
-        out += parm(many, n);
+        out += parm(up ? Parm::kIndn : Parm::kRin, n);
     else
         for (int i = 0; i < n; ++i) out += one;
-    out += parm(s_.csr, 0, termRows_ - 1);
+    out += parm(Parm::kCsr, 0, termRows_ - 1);
     cursorRow_ = cursorColumn_ = -1;
     // What the terminal shows now.
     const auto rowAt = [this](int r) {
@@ -560,85 +600,132 @@ uint64_t rowHash(const uint32_t* row) {
 // Where a block of rows the terminal shows is wanted a few rows higher or lower (a
 // list that scrolled), the terminal moves it itself, and only the rows that scroll
 // in are sent.
-// One search over the rows, clearer whole than split; to be cut into steps next.
-// NOLINTNEXTLINE(readability-function-size)
 void FrameWriter::scrollBlocks(const uint32_t* want, std::string& out) {
     if (s_.csr.empty()) return;
-    constexpr int kScrollCost = 25;  // bytes of a region, a move, a scroll and the region back
-    const auto rowOf = [](const uint32_t* cells, int r) {
-        return cells + static_cast<size_t>(r) * kColumns;
-    };
     // Two rounds: two lists side by side may have scrolled in the same frame.
     for (int round = 0; round < 2; ++round) {
-        int changedRows = 0;
-        for (int r = 0; r < rows_; ++r) {
-            const uint32_t* w = rowOf(want, r);
-            const bool same = std::equal(w, w + kColumns, rowOf(shows_.data(), r));
-            changed_[r] = same ? 0 : -1;  // -1: changed, the cells not counted yet
-            changedRows += !same;
-        }
-        if (changedRows < 2) return;
-        const auto changedIn = [&](int r) {
-            if (changed_[r] < 0) changed_[r] = changedCells(r, rowOf(want, r));
-            return changed_[r];
-        };
-        const auto same = [&](int r, int from) {
-            return shownKnown_[from] && wantedHashes_[r] == shownHashes_[from] &&
-                   std::equal(rowOf(want, r), rowOf(want, r) + kColumns,
-                              rowOf(shows_.data(), from));
-        };
-        // Only the shifts by which some changed row is found elsewhere on the screen.
-        std::fill(shifts_.begin(), shifts_.end(), 0);
-        bool any = false;
-        for (int r = 0; r < rows_; ++r) {
-            if (!changed_[r]) continue;
-            for (int from = 0; from < rows_; ++from) {
-                if (from != r && shownKnown_[from] && wantedHashes_[r] == shownHashes_[from]) {
-                    shifts_[from - r + rows_] = 1;
-                    any = true;
-                }
-            }
-        }
-        if (!any) return;
-        int bestGain = 0, bestTop = 0, bestBottom = 0, bestShift = 0;
-        for (int shift = -(rows_ - 1); shift < rows_; ++shift) {
-            if (!shifts_[shift + rows_]) continue;
-            const int first = std::max(0, -shift), end = std::min(rows_, rows_ - shift);
-            int r = first;
-            while (r < end) {
-                if (!same(r, r + shift)) {
-                    ++r;
-                    continue;
-                }
-                int a = r, gain = 0;
-                while (r < end && same(r, r + shift)) gain += changedIn(r++);
-                const int b = r - 1;
-                // The rows that scroll in are sent whole.
-                const int inFirst = shift > 0 ? b + 1 : a + shift;
-                for (int e = inFirst; e < inFirst + std::abs(shift); ++e)
-                    gain -= kColumns - changedIn(e);
-                gain -= kScrollCost;
-                if (gain > bestGain) {
-                    bestGain = gain;
-                    bestShift = shift;
-                    bestTop = shift > 0 ? a : a + shift;
-                    bestBottom = shift > 0 ? b + shift : b;
-                }
-            }
-        }
-        if (bestShift == 0 || !scrollRegion(bestTop, bestBottom, bestShift, out)) return;
+        if (markChangedRows(want) < 2 || !markShifts()) return;
+        Scroll best;
+        for (int shift = -(rows_ - 1); shift < rows_; ++shift)
+            if (shifts_[shift + rows_]) bestBlocksAtShift(shift, want, best);
+        if (best.shift == 0 || !scrollRegion(best.top, best.bottom, best.shift, out)) return;
     }
+}
+
+// Marks each row the terminal does not show as wanted (its cells not counted yet);
+// the number of them.
+int FrameWriter::markChangedRows(const uint32_t* want) {
+    int changedRows = 0;
+    for (int r = 0; r < rows_; ++r) {
+        const bool same = shownAsWanted(r, want);
+        changed_[r] = same ? 0 : -1;  // -1: changed, the cells not counted yet
+        changedRows += !same;
+    }
+    return changedRows;
+}
+
+// Marks the shifts by which some changed row is found elsewhere on the screen, the
+// only ones worth a search; false when there is none.
+bool FrameWriter::markShifts() {
+    std::fill(shifts_.begin(), shifts_.end(), 0);
+    // The rows the terminal is known to show, with their hashes, side by side.
+    int known = 0;
+    for (int from = 0; from < rows_; ++from) {
+        if (!shownKnown_[from]) continue;
+        knownRows_[known] = from;
+        knownHashes_[known++] = shownHashes_[from];
+    }
+    bool any = false;
+    for (int r = 0; r < rows_; ++r) {
+        if (!changed_[r]) continue;
+        const uint64_t wanted = wantedHashes_[r];
+        for (int k = 0; k < known; ++k) {
+            if (knownHashes_[k] == wanted && knownRows_[k] != r) {
+                shifts_[knownRows_[k] - r + rows_] = 1;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+// Each block of rows wanted where the terminal shows them shift rows away, weighed
+// against best: the cells it saves, less the rows that scroll in (sent whole) and
+// the scroll itself.
+void FrameWriter::bestBlocksAtShift(int shift, const uint32_t* want, Scroll& best) {
+    constexpr int kScrollCost = 25;  // bytes of a region, a move, a scroll and the region back
+    const int first = std::max(0, -shift), end = std::min(rows_, rows_ - shift);
+    int r = first;
+    while (r < end) {
+        if (!shownAt(r, r + shift, want)) {
+            ++r;
+            continue;
+        }
+        const int a = r;
+        int gain = 0;
+        while (r < end && shownAt(r, r + shift, want)) gain += changedIn(r++, want);
+        const int b = r - 1;
+        const int inFirst = shift > 0 ? b + 1 : a + shift;
+        for (int e = inFirst; e < inFirst + std::abs(shift); ++e)
+            gain -= kColumns - changedIn(e, want);
+        gain -= kScrollCost;
+        if (gain > best.gain)
+            best = {gain, shift > 0 ? a : a + shift, shift > 0 ? b + shift : b, shift};
+    }
+}
+
+// The cells of a row that differ from what the terminal shows there, counted once
+// a frame.
+int FrameWriter::changedIn(int row, const uint32_t* want) {
+    if (changed_[row] < 0)
+        changed_[row] = changedCells(row, want + static_cast<size_t>(row) * kColumns);
+    return changed_[row];
+}
+
+// Whether the terminal shows the row as wanted. A row whose hash differs from that
+// of what it is known to show is not: only the others are compared cell by cell.
+bool FrameWriter::shownAsWanted(int row, const uint32_t* want) const {
+    if (shownKnown_[row] && wantedHashes_[row] != shownHashes_[row]) return false;
+    const uint32_t* w = want + static_cast<size_t>(row) * kColumns;
+    return std::equal(w, w + kColumns,
+                      shows_.begin() + static_cast<std::ptrdiff_t>(row) * kColumns);
+}
+
+// Whether the terminal shows row of the frame at row from.
+bool FrameWriter::shownAt(int row, int from, const uint32_t* want) const {
+    const uint32_t* w = want + static_cast<size_t>(row) * kColumns;
+    return shownKnown_[from] && wantedHashes_[row] == shownHashes_[from] &&
+           std::equal(w, w + kColumns,
+                      shows_.begin() + static_cast<std::ptrdiff_t>(from) * kColumns);
 }
 
 // ---- a frame ----------------------------------------------------------------------
 
-// One pass over a frame, clearer whole than split; to be cut into steps next.
-// NOLINTNEXTLINE(readability-function-size)
 void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int row,
                         std::string& out) {
-    if (parms_.size() > 4096) parms_.clear();  // never with one screen's positions
-    // Only rows that are new are worked out again: a row as it was in the last frame,
-    // in its place or a row above or below (a list moved by a row), is taken from there.
+    if (outside_.size() > 4096) outside_.clear();  // never with one screen's positions
+    takeRows(cells);
+    if (cleared_) clearScreen(out);
+    // The cursor goes before the cells are drawn, so that it is not seen moving over them.
+    if (!cursorShown && cursorShown_ != 0 && !s_.civis.empty()) {
+        out += s_.civis;
+        cursorShown_ = 0;
+    }
+    scrollBlocks(want_.data(), out);
+    paintChangedRows(out);
+    if (cursorShown) {
+        moveTo(row, column, out);
+        if (cursorShown_ != 1 && !s_.cnorm.empty()) {
+            out += s_.cnorm;
+            cursorShown_ = 1;
+        }
+    }
+}
+
+// The frame's cells into want_. Only rows that are new are worked out again: a row
+// as it was in the last frame, in its place or a row above or below (a list moved by
+// a row), is taken from there.
+void FrameWriter::takeRows(const uint8_t* cells) {
     constexpr size_t kRowBytes = static_cast<size_t>(kColumns) * 2;
     lastCells_.swap(previousCells_);
     want_.swap(previousWant_);
@@ -666,53 +753,43 @@ void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int 
         }
     }
     haveLastCells_ = true;
-    if (cleared_) {
-        cleared_ = false;
-        out += s_.sgr0;
-        rendition_ = Rendition{};
-        renditionKnown_ = !s_.sgr0.empty();
-        lineSet_ = false;
-        cursorShown_ = -1;
-        // Cleared in the first cell's colours where the terminal erases in them: the
-        // blanks of that colour need nothing more. Right of the screen's 80 columns
-        // and below it the terminal stays in its own colours.
-        uint32_t erased = kClearBlank;
-        if ((want_[0] & kErased) && termColumns_ == kColumns && termRows_ == rows_ &&
-            renditionKnown_) {
-            setRendition(renditions_[(want_[0] >> 8) & 0xFF], false, out);
-            erased = want_[0];
-        }
-        out += s_.clear;
-        std::fill(shows_.begin(), shows_.end(), erased);
-        std::fill(shownHashes_.begin(), shownHashes_.end(), rowHash(shows_.data()));
-        std::fill(shownKnown_.begin(), shownKnown_.end(), 1);
-        cursorRow_ = cursorColumn_ = 0;  // clear homes the cursor
-        if (s_.clear.empty()) {
-            std::fill(shows_.begin(), shows_.end(), kUnknown);
-            std::fill(shownKnown_.begin(), shownKnown_.end(), 0);
-            cursorRow_ = cursorColumn_ = -1;
-        }
+}
+
+// What forget() asked for: the screen cleared, the rendition and the cursor's
+// visibility set again.
+void FrameWriter::clearScreen(std::string& out) {
+    cleared_ = false;
+    out += s_.sgr0;
+    rendition_ = Rendition{};
+    renditionKnown_ = !s_.sgr0.empty();
+    lineSet_ = false;
+    cursorShown_ = -1;
+    // Cleared in the first cell's colours where the terminal erases in them: the
+    // blanks of that colour need nothing more. Right of the screen's 80 columns
+    // and below it the terminal stays in its own colours.
+    uint32_t erased = kClearBlank;
+    if ((want_[0] & kErased) && termColumns_ == kColumns && termRows_ == rows_ && renditionKnown_) {
+        setRendition(renditions_[(want_[0] >> 8) & 0xFF], false, out);
+        erased = want_[0];
     }
-    // The cursor goes before the cells are drawn, so that it is not seen moving over them.
-    if (!cursorShown && cursorShown_ != 0 && !s_.civis.empty()) {
-        out += s_.civis;
-        cursorShown_ = 0;
+    out += s_.clear;
+    std::fill(shows_.begin(), shows_.end(), erased);
+    std::fill(shownHashes_.begin(), shownHashes_.end(), rowHash(shows_.data()));
+    std::fill(shownKnown_.begin(), shownKnown_.end(), 1);
+    cursorRow_ = cursorColumn_ = 0;  // clear homes the cursor
+    if (s_.clear.empty()) {
+        std::fill(shows_.begin(), shows_.end(), kUnknown);
+        std::fill(shownKnown_.begin(), shownKnown_.end(), 0);
+        cursorRow_ = cursorColumn_ = -1;
     }
-    scrollBlocks(want_.data(), out);
+}
+
+void FrameWriter::paintChangedRows(std::string& out) {
     for (int r = 0; r < rows_; ++r) {
-        const uint32_t* want = want_.data() + static_cast<size_t>(r) * kColumns;
-        if (!std::equal(want, want + kColumns,
-                        shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns)) {
-            paintRow(r, want, out);
+        if (!shownAsWanted(r, want_.data())) {
+            paintRow(r, want_.data() + static_cast<size_t>(r) * kColumns, out);
             shownHashes_[r] = wantedHashes_[r];  // the row is as wanted now
             shownKnown_[r] = 1;
-        }
-    }
-    if (cursorShown) {
-        moveTo(row, column, out);
-        if (cursorShown_ != 1 && !s_.cnorm.empty()) {
-            out += s_.cnorm;
-            cursorShown_ = 1;
         }
     }
 }

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -90,10 +93,44 @@ class FrameWriter {
         bool blank = false;    // shows as a space: erasing makes it
     };
 
-    // A parameterised string of s_ with its parameters (b < 0: one parameter).
-    const std::string& parm(const std::string& cap, int a, int b = -1) const;
+    // The parameterised strings of s_ the frames use.
+    enum class Parm : uint8_t {
+        kCup,
+        kHpa,
+        kVpa,
+        kCuf,
+        kCub,
+        kCuu,
+        kCud,
+        kEch,
+        kCsr,
+        kIndn,
+        kRin,
+        kSetaf,
+        kSetab,
+        kSetf,
+        kSetb,
+    };
+    static constexpr size_t kParms = 15;
+    // One of them with its parameters (b < 0: one parameter); empty where the
+    // terminal has no such string. Valid until the next frame begins.
+    std::string_view parm(Parm which, int a, int b = -1) const;
 
+    // A block of rows to scroll: the rows top to bottom move by shift (up when
+    // positive), and gain is the bytes that saves.
+    struct Scroll {
+        int gain = 0, top = 0, bottom = 0, shift = 0;
+    };
     void scrollBlocks(const uint32_t* want, std::string& out);
+    int markChangedRows(const uint32_t* want);
+    bool markShifts();
+    void bestBlocksAtShift(int shift, const uint32_t* want, Scroll& best);
+    int changedIn(int row, const uint32_t* want);
+    bool shownAt(int row, int from, const uint32_t* want) const;
+    bool shownAsWanted(int row, const uint32_t* want) const;
+    void takeRows(const uint8_t* cells);
+    void clearScreen(std::string& out);
+    void paintChangedRows(std::string& out);
     bool scrollRegion(int top, int bottom, int shift, std::string& out);
     void encodeRow(const uint8_t* cells, uint32_t* row) const;
     void paintRow(int row, const uint32_t* want, std::string& out);
@@ -128,6 +165,8 @@ class FrameWriter {
     std::vector<uint64_t> shownHashes_;   // of each row of shows_, where shownKnown_
     std::vector<uint8_t> shownKnown_;
     std::vector<uint8_t> shifts_;
+    std::vector<int> knownRows_;  // the rows where shownKnown_, in order
+    std::vector<uint64_t> knownHashes_;
 
     // The terminal's state as the bytes sent so far leave it.
     int cursorRow_ = -1;  // -1: not known
@@ -138,8 +177,18 @@ class FrameWriter {
     int cursorShown_ = -1;  // -1 not known, else 0 or 1
     bool cleared_ = false;  // forget() asked for a clear before the next frame
 
-    // Parameterised strings already worked out, by capability and parameters.
-    mutable std::unordered_map<uint64_t, std::string> parms_;
+    // Parameterised strings already worked out: a table for each capability by its
+    // parameters (made when first used; an entry with no data is not known yet), the
+    // texts kept in store_, and the few with parameters outside the tables in
+    // outside_, by capability and parameters.
+    struct ParmTable {
+        int height = 0;  // the first parameter's range
+        int width = 1;   // the second's, 1 for a capability of one parameter
+        std::vector<std::string_view> entries;
+    };
+    mutable std::array<ParmTable, kParms> parmTables_;
+    mutable std::deque<std::string> store_;
+    mutable std::unordered_map<uint64_t, std::string> outside_;
 };
 
 }  // namespace platform

@@ -312,6 +312,7 @@ void TerminalBackend::readInput(int timeoutMs) {
     const uint64_t deadline = milliseconds() + static_cast<uint64_t>(std::max(timeoutMs, 0));
     bool delivered = false;
     bool drained = false;  // the last read emptied the terminal's queue
+    bool quiet = false;    // the last wait ran out with nothing come
     for (;;) {
         serveSignals();
         const uint64_t now = milliseconds();
@@ -320,7 +321,7 @@ void TerminalBackend::readInput(int timeoutMs) {
         int wait = !delivered && now < deadline ? static_cast<int>(deadline - now) : 0;
         const int escWait = decoder_.msUntilExpiry(now);
         if (escWait >= 0 && escWait < wait) wait = escWait;
-        if (wait == 0 && drained) return;
+        if (wait == 0 && (drained || quiet)) return;
 
         struct pollfd fds[2] = {{inFd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
         const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
@@ -330,6 +331,7 @@ void TerminalBackend::readInput(int timeoutMs) {
         }
         if (ready == 0) {
             if (wait == 0) return;
+            quiet = true;
             continue;  // the Esc delay ran out, or the wait
         }
         if (fds[1].revents) {
@@ -343,6 +345,7 @@ void TerminalBackend::readInput(int timeoutMs) {
             // A read that did not fill the buffer took all the terminal had: a poll
             // that does not wait would find nothing.
             drained = static_cast<size_t>(n) < sizeof buf;
+            quiet = false;
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             terminate(SIGHUP);  // the terminal is gone: nobody can type a key again
         }

@@ -1,5 +1,8 @@
 #include "screen/text_writers.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "screen/colour_scheme.h"
@@ -16,18 +19,47 @@ std::string nameInRoom(std::string_view name, size_t room) {
     return std::string(kCut) + std::string(name.substr(name.size() - (room - kCut.size())));
 }
 
+namespace {
+
+// n characters into n cells of one attribute. Four at a time where the bytes allow:
+// each character spread to every other byte, the attribute in the bytes between (a
+// list's every row is written again on each scroll).
+void fillCells(ScreenCell* out, const char* text, size_t n, Attribute attribute) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t attributes = 0x0100010001000100ull * attribute;
+        for (; i + 4 <= n; i += 4) {
+            uint32_t four = 0;
+            std::memcpy(&four, text + i, sizeof four);
+            uint64_t spread = four;
+            spread = (spread | spread << 16) & 0x0000FFFF0000FFFFull;
+            spread = (spread | spread << 8) & 0x00FF00FF00FF00FFull;
+            spread |= attributes;
+            std::memcpy(out + i, &spread, sizeof spread);
+        }
+    }
+    for (; i < n; ++i) out[i] = ScreenCell{static_cast<uint8_t>(text[i]), attribute};
+}
+
+}  // namespace
+
 void putText(int16_t column, int16_t row, const char* text, int16_t foreground,
              int16_t background) {
     const Attribute attribute = makeAttribute(foreground, background);
     const long cells = static_cast<long>(screenRows) * screenColumns;
     long cell = static_cast<long>(row) * screenColumns + column;
-    ScreenCell* const screen = screenCells();
     // Callers keep their text on the screen; the bound only guards the buffer. A
     // text past the right edge goes on at the left of the next row.
-    const char* p = text;
-    for (; *p && cell < 0; ++p) ++cell;
-    for (; *p && cell < cells; ++p, ++cell)
-        screen[cell] = ScreenCell{static_cast<uint8_t>(*p), attribute};
+    auto length = static_cast<long>(std::strlen(text));
+    if (cell < 0) {
+        const long before = std::min(length, -cell);
+        text += before;
+        length -= before;
+        cell += before;
+    }
+    if (length <= 0 || cell >= cells) return;
+    fillCells(screenCells() + cell, text, static_cast<size_t>(std::min(length, cells - cell)),
+              attribute);
 }
 
 void putTextAtCursor(const char* text) {

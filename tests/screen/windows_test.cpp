@@ -250,6 +250,44 @@ TEST_F(WindowsTest, WriterPositions) {
     closeWindow(wide);
 }
 
+// Texts of every length up to a few times the cells written at once, bytes of the
+// high half among them, wherever they start: each character in its cell in the
+// attribute, the cells around untouched, a text that runs off either end of the
+// buffer cut there.
+TEST_F(WindowsTest, TextGoesIntoItsCellsWhateverItsLengthAndPlace) {
+    const int cells = screenRows * screenColumns;
+    struct Place {
+        int16_t column, row;
+    };
+    const Place places[] = {
+        {0, 0},
+        {3, 2},
+        {77, 4},
+        {-6, 0},
+        {static_cast<int16_t>(screenColumns - 5), static_cast<int16_t>(screenRows - 1)}};
+    for (int length = 0; length <= 13; ++length) {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += static_cast<char>(i % 3 == 1 ? 0xB0 + i : 'A' + i);
+        for (const Place place : places) {
+            fillPattern();
+            const std::string before = snapshot();
+            putText(place.column, place.row, text.c_str(), 14, 1);
+            const std::string after = snapshot();
+            const int start = place.row * screenColumns + place.column;
+            for (int k = 0; k < cells; ++k) {
+                const bool written = k >= start && k < start + length;
+                const char want = written ? text[k - start] : before[2 * k];
+                const char wantAttribute = written ? '\x1E' : before[2 * k + 1];
+                ASSERT_EQ(after[2 * k], want) << "length " << length << " at " << place.column
+                                              << "," << place.row << ": cell " << k;
+                ASSERT_EQ(after[2 * k + 1], wantAttribute)
+                    << "length " << length << " at " << place.column << "," << place.row
+                    << ": cell " << k;
+            }
+        }
+    }
+}
+
 TEST_F(WindowsTest, BiosWriterWrapsAtTheScreenEdgeAndMovesTheCursor) {
     setTextAttribute(0x4F);
     setCursorCell(78, 3);
