@@ -18,6 +18,16 @@
 #include "platform/dos_drives.h"
 #include "run_figures.h"
 
+using doc::createFileTable;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::gatherFiles;
+using doc::releaseFileTable;
+
+using screen::initScreen;
+using screen::resetKeyReader;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,9 +138,9 @@ double timeGathering(int& files) {
     for (int run = 0; run < kRuns; ++run) {
         createFileTable();
         char name[] = "T-MAIL.CTL";
-        if (!fillEntry(*FileTable[0], name)) return -1;
+        if (!fillEntry(*fileTable[0], name)) return -1;
         fileCount = 1;
-        if (!FileTable[0]->loadLines()) return -1;
+        if (!fileTable[0]->loadLines()) return -1;
         ms.push_back(msOf([] { gatherFiles(""); }));
         files = fileCount;
     }

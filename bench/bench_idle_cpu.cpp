@@ -11,6 +11,14 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 
+using screen::initScreen;
+using screen::KeyCode;
+using screen::presentScreen;
+using screen::pushInput;
+using screen::putText;
+using screen::readKey;
+using screen::setIdleHook;
+
 namespace {
 
 constexpr double kTarget = 0.05;

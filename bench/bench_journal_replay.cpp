@@ -23,6 +23,19 @@
 #include "platform/journal_file.h"
 #include "run_figures.h"
 
+using doc::appendJournalRecord;
+using doc::JournalHeader;
+using doc::journalHeaderText;
+using doc::JournalRecord;
+using doc::LineChange;
+using doc::LineObserver;
+using doc::linesBefore;
+using doc::LineStore;
+using doc::ParsedJournal;
+using doc::parseJournal;
+using doc::replayJournalRecord;
+using doc::UndoHistory;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,12 @@
 #include "headless_scratch.h"
 #include "run_figures.h"
 
+using doc::EditFile;
+using doc::noBackups;
+
+using screen::initScreen;
+using screen::resetKeyReader;
+
 namespace fs = std::filesystem;
 
 namespace {

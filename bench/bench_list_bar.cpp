@@ -21,6 +21,29 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::RecordList;
+using widgets::refreshKeyHelp;
+using widgets::resetStatusLine;
+using widgets::statusIdleHook;
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::initScreen;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::openWindow;
+using screen::presentScreen;
+using screen::resetColourScheme;
+using screen::resetKeyReader;
+using screen::SavedWindow;
+using screen::setIdleHook;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr int kTarget = 250;
@@ -83,7 +106,7 @@ int main() {
     SavedWindow window = openWindow(2, 2, 79, 23, slotForeground(kSlotMenuBorder),
                                     slotBackground(kSlotMenuBorder), doubleFrame, 0);
     RecordList list(1, 1, kWidth, kRows, items, kWidth + 1, kItems);
-    list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
 
     terminal.takeTerminal();
     presentScreen();

@@ -11,6 +11,12 @@
 #include "run_figures.h"
 #include "screen/screen_model.h"
 
+using editor::findLine;
+
+using doc::EditFile;
+
+using screen::initScreen;
+
 namespace {
 
 constexpr int kLines = 16000;

@@ -16,8 +16,8 @@ class HeadlessScratch {
   public:
     HeadlessScratch() {
         platform::setBackend(&machine);
-        initScreen();
-        resetKeyReader();
+        screen::initScreen();
+        screen::resetKeyReader();
         std::random_device random;
         dir_ =
             std::filesystem::temp_directory_path() / ("morvante-bench-" + std::to_string(random()));

@@ -21,6 +21,21 @@
 #include "platform/headless_backend.h"
 #include "screen/screen_model.h"
 
+using doc::addFile;
+using doc::createFileTable;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::gatherFiles;
+using doc::kFileTableSize;
+using doc::kGoldEdFiles;
+using doc::kLineValueSize;
+using doc::lineValue;
+using doc::releaseFileTable;
+using doc::setRegularFileTest;
+
+using screen::initScreen;
+
 namespace {
 
 // The disk: a file exists when the hash of its full name, mixed with the input's
@@ -96,7 +111,7 @@ std::set<std::string> namesGiven(const EditFile& main, const char* goldEd) {
 
 bool listed(const std::string& name) {
     for (int i = 0; i < fileCount; ++i)
-        if (name == FileTable[i]->fileName) return true;
+        if (name == fileTable[i]->fileName) return true;
     return false;
 }
 
@@ -132,19 +147,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!addFile(mainName)) std::abort();
     platform::TextReader reader;
     reader.openBytes(text);
-    if (FileTable[0]->readLines(reader) != 1) std::abort();
+    if (fileTable[0]->readLines(reader) != 1) std::abort();
     gatherFiles(goldEd.c_str());
 
-    const EditFile& main = *FileTable[0];
+    const EditFile& main = *fileTable[0];
     if (fileCount < 1 || fileCount > kFileTableSize || std::strcmp(main.fileName, "T-MAIL.CTL"))
         std::abort();
     const std::set<std::string> given = namesGiven(main, goldEd.c_str());
     std::set<std::string> seen;
     for (int i = 0; i < fileCount; ++i) {
-        const std::string name = FileTable[i]->fileName;
+        const std::string name = fileTable[i]->fileName;
         if (name != upper(name) || !given.count(name) || !onDisk(name)) std::abort();
         if (!seen.insert(name).second) std::abort();
-        if (i > 0 && !FileTable[i]->notLoaded) std::abort();
+        if (i > 0 && !fileTable[i]->notLoaded) std::abort();
     }
     // Every include line names a file that is listed, unless the disk lacks it, the
     // name does not fit, or the table is full.

@@ -9,6 +9,13 @@
 
 #include "doc/journal_format.h"
 
+using doc::JournalRecord;
+using doc::journalRecordLine;
+using doc::LineStore;
+using doc::ParsedJournal;
+using doc::parseJournal;
+using doc::replayJournalRecord;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input's size, so reading one byte too far is caught.
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,6 +10,9 @@
 #include "doc/line_store.h"
 #include "platform/dos_text_mode.h"
 
+using doc::LineStore;
+using doc::LoadResult;
+
 namespace {
 // What the text-mode reader should make of the bytes: Ctrl-Z ends the text, CR LF
 // and a lone LF end lines, a tab becomes eight blanks.

@@ -64,6 +64,30 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+using app::closeProgramWindows;
+using app::goldEdPath;
+using app::kSettingsFileSize;
+using app::morvanteMain;
+using app::resetMainMenu;
+using app::resetProgramState;
+using app::resetSettings;
+using app::setProgramEndHandler;
+using app::settingsChanged;
+using app::writeSettings;
+
+using doc::backupName;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::releaseFileTable;
+using doc::windowText;
+
+using screen::initScreen;
+using screen::resetKeyReader;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::videoBuffer;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -477,7 +501,7 @@ class FuzzMachine : public platform::HeadlessBackend {
         if (screen.find("(Y or N)") == std::string::npos) return false;
         std::vector<const EditFile*> asked;
         for (int i = 0; i < fileCount; ++i) {
-            const EditFile* file = FileTable[i];
+            const EditFile* file = fileTable[i];
             if (!file || file->notLoaded || !file->modified) continue;
             const std::string save = windowText(" Save file ", file->fileName, " ? (Y or N) ");
             const std::string again =

@@ -12,6 +12,20 @@
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
 
+using app::goldEdPath;
+using app::kSettingsFileSize;
+using app::resetSettings;
+using app::shellProgram;
+using app::takeSettings;
+
+using editor::minSection;
+using editor::syncCommented;
+
+using doc::noBackups;
+
+using screen::colourScheme;
+using screen::kColourSlots;
+
 namespace {
 
 // The settings in memory laid out as the file holds them.
@@ -19,7 +33,7 @@ std::string image() {
     std::string out(shellProgram, sizeof shellProgram);
     out.append(goldEdPath, sizeof goldEdPath);
     out += static_cast<char>(noBackups);
-    out.append(reinterpret_cast<const char*>(ColourScheme), kColourSlots);
+    out.append(reinterpret_cast<const char*>(colourScheme), kColourSlots);
     out += static_cast<char>(minSection & 0xFF);
     out += static_cast<char>((minSection >> 8) & 0xFF);
     out += static_cast<char>(syncCommented);

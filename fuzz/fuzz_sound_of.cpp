@@ -6,6 +6,9 @@
 
 #include "editor/sound_of_tune.h"
 
+using editor::parseSoundOf;
+using editor::SoundOfTune;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input's size, so reading one byte too far is caught.
     const std::string line(reinterpret_cast<const char*>(data), size);

@@ -17,13 +17,13 @@ class HeadlessTest : public ::testing::Test {
     explicit HeadlessTest(int rows = 25, bool withMouse = true, bool colour = true)
         : machine(std::make_unique<platform::HeadlessBackend>(rows, colour, withMouse)) {
         platform::setBackend(machine.get());
-        initScreen();
-        resetKeyReader();
-        resetColourScheme();
-        mouseReset();
+        screen::initScreen();
+        screen::resetKeyReader();
+        screen::resetColourScheme();
+        screen::mouseReset();
     }
     ~HeadlessTest() override {
-        resetKeyReader();
+        screen::resetKeyReader();
         platform::setBackend(nullptr);
     }
 
@@ -31,28 +31,30 @@ class HeadlessTest : public ::testing::Test {
 
     // The characters of a row of the video buffer, UTF-8, from column `from` for `n` cells.
     static std::string row(int r, int from = 0, int n = -1) {
-        if (n < 0) n = screenColumns - from;
+        if (n < 0) n = screen::screenColumns - from;
         std::string out;
         for (int c = from; c < from + n; ++c)
             platform::appendUtf8(
-                out, platform::cp437ToUnicode(videoBuffer[(r * screenColumns + c) * 2]));
+                out,
+                platform::cp437ToUnicode(screen::videoBuffer[(r * screen::screenColumns + c) * 2]));
         return out;
     }
     static uint8_t charAt(int column, int r) {
-        return videoBuffer[(r * screenColumns + column) * 2];
+        return screen::videoBuffer[(r * screen::screenColumns + column) * 2];
     }
     static uint8_t attrAt(int column, int r) {
-        return videoBuffer[(r * screenColumns + column) * 2 + 1];
+        return screen::videoBuffer[(r * screen::screenColumns + column) * 2 + 1];
     }
     // Fills the screen with a pattern so that restoring can be checked cell by cell.
     static void fillPattern() {
-        for (int i = 0; i < screenRows * screenColumns; ++i) {
-            videoBuffer[i * 2] = static_cast<uint8_t>('a' + i % 26);
-            videoBuffer[i * 2 + 1] = static_cast<uint8_t>(i % 128);
+        for (int i = 0; i < screen::screenRows * screen::screenColumns; ++i) {
+            screen::videoBuffer[i * 2] = static_cast<uint8_t>('a' + i % 26);
+            screen::videoBuffer[i * 2 + 1] = static_cast<uint8_t>(i % 128);
         }
     }
     static std::string snapshot() {
-        return std::string(reinterpret_cast<char*>(videoBuffer), screenRows * screenColumns * 2);
+        return std::string(reinterpret_cast<char*>(screen::videoBuffer),
+                           screen::screenRows * screen::screenColumns * 2);
     }
 
     std::unique_ptr<platform::HeadlessBackend> machine;

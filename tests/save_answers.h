@@ -27,9 +27,9 @@ struct Rule {
 // The text of a screen row, as UTF-8.
 inline std::string screenRow(int row) {
     std::string out;
-    for (int c = 0; c < screenColumns; ++c)
-        platform::appendUtf8(out,
-                             platform::cp437ToUnicode(videoBuffer[(row * screenColumns + c) * 2]));
+    for (int c = 0; c < screen::screenColumns; ++c)
+        platform::appendUtf8(out, platform::cp437ToUnicode(
+                                      screen::videoBuffer[(row * screen::screenColumns + c) * 2]));
     return out;
 }
 
@@ -87,7 +87,7 @@ class SaveAnswers {
             }
         }
         std::string screen;
-        for (int row = 0; row < screenRows; ++row) screen += screenRow(row) + "\n";
+        for (int row = 0; row < screen::screenRows; ++row) screen += screenRow(row) + "\n";
         fail("nothing to answer on the screen:\n" + screen);
     }
 

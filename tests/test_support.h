@@ -20,23 +20,26 @@ inline std::string byteName(int b) {
 }
 
 // An attribute with its colours spelled out: "1Eh (yellow on blue)".
-inline std::string attributeName(Attribute a) {
+inline std::string attributeName(screen::Attribute a) {
     static const char* const kColours[16] = {
         "black",     "blue",          "green",     "cyan",       "red",         "magenta",
         "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
         "light red", "light magenta", "yellow",    "white"};
-    std::string out =
-        byteName(a) + " (" + kColours[foregroundOf(a)] + " on " + kColours[backgroundOf(a) & 7];
+    std::string out = byteName(a) + " (" + kColours[screen::foregroundOf(a)] + " on " +
+                      kColours[screen::backgroundOf(a) & 7];
     if (a & 0x80) out += ", blinking";
     return out + ")";
 }
 
+// Beside the cell type, where the test framework looks for it.
+namespace screen {
 inline std::ostream& operator<<(std::ostream& os, const ScreenCell& cell) {
     std::string glyph;
     platform::appendUtf8(glyph, platform::cp437ToUnicode(cell.character));
     return os << "'" << glyph << "' " << byteName(cell.character) << " in "
               << attributeName(cell.attribute);
 }
+}  // namespace screen
 
 // The characters of a rectangle of cells (two bytes each, row-major, `columns` to a
 // row; 0-based and inclusive) as UTF-8, one line per row, each ended by '\n'.
@@ -53,13 +56,13 @@ inline std::string cellsText(const uint8_t* cells, int columns, int left, int to
 
 // The same over the video buffer.
 inline std::string screenText(int left, int top, int right, int bottom) {
-    return cellsText(videoBuffer, screenColumns, left, top, right, bottom);
+    return cellsText(screen::videoBuffer, screen::screenColumns, left, top, right, bottom);
 }
 
 // One row of the video buffer from column `from` for `n` cells (to the right edge
 // when n is negative), without a line end.
 inline std::string screenRowText(int row, int from = 0, int n = -1) {
-    if (n < 0) n = screenColumns - from;
+    if (n < 0) n = screen::screenColumns - from;
     std::string line = screenText(from, row, from + n - 1, row);
     line.pop_back();
     return line;
@@ -68,11 +71,11 @@ inline std::string screenRowText(int row, int from = 0, int n = -1) {
 // The attributes of a rectangle as a map, one character a cell as `legend` names
 // them and '?' for any other, one line per row; for snapshots of colours.
 inline std::string attributeMap(int left, int top, int right, int bottom,
-                                const std::map<Attribute, char>& legend) {
+                                const std::map<screen::Attribute, char>& legend) {
     std::string out;
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) {
-            const auto it = legend.find(cellAt(r, c).attribute);
+            const auto it = legend.find(screen::cellAt(r, c).attribute);
             out += it == legend.end() ? '?' : it->second;
         }
         out += '\n';

@@ -13,6 +13,27 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace app {
+
+using widgets::kListMoved;
+
+using screen::Attribute;
+using screen::backgroundOf;
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::foregroundOf;
+using screen::gotoXY;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::openWindow;
+using screen::putTextInWindow;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::waitForAnyKey;
+using screen::writeFormatted;
+
 namespace {
 
 // Global because a run has one chooser, open over the one screen at a time. Reset
@@ -294,3 +315,5 @@ std::optional<std::string> chooseFile(const char* pattern, Attribute windowColou
 void resetChooser() {
     theChooser.reset();
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include "screen/screen_model.h"
 #include "widgets/menu_list.h"
 
+namespace app {
+
 // One row of the chooser, 14 bytes as the list steps through them.
 struct ChooserEntry {
     // NUL-terminated: a directory in upper case, a file in lower case, or "[ A: ]"
@@ -35,7 +37,7 @@ constexpr size_t kChosenNameSize = 132;
 class Chooser;
 
 // The list over the chooser's entries, with the type-ahead search.
-class ChooserList : public RecordList {
+class ChooserList : public widgets::RecordList {
   public:
     explicit ChooserList(Chooser& chooser) : chooser_(chooser) {}
 
@@ -53,7 +55,7 @@ class ChooserList : public RecordList {
 
 // The colours of the dialog as Attributes (callers pass the Menu slots 2-5).
 struct ChooserColours {
-    Attribute window, title, normal, bar;
+    screen::Attribute window, title, normal, bar;
 };
 
 // The chooser and what it keeps from one use to the next: the entries of the
@@ -108,9 +110,11 @@ class Chooser {
 Chooser& chooser();
 
 // The program's chooser, run with these colours.
-std::optional<std::string> chooseFile(const char* pattern, Attribute windowColour,
-                                      Attribute titleColour, Attribute normalColour,
-                                      Attribute barColour);
+std::optional<std::string> chooseFile(const char* pattern, screen::Attribute windowColour,
+                                      screen::Attribute titleColour, screen::Attribute normalColour,
+                                      screen::Attribute barColour);
 
 // Empties the entries and the typed text of the program's chooser (tests start here).
 void resetChooser();
+
+}  // namespace app

@@ -1,5 +1,15 @@
 #include "app/colour_sample_list.h"
 
+namespace app {
+
+using screen::Attribute;
+using screen::cellAt;
+using screen::getTextInfo;
+using screen::onScreen;
+using screen::screenRows;
+using screen::setTextAttribute;
+using screen::TextInfo;
+
 namespace {
 const char kStars[] = "**************************";  // 26, the list's width
 }
@@ -34,3 +44,5 @@ void ColourSampleList::paintRow(int16_t row, Attribute attr) {
     put(last + 1, bar ? '<' : ' ');
     put(last + 2, bar ? '-' : ' ');
 }
+
+}  // namespace app

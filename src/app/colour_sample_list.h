@@ -5,11 +5,15 @@
 
 #include "widgets/menu_list.h"
 
-class ColourSampleList : public MenuList {
+namespace app {
+
+class ColourSampleList : public widgets::MenuList {
   public:
     ColourSampleList();
 
     void drawItem(int16_t row, int32_t index) override;
-    void paintRow(int16_t row, Attribute attr) override;
+    void paintRow(int16_t row, screen::Attribute attr) override;
     const void* itemAt(int32_t index) override;
 };
+
+}  // namespace app

@@ -8,6 +8,10 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 
+namespace app {
+
+using doc::noBackups;
+
 const char kVersionText[] = "MORVANTE 2.0\n";
 
 const char kHelpText[] =
@@ -102,3 +106,5 @@ std::string linuxOptionText(int count, const char* const* arguments) {
     if (std::strcmp(arguments[0], "--version") == 0) return kVersionText;
     return {};
 }
+
+}  // namespace app

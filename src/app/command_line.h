@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace app {
+
 // Reads the DOS arguments (without the program's own name) into the settings:
 // "/N" or "/n" (alone: "/nix/..." is a path) sets noBackups, an existing file or
 // directory becomes shellProgram; both mark the settings changed. A path that does
@@ -17,3 +19,5 @@ std::string linuxOptionText(int count, const char* const* arguments);
 
 extern const char kHelpText[];
 extern const char kVersionText[];
+
+}  // namespace app

@@ -4,6 +4,18 @@
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
 
+namespace app {
+
+using screen::getTextInfo;
+using screen::giveBackTerminal;
+using screen::initScreen;
+using screen::kCursorShown;
+using screen::printOnUserScreen;
+using screen::setCursorType;
+using screen::setTextMode;
+using screen::setWindow;
+using screen::takeTerminal;
+
 DosScreenState* dosScreenState = nullptr;
 
 const char kBanner[] =
@@ -51,3 +63,5 @@ void DosScreenState::giveBack() {
     for (const std::string& note : closingNotes) text += note + "\n";
     printOnUserScreen(text);
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 
 #include "screen/screen_model.h"
 
+namespace app {
+
 class DosScreenState {
   public:
     // Prints the banner on the user's screen, sets the screen geometry from the
@@ -30,7 +32,7 @@ class DosScreenState {
 
     const char* closingText;
     // The user's text state as it was before the program drew anything.
-    TextInfo screenState;
+    screen::TextInfo screenState;
     // Cleared by the fatal start-up exits, so that their message is the last word.
     uint8_t restoreAtExit = 0;
     // Lines printed after the closing text: what the user must still learn after
@@ -47,3 +49,5 @@ extern DosScreenState* dosScreenState;
 
 // The banner's lines, as printed before the program takes the terminal.
 extern const char kBanner[];
+
+}  // namespace app

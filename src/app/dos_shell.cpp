@@ -7,6 +7,16 @@
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
 
+namespace app {
+
+using screen::getTextInfo;
+using screen::gotoXY;
+using screen::presentScreen;
+using screen::runChildProgram;
+using screen::setTextAttribute;
+using screen::setWindow;
+using screen::TextInfo;
+
 std::string shellCommand() {
     // The program's path is taken whole, never split into words: a name with
     // spaces is one program, and nothing in it is read as a shell command.
@@ -34,3 +44,5 @@ void dosShell() {
     // F10 interrupted, where the user goes on typing.
     presentScreen();
 }
+
+}  // namespace app

@@ -12,6 +12,34 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace app {
+
+using editor::editorSession;
+using editor::kResultLeave;
+using editor::kResultNotLoaded;
+using editor::kResultSecondFile;
+using editor::kResultSwitchPane;
+using editor::Panes;
+using editor::separatorRow;
+
+using doc::EditFile;
+using doc::fileTable;
+
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::halfRows;
+using screen::kSlotEditBorder;
+using screen::kSlotEditInfo;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::putText;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 SavedWindow openPaneWindow(int16_t top, int16_t bottom) {
@@ -32,8 +60,9 @@ void openFullPane(int pane) {
     writePaneTitle(*panes.file[pane], 1);
 }
 
-// A file that was just split away from its full height keeps its bar visible.
-void keepBarInPane(EditFile& file) {
+// A file that was just split away from its full height keeps its bar visible: a bar
+// below the half pane goes up to the pane's first line.
+void keepBarInHalfPane(EditFile& file) {
     if (file.barRow() > halfRows - 2) file.setCurrent(file.topItem());
 }
 
@@ -62,7 +91,7 @@ void splitScreen() {
     writePaneTitle(upper, 1);
     selectWindowInterior(panes.window[0]);
     upper.drawAll();
-    keepBarInPane(upper);
+    keepBarInHalfPane(upper);
 
     lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
     panes.window[1] =
@@ -71,7 +100,7 @@ void splitScreen() {
     drawSeparator();
     selectWindowInterior(panes.window[1]);
     lower.drawAll();
-    keepBarInPane(lower);
+    keepBarInHalfPane(lower);
 }
 
 // Result 1: the pane closes. Returns false when it was the last one.
@@ -104,7 +133,7 @@ bool openSecondFile() {
     const int16_t k = pickFile();
     if (k == 0) return false;
     const int other = 1 - panes.active;
-    EditFile* file = FileTable[k - 1];
+    EditFile* file = fileTable[k - 1];
     if (file == panes.file[panes.active]) return false;
     if (!file->ensureLoaded()) return false;
     panes.file[other] = file;
@@ -117,7 +146,7 @@ bool openSecondFile() {
 // closed again and no pane is left.
 bool editFromPick(int16_t k) {
     Panes& panes = editorSession().panes;
-    panes.file[0] = FileTable[k - 1];
+    panes.file[0] = fileTable[k - 1];
     openFullPane(0);
     selectWindowInterior(panes.window[0]);
     int32_t result = panes.file[panes.active]->run(0);
@@ -156,11 +185,13 @@ int16_t editFiles(int16_t picked) {
         const int16_t k = picked ? picked : pickFile();
         picked = 0;
         if (k == 0) return 0;
-        const bool loaded = !FileTable[k - 1]->notLoaded;
+        const bool loaded = !fileTable[k - 1]->notLoaded;
         editFromPick(k);
         // Back to the main menu once a file was edited; back to the pick list when
         // the file picked could not be loaded.
-        if (loaded || !FileTable[k - 1]->notLoaded) return 1;
+        if (loaded || !fileTable[k - 1]->notLoaded) return 1;
         panes.active = 0;
     }
 }
+
+}  // namespace app

@@ -15,6 +15,41 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace app {
+
+using doc::addFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fileTableFull;
+using doc::findEntry;
+using doc::showFileTableFull;
+
+using widgets::helpContext;
+using widgets::kHelpFileChooser;
+using widgets::kHelpFileList;
+using widgets::kHelpMainMenu;
+
+using screen::addKeyBinding;
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::enableKeyBinding;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::keyBindingDepth;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::kSlotMenuTitle;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::pushInput;
+using screen::removeKeyBinding;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr int kShortestWidth = 17;  // so that the title fits
@@ -65,7 +100,7 @@ int16_t pickFile() {
     const int widest = std::min(2 * (halfColumns - 3) + 1, kPickNameSize - 1);
     int width = kShortestWidth;
     for (int i = 0; i < fileCount; ++i) {
-        const std::string shown = nameInRoom(FileTable[i]->fileName, static_cast<size_t>(widest));
+        const std::string shown = nameInRoom(fileTable[i]->fileName, static_cast<size_t>(widest));
         width = std::max(width, static_cast<int>(shown.size()));
         std::snprintf(list.names[i], kPickNameSize, "%s", shown.c_str());
     }
@@ -83,7 +118,7 @@ int16_t pickFile() {
     list.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), list.names,
                static_cast<uint16_t>(width + 1), fileCount);
     list.keepPositionInList();
-    list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);
@@ -106,8 +141,8 @@ AddedFile addFileThroughChooser() {
     }
     helpContext = kHelpFileChooser;
     std::optional<std::string> chosen =
-        chooseFile("*.*", ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
-                   ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+        chooseFile("*.*", colourScheme[kSlotMenuBorder], colourScheme[kSlotMenuTitle],
+                   colourScheme[kSlotMenuNormal], colourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return {AddedFile::kNothing, -1};
     const int listed = findEntry(chosen->c_str());
@@ -130,3 +165,5 @@ void resetFilePickList() {
     pickList.window = nullptr;
     pickList.showAtTop(0);
 }
+
+}  // namespace app

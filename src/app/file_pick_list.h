@@ -1,4 +1,4 @@
-// The file pick list: a centred list of every file in the FileTable, from which the
+// The file pick list: a centred list of every file in the fileTable, from which the
 // user picks the file to edit; F3 adds a file from disk first.
 #pragma once
 
@@ -8,10 +8,12 @@
 #include "screen/windows.h"
 #include "widgets/menu_list.h"
 
+namespace app {
+
 constexpr int kPickNameSize = 80;
 
 // Rows " %-*s " over 80-byte records; keys pass unchanged.
-class FilePickList : public RecordList {
+class FilePickList : public widgets::RecordList {
   public:
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;
@@ -23,11 +25,11 @@ class FilePickList : public RecordList {
     // The position brought into the list as it is set up now.
     void keepPositionInList();
 
-    // The records shown, refreshed from the FileTable names each time the list opens.
-    char names[kFileTableSize][kPickNameSize] = {};
+    // The records shown, refreshed from the fileTable names each time the list opens.
+    char names[doc::kFileTableSize][kPickNameSize] = {};
     // Held here rather than on the stack, so that a reset can close it after the
     // program was ended from inside the list (Alt-X).
-    SavedWindow window = nullptr;
+    screen::SavedWindow window = nullptr;
 
   private:
     // The text itemAt gives out, valid until its next call.
@@ -51,7 +53,7 @@ struct AddedFile {
     int entry;  // 0-based, for kAdded and kListed; -1 otherwise
 };
 // F3 in the pick list and " New File " in the main menu: the file chooser under
-// its own help page, then the chosen file added to the FileTable, or the pick
+// its own help page, then the chosen file added to the fileTable, or the pick
 // list's bar put on its entry when it is listed already. With the table full a
 // box says so and no chooser opens.
 AddedFile addFileThroughChooser();
@@ -64,3 +66,5 @@ AddedFile addFileThroughChooser();
 void addNewFile();
 // The list back at its first item and its window closed (tests start here).
 void resetFilePickList();
+
+}  // namespace app

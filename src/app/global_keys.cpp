@@ -6,6 +6,13 @@
 #include "screen/key_reader.h"
 #include "widgets/help_window.h"
 
+namespace app {
+
+using widgets::showHelp;
+
+using screen::addKeyBinding;
+using screen::enableKeyBinding;
+
 void bindGlobalKeys() {
     const uint8_t altX = keys::scanOf(keys::kAltX);
     const uint8_t f10 = keys::scanOf(keys::kF10);
@@ -17,3 +24,5 @@ void bindGlobalKeys() {
     enableKeyBinding(keys::kCharExtended, altX);
     enableKeyBinding(keys::kCharExtended, f1);
 }
+
+}  // namespace app

@@ -13,9 +13,9 @@
 int main(int argc, char** argv) {
     const int count = argc > 0 ? argc - 1 : 0;
     const char* const* arguments = argv + (argc > 0 ? 1 : 0);
-    if (const std::string text = linuxOptionText(count, arguments); !text.empty()) {
+    if (const std::string text = app::linuxOptionText(count, arguments); !text.empty()) {
         std::fputs(text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : kExitFatal;
+        return std::fflush(stdout) == 0 ? 0 : app::kExitFatal;
     }
     // The terminal backend builds its glyphs from the code page when it takes the
     // terminal, so the code page is chosen first. A value it does not know keeps
@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvante: %s\n", note.c_str());
     if (const std::string problem = platform::TerminalBackend::startProblem(); !problem.empty()) {
         std::fprintf(stderr, "morvante: %s\n", problem.c_str());
-        return kExitFatal;
+        return app::kExitFatal;
     }
     platform::TerminalBackend terminal;
     platform::setBackend(&terminal);
-    const int status = morvanteMain(count, arguments);
+    const int status = app::morvanteMain(count, arguments);
     std::fflush(stdout);
     return status;
 }

@@ -19,6 +19,35 @@
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
+namespace app {
+
+using editor::minSection;
+
+using doc::noBackups;
+
+using widgets::helpContext;
+using widgets::kHelpMainMenu;
+using widgets::kHelpMinSection;
+using widgets::kHelpShellChooser;
+using widgets::numberValue;
+using widgets::showAbout;
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotBottomString;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::kSlotMenuTitle;
+using screen::openWindow;
+using screen::selectWindowInterior;
+using screen::setCursorType;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 // Global because the menu stays open from start-up to the end. Put back by
@@ -41,7 +70,7 @@ constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
 void openMenuWindow() {
     menu.window = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
                              slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
 }
 
 // A file not listed yet is added, and only added; one listed already (under this
@@ -71,8 +100,8 @@ void editMinSection() {
 void chooseShellProgram() {
     helpContext = kHelpShellChooser;
     const std::optional<std::string> chosen =
-        chooseFile(kProgramFiles, ColourScheme[kSlotMenuBorder], ColourScheme[kSlotMenuTitle],
-                   ColourScheme[kSlotMenuNormal], ColourScheme[kSlotMenuSelected]);
+        chooseFile(kProgramFiles, colourScheme[kSlotMenuBorder], colourScheme[kSlotMenuTitle],
+                   colourScheme[kSlotMenuNormal], colourScheme[kSlotMenuSelected]);
     helpContext = kHelpMainMenu;
     if (!chosen) return;
     settingsChanged = 1;
@@ -120,7 +149,7 @@ void openMainMenu() {
     openMenuWindow();
     menu.list.setup(1, 1, 18, kMainMenuItems, menu.texts, kMainMenuTextSize, kMainMenuItems);
     menu.list.showAtTop(0);
-    menu.list.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
 }
 
 void setUpMinSectionField() {
@@ -160,3 +189,5 @@ void resetMainMenu() {
     menu.window = nullptr;
     menu.minSectionField.clearFields();
 }
+
+}  // namespace app

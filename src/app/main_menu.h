@@ -8,6 +8,8 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+namespace app {
+
 constexpr int kMainMenuItems = 13;
 constexpr int kMainMenuTextSize = 19;  // 18 characters and a NUL
 
@@ -29,10 +31,10 @@ enum MainMenuItem : int32_t {
 struct MainMenu {
     // The texts are the menu's own storage: items 3 and 4 show the values in place.
     char texts[kMainMenuItems][kMainMenuTextSize] = {};
-    RecordList list;
-    SavedWindow window = nullptr;
+    widgets::RecordList list;
+    screen::SavedWindow window = nullptr;
     // One integer field over minSection where item 4 shows its value.
-    InputField minSectionField;
+    widgets::InputField minSectionField;
 };
 
 // The one main menu.
@@ -49,3 +51,5 @@ void writeMainMenuValues();
 void runMainMenu();
 // Closes the window and forgets the field (tests start here).
 void resetMainMenu();
+
+}  // namespace app

@@ -19,6 +19,35 @@
 #include "widgets/desktop.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
+using editor::makeEditorView;
+
+using doc::createFileTable;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::gatherFiles;
+using doc::releaseFileTable;
+
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::forceStatusRedraw;
+using widgets::refreshStatus;
+using widgets::statusIdleHook;
+
+using screen::giveBackTerminal;
+using screen::kCursorHidden;
+using screen::mouseReset;
+using screen::mouseSetColumnRange;
+using screen::mouseSetRowRange;
+using screen::printOnUserScreen;
+using screen::pushInput;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::setCursorType;
+using screen::setIdleHook;
+
 namespace {
 
 const char kNoMainFile[] = "\n File T-MAIL.CTL not found\n Program aborted\n\n";
@@ -47,8 +76,8 @@ void drawDesktop() {
 int loadFileList(DosScreenState& dos) {
     if (!createFileTable(makeEditorView)) return fatalStartError(dos, kNoMemory);
     char name[] = "T-MAIL.CTL";
-    if (fillEntry(*FileTable[0], name)) fileCount = 1;
-    if (fileCount == 0 || !FileTable[0]->loadLines()) {
+    if (fillEntry(*fileTable[0], name)) fileCount = 1;
+    if (fileCount == 0 || !fileTable[0]->loadLines()) {
         releaseFileTable();
         return fatalStartError(dos, kMainFileUnreadable);
     }
@@ -87,3 +116,5 @@ int morvanteMain(int count, const char* const* arguments) {
     dos.giveBack();
     return status;
 }
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include "app/dos_screen_state.h"
 
+namespace app {
+
 namespace {
 // Global because the program ends once, from wherever Alt-X or a signal arrives.
 ProgramEndHandler endHandler = nullptr;
@@ -18,3 +20,5 @@ void endProgram(int status) {
     if (endHandler) endHandler(status);
     std::exit(status);
 }
+
+}  // namespace app

@@ -2,6 +2,8 @@
 // wherever a key binding runs.
 #pragma once
 
+namespace app {
+
 enum ExitStatus : int {
     kExitNothingWritten = 0,  // normal end, no file written
     kExitFileWritten = 1,     // normal end, at least one file written
@@ -18,3 +20,5 @@ void setProgramEndHandler(ProgramEndHandler handler);
 
 // Gives the user's screen back and ends the program with status; never returns.
 [[noreturn]] void endProgram(int status);
+
+}  // namespace app

@@ -14,6 +14,22 @@
 #include "screen/windows.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
+using editor::editorSession;
+using editor::Panes;
+using editor::resetEditorState;
+
+using doc::releaseFileTable;
+using doc::resetDocumentFlags;
+
+using widgets::resetStatusLine;
+
+using screen::closeWindow;
+using screen::mouseReset;
+using screen::resetColourScheme;
+using screen::resetKeyReader;
+
 void closeProgramWindows() {
     resetFilePickList();
     Panes& panes = editorSession().panes;
@@ -38,3 +54,5 @@ void resetProgramState() {
     resetChooser();
     mouseReset();
 }
+
+}  // namespace app

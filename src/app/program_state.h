@@ -4,6 +4,8 @@
 // before left.
 #pragma once
 
+namespace app {
+
 // Closes the windows a run ended by Alt-X leaves open (the pick list, the panes),
 // then resets each subsystem: the key reader and the mouse, the colours and the
 // settings, the status and key-help lines, the file table and the document flags,
@@ -15,3 +17,5 @@ void resetProgramState();
 // The pick list's window and the panes' windows, closed in the reverse order of
 // opening; nothing else changes.
 void closeProgramWindows();
+
+}  // namespace app

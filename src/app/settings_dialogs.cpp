@@ -15,6 +15,43 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
+using doc::addGoldEdFiles;
+
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::forceStatusRedraw;
+using widgets::helpContext;
+using widgets::InputField;
+using widgets::kHelpColourSamples;
+using widgets::kHelpColourSlots;
+using widgets::kHelpGoldEdPath;
+using widgets::RecordList;
+using widgets::textValue;
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::colourSlotNames;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::kColourSlots;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotBottomString;
+using screen::kSlotDesktop;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::openWindow;
+using screen::resetColourScheme;
+using screen::SavedWindow;
+using screen::setCursorType;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 SavedWindow openSlotWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int slot) {
@@ -71,7 +108,7 @@ void colourDialog() {
     for (int slot = 0; slot < kColourSlots; ++slot) std::strcpy(names[slot], colourSlotNames[slot]);
     std::strcpy(names[kColourSlots], "Set Colors As Default");
     RecordList elements(1, 1, 32, 18, names, sizeof names[0], kColourSlots + 1);
-    elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     ColourSampleList colours;
 
     SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
@@ -92,10 +129,10 @@ void colourDialog() {
         }
         const int slot = n - 1;
         helpContext = kHelpColourSamples;
-        const int c = colours.run(ColourScheme[slot]);
+        const int c = colours.run(colourScheme[slot]);
         if (c != 0) {
             settingsChanged = 1;
-            ColourScheme[slot] = static_cast<uint8_t>(c - 1);
+            colourScheme[slot] = static_cast<uint8_t>(c - 1);
             if (slot <= kSlotMenuSelected) {
                 closeWindow(window);
                 if (slot == kSlotDesktop) fillDesktop();
@@ -103,6 +140,8 @@ void colourDialog() {
                 window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
             }
         }
-        elements.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+        elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     }
 }
+
+}  // namespace app

@@ -12,6 +12,18 @@
 #include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 
+namespace app {
+
+using editor::minSection;
+using editor::syncCommented;
+
+using doc::noBackups;
+using doc::showWideErrorBox;
+
+using screen::colourScheme;
+using screen::kColourSlots;
+using screen::resetColourScheme;
+
 // Global: the settings, read once from the settings file and written at the end.
 char shellProgram[132] = "";
 char goldEdPath[132] = "";
@@ -42,7 +54,7 @@ void fillImage(Image image) {
     std::memcpy(image + kShellField.offset, shellProgram, kShellField.size);
     std::memcpy(image + kGoldEdField.offset, goldEdPath, kGoldEdField.size);
     image[kNoBackupsField.offset] = noBackups;
-    std::memcpy(image + kColoursField.offset, ColourScheme, kColoursField.size);
+    std::memcpy(image + kColoursField.offset, colourScheme, kColoursField.size);
     image[kMinSectionField.offset] = static_cast<uint8_t>(minSection & 0xFF);
     image[kMinSectionField.offset + 1] = static_cast<uint8_t>((minSection >> 8) & 0xFF);
     image[kSyncField.offset] = syncCommented;
@@ -52,7 +64,7 @@ void takeImage(const Image image) {
     std::memcpy(shellProgram, image + kShellField.offset, kShellField.size);
     std::memcpy(goldEdPath, image + kGoldEdField.offset, kGoldEdField.size);
     noBackups = image[kNoBackupsField.offset];
-    std::memcpy(ColourScheme, image + kColoursField.offset, kColoursField.size);
+    std::memcpy(colourScheme, image + kColoursField.offset, kColoursField.size);
     minSection = static_cast<int16_t>(image[kMinSectionField.offset] |
                                       (image[kMinSectionField.offset + 1] << 8));
     syncCommented = image[kSyncField.offset];
@@ -161,3 +173,5 @@ void resetSettings() {
     settingsChanged = 0;
     shellProgramSet = 0;
 }
+
+}  // namespace app

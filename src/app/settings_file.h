@@ -2,12 +2,14 @@
 // hold them, read once at start-up and written only after something changed.
 //
 // Layout (no header, no version): 0 shellProgram (132 bytes, the whole field),
-// 132 goldEdPath (132), 264 noBackups (1), 265 ColourScheme (17, slot 0 first),
+// 132 goldEdPath (132), 264 noBackups (1), 265 colourScheme (17, slot 0 first),
 // 282 minSection (2, low byte first), 284 syncCommented (1).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+namespace app {
 
 constexpr size_t kSettingsFileSize = 285;
 
@@ -42,3 +44,5 @@ int writeSettings();
 
 // The stored values and both flags back to the program's defaults (for tests).
 void resetSettings();
+
+}  // namespace app

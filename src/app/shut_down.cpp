@@ -14,6 +14,25 @@
 #include "screen/user_screen.h"
 #include "screen/windows.h"
 
+namespace app {
+
+using doc::anyFileSaved;
+using doc::askYesOrNo;
+using doc::EditFile;
+using doc::ExtendedKeys;
+using doc::fileCount;
+using doc::fileTable;
+using doc::openTextWindow;
+using doc::releaseFileTable;
+using doc::showWideErrorBox;
+using doc::windowText;
+
+using screen::closeWindow;
+using screen::kSlotEditSaveWindow;
+using screen::printOnUserScreen;
+using screen::putTextAtCursor;
+using screen::SavedWindow;
+
 namespace {
 
 struct EndState {
@@ -57,7 +76,7 @@ void shutDown() {
     if (endState.shuttingDown) return;
     endState.shuttingDown = true;
     for (int i = 0; i < fileCount; ++i) {
-        EditFile& file = *FileTable[i];
+        EditFile& file = *fileTable[i];
         while (!file.saveAndRelease()) {
             // Not overwriting a file changed on disk is the user's answer already.
             if (file.overwriteDeclined || !askTryAgain(file)) {
@@ -85,7 +104,7 @@ int exitStatus() {
 
 void writeEmergencyCopies() {
     for (int i = 0; i < fileCount; ++i) {
-        EditFile* file = FileTable[i];
+        EditFile* file = fileTable[i];
         if (!file || file->notLoaded || !file->modified) continue;
         std::string copy;
         if (file->writeEmergencyCopy(&copy)) {
@@ -101,3 +120,5 @@ void writeEmergencyCopies() {
 void resetShutDown() {
     endState = EndState{};
 }
+
+}  // namespace app

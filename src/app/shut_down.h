@@ -2,7 +2,9 @@
 // and what happens when the program is made to end without asking.
 #pragma once
 
-// Offers every FileTable entry for saving, releases the table, writes the settings
+namespace app {
+
+// Offers every fileTable entry for saving, releases the table, writes the settings
 // when they changed. A file that cannot be written is offered again; when the user
 // declines, or will not overwrite a file changed on disk since it was read, its
 // lines go to an emergency copy beside it, and the screen and the closing text say
@@ -21,3 +23,5 @@ void writeEmergencyCopies();
 
 // The end sequence as before it first runs (tests start here).
 void resetShutDown();
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include "platform/dos_drives.h"
 
+namespace app {
+
 // Global because the process starts in one directory.
 char startDirectory[132] = "";
 
@@ -16,3 +18,5 @@ void initStartDirectory() {
     }
     std::memcpy(startDirectory, dir.c_str(), dir.size() + 1);
 }
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "doc/backup_name.h"
 
+namespace doc {
+
 std::string backupName(const std::string& fileName) {
     std::string backup = fileName;
     const size_t folderEnd = backup.find_last_of("\\/:");
@@ -11,3 +13,5 @@ std::string backupName(const std::string& fileName) {
         backup += '~';
     return backup;
 }
+
+}  // namespace doc

@@ -1,5 +1,7 @@
 #include "doc/doc_globals.h"
 
+namespace doc {
+
 // Global: a setting, the exit status of the one process, and what it has said once.
 uint8_t noBackups = 0;
 uint8_t anyFileSaved = 0;
@@ -10,3 +12,5 @@ void resetDocumentFlags() {
     anyFileSaved = 0;
     noJournalSaid = 0;
 }
+
+}  // namespace doc

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace doc {
+
 // Saving makes no backup copy (/N on the command line, " BAK files " in the menu).
 extern uint8_t noBackups;
 // Set when a file was written at the end; becomes the exit status.
@@ -13,3 +15,5 @@ extern uint8_t noJournalSaid;
 
 // Every flag cleared, as before the program first starts.
 void resetDocumentFlags();
+
+}  // namespace doc

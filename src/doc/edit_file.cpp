@@ -20,6 +20,19 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace doc {
+
+using screen::Attribute;
+using screen::closeWindow;
+using screen::kSlotEditSaveWindow;
+using screen::kSlotEditSelectedComment;
+using screen::putTextAtCursor;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::showErrorBox;
+using screen::waitForAnyKey;
+
 namespace {
 
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
@@ -444,3 +457,5 @@ int EditFile::writeEmergencyCopy(std::string* copyName) {
     if (saved) dropJournal();
     return saved ? 1 : 0;
 }
+
+}  // namespace doc

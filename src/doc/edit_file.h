@@ -14,9 +14,13 @@
 #include "widgets/menu_list.h"
 
 // The section menu's record; the editor defines it.
+namespace editor {
 struct SectionRecord;
+}
 
-class EditFile : public MenuList, private LineObserver {
+namespace doc {
+
+class EditFile : public widgets::MenuList, private LineObserver {
   public:
     // The pane's rectangle (1, 1, screenColumns - 2, screenRows - 4), nothing loaded,
     // no block. Pre: the screen geometry is set.
@@ -30,7 +34,7 @@ class EditFile : public MenuList, private LineObserver {
     int32_t run(int32_t start) override;
     void drawItem(int16_t row, int32_t index) override;
     void drawAll() override;
-    void paintRow(int16_t row, Attribute attr) override;
+    void paintRow(int16_t row, screen::Attribute attr) override;
     // The line left-aligned in 78 columns: padded with spaces, cut after the 78th.
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;
@@ -39,7 +43,7 @@ class EditFile : public MenuList, private LineObserver {
     // Runs the list again from the kept position.
     virtual int32_t resume();
     // The number of lines, told by a command that changed the line array.
-    using MenuList::setCount;
+    using widgets::MenuList::setCount;
 
     // ---- loading and saving -----------------------------------------------------------
     // Reads fileName into lines, showing " Reading    NAME in memory ... " meanwhile.
@@ -103,10 +107,10 @@ class EditFile : public MenuList, private LineObserver {
     // Counts and line indices are 32-bit like MenuList's positions: a document of
     // any length is held whole, so an index need not fit in 16 bits.
     int32_t sectionCount = 0;
-    SectionRecord* sectionTable = nullptr;  // owned by run while its section menu shows
-    int32_t blockStart = -1;                // first line of the block, -1 for none
-    int32_t blockEnd = -1;                  // last line of the block, -1 for none
-    uint16_t blockState = 0;                // 0 no block, 1 marked, 2 marking
+    editor::SectionRecord* sectionTable = nullptr;  // owned by run while its section menu shows
+    int32_t blockStart = -1;                        // first line of the block, -1 for none
+    int32_t blockEnd = -1;                          // last line of the block, -1 for none
+    uint16_t blockState = 0;                        // 0 no block, 1 marked, 2 marking
     // The document. MenuList's count follows its count, and every change through
     // its operations sets modified.
     LineStore lines;
@@ -173,3 +177,5 @@ class EditFile : public MenuList, private LineObserver {
     // Asks whether a file changed on disk since it was read may be overwritten.
     bool overwriteChangedFile() const;
 };
+
+}  // namespace doc

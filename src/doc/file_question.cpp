@@ -10,6 +10,23 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+namespace doc {
+
+using widgets::helpContext;
+using widgets::kHelpLineEdit;
+
+using screen::doubleFrame;
+using screen::halfColumns;
+using screen::KeyCode;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::readKey;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::showMessageBox;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr size_t kMinNameRoom = 16;  // columns a window text keeps for a file name
@@ -51,3 +68,5 @@ int askYesOrNo(ExtendedKeys extended) {
         if (key == 'N' || key == 'n' || key == kCapitalTe || key == kSmallTe) return 0;
     }
 }
+
+}  // namespace doc

@@ -8,13 +8,15 @@
 
 #include "screen/windows.h"
 
+namespace doc {
+
 // before + the file name + after, as a window shows it: a name too long for the
 // screen keeps its end (the file's own name) behind "...", so the window always fits.
 std::string windowText(std::string_view before, const char* name, std::string_view after);
 
 // A shadowed window on rows 10-12 in the colours of that slot, just wide enough for
 // text, centred; the caller writes the text. Closed by the caller.
-SavedWindow openTextWindow(const char* text, int slot);
+screen::SavedWindow openTextWindow(const char* text, int slot);
 
 // The error box for a text of any length, centred; waits for a key.
 void showWideErrorBox(const char* text);
@@ -27,3 +29,5 @@ enum class ExtendedKeys {
 
 // 1 for Yes, 0 for No; every other key is ignored.
 int askYesOrNo(ExtendedKeys extended);
+
+}  // namespace doc

@@ -14,9 +14,11 @@
 #include "platform/dos_file_handles.h"
 #include "platform/same_file.h"
 
+namespace doc {
+
 // Global because a run edits one set of files, which the pick list, the editor and
 // the end all go through.
-EditFile* FileTable[kFileTableSize] = {};
+EditFile* fileTable[kFileTableSize] = {};
 uint16_t fileCount = 0;
 
 namespace {
@@ -80,7 +82,7 @@ class Gathering {
 
     // The identity of the table's entry i, as its name stands now.
     static platform::FileIdentity identityOf(int i) {
-        const char* name = FileTable[i]->fileName;
+        const char* name = fileTable[i]->fileName;
         if (!active) return platform::fileIdentity(name);
         auto& known = active->identities_;
         if (known.size() <= static_cast<size_t>(i)) known.resize(static_cast<size_t>(i) + 1);
@@ -115,7 +117,7 @@ void addFileNamed(const char* name) {
 
 int createFileTable(FileEntryMaker make) {
     releaseFileTable();
-    for (EditFile*& entry : FileTable) {
+    for (EditFile*& entry : fileTable) {
         entry = make ? make() : new (std::nothrow) EditFile;
         if (!entry) {
             releaseFileTable();
@@ -126,7 +128,7 @@ int createFileTable(FileEntryMaker make) {
 }
 
 void releaseFileTable() {
-    for (EditFile*& entry : FileTable) {
+    for (EditFile*& entry : fileTable) {
         delete entry;
         entry = nullptr;
     }
@@ -137,7 +139,7 @@ int findEntry(const char* name) {
     platform::FileIdentity wanted;
     bool identified = false;
     for (int i = 0; i < fileCount; ++i) {
-        if (std::strcmp(FileTable[i]->fileName, name) == 0) return i;
+        if (std::strcmp(fileTable[i]->fileName, name) == 0) return i;
         if (!identified) {
             wanted = platform::fileIdentity(name);
             identified = true;
@@ -163,8 +165,8 @@ int fillEntry(EditFile& entry, char* name) {
 
 int addFile(char* name) {
     // The table is a fixed block: a file beyond it is refused like a listed one.
-    if (fileCount >= kFileTableSize || !FileTable[fileCount]) return 0;
-    if (!fillEntry(*FileTable[fileCount], name)) return 0;
+    if (fileCount >= kFileTableSize || !fileTable[fileCount]) return 0;
+    if (!fillEntry(*fileTable[fileCount], name)) return 0;
     ++fileCount;
     return 1;
 }
@@ -192,8 +194,8 @@ int lineValue(const char* line, char* buffer, size_t size) {
 }
 
 std::string keywordValue(const char* keyword) {
-    if (!FileTable[0] || fileCount == 0 || FileTable[0]->notLoaded) return {};
-    const EditFile& main = *FileTable[0];
+    if (!fileTable[0] || fileCount == 0 || fileTable[0]->notLoaded) return {};
+    const EditFile& main = *fileTable[0];
     const size_t length = std::strlen(keyword);
     for (int32_t i = 0; i < main.count(); ++i) {
         const char* line = main.lines[i];
@@ -205,20 +207,20 @@ std::string keywordValue(const char* keyword) {
 }
 
 void addIncludeFiles(int entry) {
-    if (entry < 0 || entry >= fileCount || !FileTable[entry] || FileTable[entry]->notLoaded) return;
+    if (entry < 0 || entry >= fileCount || !fileTable[entry] || fileTable[entry]->notLoaded) return;
     const Gathering gathering;
-    addFilesOfIncludeLines(scanLines(*FileTable[entry], false).includeLines);
+    addFilesOfIncludeLines(scanLines(*fileTable[entry], false).includeLines);
 }
 
 void gatherFiles(const char* goldEdPath) {
     // Every name is looked up with its folder read once, however many names it holds.
     const Gathering gathering;
     for (const char* name : kCompanionFiles) addFileNamed(name);
-    if (fileCount > 0 && FileTable[0] && !FileTable[0]->notLoaded) {
+    if (fileCount > 0 && fileTable[0] && !fileTable[0]->notLoaded) {
         // T-MAIL.CTL is read once for the keywords and the include lines together;
         // the files are added in the order the keywords are listed, then GoldEd's,
         // then the included ones.
-        const ScannedLines found = scanLines(*FileTable[0], true);
+        const ScannedLines found = scanLines(*fileTable[0], true);
         for (const char* line : found.keywordLine)
             if (char name[kLineValueSize]; line && lineValue(line, name, sizeof name))
                 addFile(name);
@@ -246,3 +248,5 @@ void addGoldEdFiles(const char* goldEdPath) {
         addFile(copy);
     }
 }
+
+}  // namespace doc

@@ -11,11 +11,13 @@
 
 #include "doc/edit_file.h"
 
+namespace doc {
+
 constexpr int kFileTableSize = 50;
 
 // kFileTableSize entries between createFileTable and releaseFileTable, else all null.
 // Entries are pointers so that the editor can fill the table with its view class.
-extern EditFile* FileTable[kFileTableSize];
+extern EditFile* fileTable[kFileTableSize];
 // Makes one entry; null when memory ran out.
 using FileEntryMaker = EditFile* (*)();
 // Entries 0 .. fileCount - 1 are in use, in the order they were added.
@@ -77,3 +79,5 @@ constexpr const char* kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TP
 // Spaces around the path are dropped and a missing "\" is supplied, in a copy: the
 // caller's text stays as stored. Spaces inside it belong to folder names.
 void addGoldEdFiles(const char* goldEdPath);
+
+}  // namespace doc

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace doc {
+
 namespace {
 
 constexpr std::string_view kMagic = "MORVANTE JOURNAL 1\n";
@@ -285,3 +287,5 @@ int32_t journalRecordLine(const JournalRecord& record, int32_t count) {
     const int32_t line = record.kind == LineChangeKind::kMove ? record.to : record.at;
     return std::max(0, std::min(line, count - 1));
 }
+
+}  // namespace doc

@@ -26,6 +26,8 @@
 #include "doc/line_store.h"
 #include "platform/file_stamp.h"
 
+namespace doc {
+
 struct JournalHeader {
     std::string path;           // the file's absolute host path
     platform::FileStamp stamp;  // the file as it was read
@@ -72,3 +74,5 @@ ParsedJournal parseJournal(std::string_view bytes);
 bool replayJournalRecord(LineStore& store, const JournalRecord& record);
 // The line the bar belongs on after the record's change, in a store of count lines.
 int32_t journalRecordLine(const JournalRecord& record, int32_t count);
+
+}  // namespace doc

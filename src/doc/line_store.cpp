@@ -7,6 +7,8 @@
 #include "doc/line_text.h"
 #include "platform/dos_text_mode.h"
 
+namespace doc {
+
 LineStore::~LineStore() {
     clear();
 }
@@ -143,3 +145,5 @@ platform::SaveResult LineStore::saveNew(const std::string& dosName,
                                         std::string& writtenDosName) const {
     return platform::saveNewTextFile(dosName, all(), writtenDosName);
 }
+
+}  // namespace doc

@@ -18,6 +18,8 @@ namespace platform {
 class TextReader;
 }
 
+namespace doc {
+
 enum class LineChangeKind : uint8_t { kInsert, kErase, kReplace, kMove };
 
 // One change as the store made it: enough to replay it, and with removed, to
@@ -141,3 +143,5 @@ class LineStore {
         if (observer_) observer_->linesChanged(change);
     }
 };
+
+}  // namespace doc

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace doc {
+
 char* newLineText(const char* text, size_t length) {
     auto* line = new (std::nothrow) char[length + 2];
     if (!line) return nullptr;
@@ -41,3 +43,5 @@ char* newLineTextFromFile(std::string_view physicalLine) {
 void freeLineText(char* line) {
     delete[] line;
 }
+
+}  // namespace doc

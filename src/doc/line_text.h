@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace doc {
+
 // A copy of length characters of text in storage of length + 2 bytes, NUL-terminated;
 // null when memory ran out.
 char* newLineText(const char* text, size_t length);
@@ -27,3 +29,5 @@ void freeLineText(char* line);
 inline bool isCommented(const char* line) {
     return line[0] == ';';
 }
+
+}  // namespace doc

@@ -4,6 +4,8 @@
 #include <new>
 #include <string_view>
 
+namespace doc {
+
 void UndoHistory::record(const LineStore& store, const LineChange& change) {
     if (applying_) return;
     try {
@@ -112,3 +114,5 @@ void UndoHistory::clear() {
     mark_ = 0;
     open_ = false;
 }
+
+}  // namespace doc

@@ -12,6 +12,8 @@
 
 #include "doc/line_store.h"
 
+namespace doc {
+
 class UndoHistory {
   public:
     // Called by the store's observer for every change, after it is made. A change the
@@ -64,3 +66,5 @@ class UndoHistory {
     // The operation or its reverse through the store; false when the store refused.
     static bool apply(LineStore& store, const Operation& op, bool forward, int32_t& line);
 };
+
+}  // namespace doc

@@ -11,6 +11,16 @@
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+using doc::freeLineText;
+using doc::newLineText;
+
+using widgets::kListMoved;
+
+using screen::showMessageBox;
+
 namespace {
 
 constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
@@ -90,3 +100,5 @@ int16_t pasteBlock(EditFile& view, int16_t key) {
     view.drawAll();
     return kListMoved;
 }
+
+}  // namespace editor

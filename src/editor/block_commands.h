@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 // The most lines the clipboard holds.
 constexpr int32_t kClipboardSize = 500;
@@ -20,6 +24,8 @@ struct Clipboard {
 // Frees the session clipboard's lines; it is empty afterwards.
 void clearClipboard();
 
-int16_t markBlock(EditFile& view, int16_t key);
-int16_t copyBlock(EditFile& view, int16_t key);
-int16_t pasteBlock(EditFile& view, int16_t key);
+int16_t markBlock(doc::EditFile& view, int16_t key);
+int16_t copyBlock(doc::EditFile& view, int16_t key);
+int16_t pasteBlock(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -15,6 +15,12 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using widgets::kListHandled;
+
 namespace {
 
 using keys::scanOf;
@@ -90,3 +96,5 @@ int16_t dispatchCommand(EditFile& view, CommandKey key) {
     queueAutoSync(key.number);
     return command;
 }
+
+}  // namespace editor

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 // The key a command runs for: its number (a character, or an extended key's scan
 // code; a character acts like the extended key with its number) and whether it came
@@ -16,7 +20,7 @@ struct CommandKey {
 
 // A command: what it does to the view, and the list command the loop acts on next
 // (a move, a redraw, nothing, or the end of the loop).
-using CommandHandler = int16_t (*)(EditFile& view, CommandKey key);
+using CommandHandler = int16_t (*)(doc::EditFile& view, CommandKey key);
 
 // The handler of a key number (a character, or the scan code of an extended key),
 // or null for a key the list loop handles itself.
@@ -31,4 +35,6 @@ enum EditorCommand : int16_t {
 
 // The body of the editor's translateKey: runs the key's command and queues the
 // automatic F8. Keys without a command are returned unchanged.
-int16_t dispatchCommand(EditFile& view, CommandKey key);
+int16_t dispatchCommand(doc::EditFile& view, CommandKey key);
+
+}  // namespace editor

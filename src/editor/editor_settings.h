@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+namespace editor {
+
 // Fewest sections for which the editor offers its section menu.
 extern int16_t minSection;
 // Synchronisation of the two panes: 1 compares all lines, 0 only active ones.
 extern uint8_t syncCommented;
+
+}  // namespace editor

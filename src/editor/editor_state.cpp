@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace editor {
+
 namespace {
 
 // Global because the panes, the clipboard and the fields last from one editing run
@@ -27,3 +29,5 @@ void resetEditorState() {
     session.gotoLineField.clearFields();
     session.lineEditField.clearFields();
 }
+
+}  // namespace editor

@@ -9,6 +9,8 @@
 #include "editor/pane_state.h"
 #include "widgets/input_field.h"
 
+namespace editor {
+
 // What the editor keeps from one command to the next, from the program's start to
 // its end.
 struct EditorSession {
@@ -30,9 +32,9 @@ struct EditorSession {
     // The text the line-edit field works on.
     char lineEditText[kLineEditWidth + 1] = "";
     // The tools' fields over the values above, built on first use.
-    InputField searchField;
-    InputField gotoLineField;
-    InputField lineEditField;
+    widgets::InputField searchField;
+    widgets::InputField gotoLineField;
+    widgets::InputField lineEditField;
 };
 
 // The one session: one keyboard, one screen, one editor.
@@ -43,3 +45,5 @@ EditorSession& editorSession();
 // go-to line 0, the tools' fields to be built again. The panes' windows must be
 // closed already.
 void resetEditorState();
+
+}  // namespace editor

@@ -18,6 +18,30 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
+using doc::EditFile;
+using doc::isCommented;
+
+using widgets::helpContext;
+using widgets::kHelpEditor;
+
+using screen::Attribute;
+using screen::colourScheme;
+using screen::getTextInfo;
+using screen::kSlotEditBorder;
+using screen::kSlotEditInfo;
+using screen::kSlotEditNormalActive;
+using screen::kSlotEditNormalComment;
+using screen::kSlotEditSelectedActive;
+using screen::kSlotEditSelectedComment;
+using screen::putText;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 // The bar on a line of the block: black on light grey, whatever the slots say.
@@ -98,7 +122,7 @@ bool EditorView::inBlock(int32_t index) const {
 Attribute EditorView::lineColour(int32_t index) const {
     const bool commented = index >= 0 && index < count() && isCommented(lines[index]);
     const Attribute colour =
-        ColourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
+        colourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
     return inBlock(index) ? static_cast<Attribute>(colour & kForegroundOnly) : colour;
 }
 
@@ -160,7 +184,7 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
     } else if (inBlock(current())) {
         colour = kBlockBarColour;
     } else {
-        colour = ColourScheme[current() < count() && isCommented(lines[current()])
+        colour = colourScheme[current() < count() && isCommented(lines[current()])
                                   ? kSlotEditSelectedComment
                                   : kSlotEditSelectedActive];
     }
@@ -181,3 +205,5 @@ int16_t EditorView::translateKey(int16_t key) {
     }
     return command;
 }
+
+}  // namespace editor

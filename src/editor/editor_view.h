@@ -8,6 +8,8 @@
 
 #include "doc/edit_file.h"
 
+namespace editor {
+
 // What run and resume give back to the editing screen.
 enum EditorResult : int32_t {
     kResultNotLoaded = 0,   // the file could not be loaded; an error box was shown
@@ -16,7 +18,7 @@ enum EditorResult : int32_t {
     kResultSwitchPane = 3,  // F3 with two panes: the other pane has the keyboard
 };
 
-class EditorView : public EditFile {
+class EditorView : public doc::EditFile {
   public:
     EditorView() = default;
 
@@ -29,7 +31,7 @@ class EditorView : public EditFile {
     // Follows the bar with the block while marking, then draws every row.
     void drawAll() override;
     // Writes the frame texts and puts the bar on (or takes it off) a row.
-    void paintRow(int16_t row, Attribute attr) override;
+    void paintRow(int16_t row, screen::Attribute attr) override;
     // The editor's command handler: one key number in, one list command out. While
     // a block is being marked, the block then follows the bar.
     int16_t translateKey(int16_t key) override;
@@ -41,7 +43,7 @@ class EditorView : public EditFile {
     // taken as a line of the document even before the loop has normalised it.
     void followBlock();
     // The normal colour of a line (commented or not, in the block or not).
-    Attribute lineColour(int32_t index) const;
+    screen::Attribute lineColour(int32_t index) const;
     // 1 when the line at index is in the marked block.
     bool inBlock(int32_t index) const;
 
@@ -55,5 +57,7 @@ class EditorView : public EditFile {
     EditorResult ending_ = kResultLeave;
 };
 
-// The FileTable's maker: every entry is an EditorView. Null when memory ran out.
-EditFile* makeEditorView();
+// The fileTable's maker: every entry is an EditorView. Null when memory ran out.
+doc::EditFile* makeEditorView();
+
+}  // namespace editor

@@ -7,6 +7,17 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using widgets::InputField;
+using widgets::kFieldEsc;
+using widgets::kListMoved;
+using widgets::numberValue;
+
+using screen::kSlotToolsText;
+
 namespace {
 
 constexpr int16_t kFieldWidth = 10;
@@ -29,3 +40,5 @@ int16_t goToLine(EditFile& view, int16_t key) {
     view.showAtTop(editorSession().gotoLineNumber - 1);
     return kListMoved;
 }
+
+}  // namespace editor

@@ -3,11 +3,19 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+namespace widgets {
 class InputField;
+}
+
+namespace editor {
 
 // The go-to field: a number field over the session's gotoLineNumber at (1, 1) of
 // its window, 10 wide, -32767 to 32767. Built on first use.
-InputField& gotoLineField();
+widgets::InputField& gotoLineField();
 
-int16_t goToLine(EditFile& view, int16_t key);
+int16_t goToLine(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -15,6 +15,33 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
+using doc::addFile;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fileTableFull;
+using doc::findEntry;
+using doc::kLineValueSize;
+using doc::lineValue;
+using doc::showFileTableFull;
+
+using widgets::helpContext;
+
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::kSlotEditBorder;
+using screen::kSlotEditInfo;
+using screen::nameInRoom;
+using screen::openWindow;
+using screen::putText;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr std::string_view kFileWords[] = {"include",     "Modem",    "Freq_Dir", "Freq_Ndx",
@@ -62,7 +89,9 @@ void editOverPanes(EditFile& file) {
     helpContext = keptHelp;
     closeWindow(window);
     if (&file == otherPaneFile()) {
-        keepBarInPane(file);
+        // Shown in a taller window, the file's bar is brought back onto a row of its
+        // pane, as that pane's own loop would do.
+        file.fitToRows();
         redrawOtherPane(false);
     }
 }
@@ -77,7 +106,7 @@ bool namesIncludeFile(const char* line) {
 
 int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
-    if (fileCount == 0 || FileTable[0] != &view) return key;
+    if (fileCount == 0 || fileTable[0] != &view) return key;
     if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
     char name[kLineValueSize];
     if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
@@ -92,7 +121,7 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
         if (!addFile(name)) return key;  // no such file
         entry = fileCount - 1;
     }
-    EditFile* file = FileTable[entry];
+    EditFile* file = fileTable[entry];
     // A line naming T-MAIL.CTL itself: it is open already, under the bar.
     if (file == &view) return key;
     editOverPanes(*file);
@@ -102,3 +131,5 @@ int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
 bool includeWindowOpen() {
     return editorSession().includeDepth > 0;
 }
+
+}  // namespace editor

@@ -12,6 +12,17 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+using doc::isCommented;
+
+using widgets::kListHandled;
+using widgets::kListMoved;
+
+using screen::keyboardFlags;
+using screen::undoInsertToggle;
+
 int16_t switchComment(EditFile& view, int16_t) {
     const std::string_view line = view.lines[view.current()];
     bool switched = false;
@@ -44,3 +55,5 @@ int16_t deleteLine(EditFile& view, int16_t key) {
     view.drawAll();
     return kListMoved;
 }
+
+}  // namespace editor

@@ -17,6 +17,32 @@
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using widgets::helpContext;
+using widgets::InputField;
+using widgets::kFieldEsc;
+using widgets::kHelpEditor;
+using widgets::kHelpLineEdit;
+using widgets::kListHandled;
+using widgets::kListMoved;
+using widgets::textValue;
+
+using screen::flushInput;
+using screen::getTextInfo;
+using screen::inputState;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotEditString;
+using screen::mouseIn;
+using screen::screenColumns;
+using screen::setCursorType;
+using screen::setWindow;
+using screen::showErrorBox;
+using screen::TextInfo;
+
 namespace {
 
 constexpr int16_t kShownColumns = 78;
@@ -101,3 +127,5 @@ int16_t mouseClick(EditFile& view, int16_t) {
     view.drawAll();
     return kListMoved;
 }
+
+}  // namespace editor

@@ -4,8 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+namespace widgets {
 class InputField;
+}
+
+namespace editor {
 
 // The longest line the field can hold; a longer line is never edited, so that no
 // part of it can be lost.
@@ -13,17 +19,19 @@ constexpr size_t kLineEditWidth = 255;
 
 // The line-edit field: a string field over the session's lineEditText at (1, 1) of
 // its window, 255 characters long, 78 shown. Built on first use.
-InputField& lineEditField();
+widgets::InputField& lineEditField();
 
 // Edits the line at index, shown on the bar's row (the bar must be on that line).
 // An accepted edit stores the new text, marks the file modified and plays the line
 // when it is a SoundOf line. A line longer than the field gets a message box and
 // stays as it is. The current text window is the same afterwards. 1 when a new
 // text was stored.
-int editLine(EditFile& file, int32_t index);
+int editLine(doc::EditFile& file, int32_t index);
 
 // Enter: edits the current line.
-int16_t editCurrentLine(EditFile& view, int16_t key);
+int16_t editCurrentLine(doc::EditFile& view, int16_t key);
 // A mouse click: on a line of the pane, edits that line; outside the pane's rows,
 // acts as F4.
-int16_t mouseClick(EditFile& view, int16_t key);
+int16_t mouseClick(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

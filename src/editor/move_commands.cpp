@@ -8,6 +8,16 @@
 #include "screen/key_reader.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+using doc::isCommented;
+
+using widgets::kListMoved;
+
+using screen::keyboardFlags;
+using screen::pushInput;
+
 namespace {
 
 // Read back as the key numbers of the keypad's 8 and 2, which repeat the move. The
@@ -72,3 +82,5 @@ int16_t previousSection(EditFile& view, int16_t) {
     view.showAtTop(line);
     return kListMoved;
 }
+
+}  // namespace editor

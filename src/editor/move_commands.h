@@ -4,20 +4,26 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 // Up and Down, and the keypad's 8 and 2 that Shift turns them into. With Shift held
 // and a commented line next in that direction, the same move is queued again, so
 // the bar runs on to the next active line.
-int16_t moveUp(EditFile& view, int16_t key);
-int16_t moveDown(EditFile& view, int16_t key);
+int16_t moveUp(doc::EditFile& view, int16_t key);
+int16_t moveDown(doc::EditFile& view, int16_t key);
 // Home and End: the first and the last row of the page.
-int16_t barToPageTop(EditFile& view, int16_t key);
-int16_t barToPageBottom(EditFile& view, int16_t key);
+int16_t barToPageTop(doc::EditFile& view, int16_t key);
+int16_t barToPageBottom(doc::EditFile& view, int16_t key);
 // Ctrl-Home and Ctrl-End: the first and the last line.
-int16_t toFirstLine(EditFile& view, int16_t key);
-int16_t toLastLine(EditFile& view, int16_t key);
+int16_t toFirstLine(doc::EditFile& view, int16_t key);
+int16_t toLastLine(doc::EditFile& view, int16_t key);
 // Ctrl-PgDn and Ctrl-PgUp: the next header below the bar (else the last line), the
 // previous header above it (else the first line), shown on the pane's first row.
-int16_t nextSection(EditFile& view, int16_t key);
-int16_t previousSection(EditFile& view, int16_t key);
+int16_t nextSection(doc::EditFile& view, int16_t key);
+int16_t previousSection(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -5,6 +5,15 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using screen::getTextInfo;
+using screen::selectWindowInterior;
+using screen::setWindow;
+using screen::TextInfo;
+
 EditFile* otherPaneFile() {
     return editorSession().panes.twoPaneMode
                ? editorSession().panes.file[1 - editorSession().panes.active]
@@ -18,10 +27,6 @@ void showLineAtTop(EditFile& file, int32_t line) {
     file.fitToRows();
 }
 
-void keepBarInPane(EditFile& file) {
-    file.fitToRows();
-}
-
 void redrawOtherPane(bool withBar) {
     EditFile* other = otherPaneFile();
     if (!other) return;
@@ -32,3 +37,5 @@ void redrawOtherPane(bool withBar) {
         other->paintRow(static_cast<int16_t>(other->barRow()), other->barAttr());
     setWindow(kept.windowLeft, kept.windowTop, kept.windowRight, kept.windowBottom);
 }
+
+}  // namespace editor

@@ -4,18 +4,21 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 // The file of the other pane while the screen is split; null otherwise.
-EditFile* otherPaneFile();
+doc::EditFile* otherPaneFile();
 
 // Shows line on the first row of the file's pane, with the bar on it; near the end
 // of the file the last page stays full.
-void showLineAtTop(EditFile& file, int32_t line);
-
-// Keeps the bar on a row the pane has, after the file was shown in a taller window.
-void keepBarInPane(EditFile& file);
+void showLineAtTop(doc::EditFile& file, int32_t line);
 
 // Redraws the other pane in its window (with its bar on when withBar) and makes the
 // text window that was current before current again.
 void redrawOtherPane(bool withBar);
+
+}  // namespace editor

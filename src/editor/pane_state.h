@@ -7,14 +7,18 @@
 
 #include "screen/windows.h"
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 struct Panes {
     // The file in the upper pane (index 0, also the only pane when the screen is
     // not split) and in the lower pane (index 1); null for an empty pane.
-    EditFile* file[2] = {nullptr, nullptr};
+    doc::EditFile* file[2] = {nullptr, nullptr};
     // The framed window of each pane.
-    SavedWindow window[2] = {nullptr, nullptr};
+    screen::SavedWindow window[2] = {nullptr, nullptr};
     // The pane that has the keyboard, 0 or 1.
     uint8_t active = 0;
     // 1 while the screen is split.
@@ -27,3 +31,5 @@ struct Panes {
 // The row (0-based) that separates the panes of a split screen: the lower pane's
 // first frame row. Only on an odd number of rows is that halfRows.
 int16_t separatorRow();
+
+}  // namespace editor

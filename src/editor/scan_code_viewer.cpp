@@ -8,6 +8,27 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::kSlotMenuTitle;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::openWindow;
+using screen::putColouredTextAtCursor;
+using screen::putTextInWindow;
+using screen::readBiosKeyWord;
+using screen::SavedWindow;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+using screen::waitForAnyKey;
+
 int16_t showScanCode(EditFile&, int16_t key) {
     SavedWindow window = openWindow(23, 10, 45, 12, slotForeground(kSlotToolsBorder),
                                     slotBackground(kSlotToolsBorder), doubleFrame, 1);
@@ -18,7 +39,7 @@ int16_t showScanCode(EditFile&, int16_t key) {
     // Straight from the keyboard buffer: no binding (F1 help, F10 shell) takes the
     // key the user wants to see.
     const uint16_t word = readBiosKeyWord();
-    setTextAttribute(ColourScheme[kSlotToolsText]);
+    setTextAttribute(colourScheme[kSlotToolsText]);
     char text[32];
     std::snprintf(text, sizeof text, "Scan Code is %04X", static_cast<unsigned>(word));
     putTextInWindow(2, 0, text);
@@ -26,3 +47,5 @@ int16_t showScanCode(EditFile&, int16_t key) {
     closeWindow(window);
     return key;
 }
+
+}  // namespace editor

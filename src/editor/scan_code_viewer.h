@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
 
-int16_t showScanCode(EditFile& view, int16_t key);
+namespace editor {
+
+int16_t showScanCode(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

@@ -11,6 +11,19 @@
 #include "screen/text_writers.h"
 #include "widgets/input_field.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using widgets::InputField;
+using widgets::kFieldEsc;
+using widgets::textValue;
+
+using screen::kCursorHidden;
+using screen::kSlotMenuTitle;
+using screen::setCursorType;
+using screen::showMessageBox;
+
 namespace {
 
 constexpr int16_t kFieldWidth = 255;
@@ -70,3 +83,5 @@ int16_t continueSearch(EditFile& view, int16_t key) {
     view.showAtTop(found >= 0 ? found : view.current());
     return key;
 }
+
+}  // namespace editor

@@ -4,16 +4,24 @@
 
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+namespace widgets {
 class InputField;
+}
+
+namespace editor {
 
 // The search field: a string field over the session's searchText at (2, 2) of the
 // search window, 255 characters long, 71 shown. Built on first use.
-InputField& searchField();
+widgets::InputField& searchField();
 
 // The first line after `from` that holds text (already in upper case), comparing
 // Latin letters in upper case; the last line is examined too. -1 when none does.
-int32_t findLine(const EditFile& file, int32_t from, const char* text);
+int32_t findLine(const doc::EditFile& file, int32_t from, const char* text);
 
-int16_t search(EditFile& view, int16_t key);
-int16_t continueSearch(EditFile& view, int16_t key);
+int16_t search(doc::EditFile& view, int16_t key);
+int16_t continueSearch(doc::EditFile& view, int16_t key);
+
+}  // namespace editor

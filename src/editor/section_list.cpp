@@ -8,6 +8,27 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using widgets::helpContext;
+using widgets::kHelpSectionMenu;
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr int16_t kListWidth = 54;
@@ -46,9 +67,11 @@ int32_t chooseSection(const EditFile& file) {
                                     slotBackground(kSlotMenuBorder), doubleFrame, 1);
     SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
                      file.sectionCount);
-    menu.setColours(ColourScheme[kSlotMenuSelected], ColourScheme[kSlotMenuNormal]);
+    menu.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     helpContext = kHelpSectionMenu;
     const int32_t chosen = menu.run(0);
     closeWindow(window);
     return chosen - 1;
 }
+
+}  // namespace editor

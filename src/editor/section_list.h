@@ -7,10 +7,14 @@
 #include "editor/sections.h"
 #include "widgets/menu_list.h"
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 // A list over section records it does not own.
-class SectionList : public MenuList {
+class SectionList : public widgets::MenuList {
   public:
     SectionList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const SectionRecord* records,
                 int32_t count);
@@ -25,4 +29,6 @@ class SectionList : public MenuList {
 
 // Shows the menu over file's sectionCount sections (sectionTable filled) in a
 // window of its own. The chosen record's index, or -1 for Esc.
-int32_t chooseSection(const EditFile& file);
+int32_t chooseSection(const doc::EditFile& file);
+
+}  // namespace editor

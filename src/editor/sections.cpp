@@ -4,6 +4,10 @@
 
 #include "doc/edit_file.h"
 
+namespace editor {
+
+using doc::EditFile;
+
 namespace {
 
 constexpr char kHeaderMark[] = ";===";
@@ -62,3 +66,5 @@ int32_t headerAbove(const EditFile& file, int32_t index) {
         if (isSectionHeader(file.lines[i])) return i;
     return -1;
 }
+
+}  // namespace editor

@@ -5,7 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace doc {
 class EditFile;
+}
+
+namespace editor {
 
 // Longest name a section menu record holds, and the room on the frame.
 constexpr size_t kMenuNameLength = 39;
@@ -29,11 +33,13 @@ bool isSectionHeader(const char* line);
 void sectionName(const char* line, char* buffer, size_t maxLength);
 
 // The number of headers, plus one when the first line is not a header.
-int32_t countSections(const EditFile& file);
+int32_t countSections(const doc::EditFile& file);
 
 // Fills the sectionCount records of table: "Begin of File" first when the first
 // line is not a header, then one record per header in file order.
-void fillSectionTable(const EditFile& file, SectionRecord* table);
+void fillSectionTable(const doc::EditFile& file, SectionRecord* table);
 
 // The index of the nearest header at or above index, or -1 when there is none.
-int32_t headerAbove(const EditFile& file, int32_t index);
+int32_t headerAbove(const doc::EditFile& file, int32_t index);
+
+}  // namespace editor

@@ -8,6 +8,14 @@
 #include "screen/screen_model.h"
 #include "screen/speaker.h"
 
+namespace editor {
+
+using screen::delayMilliseconds;
+using screen::presentScreen;
+using screen::speakerOff;
+using screen::speakerSound;
+using screen::withdrawTypedKey;
+
 namespace {
 
 // How often a playing tune looks for Esc.
@@ -61,3 +69,5 @@ void playSoundOf(const std::string& text) {
     playTune(*tune);
     speakerOff();
 }
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 
 #include "platform/ascii_case.h"
 
+namespace editor {
+
 namespace {
 
 constexpr std::string_view kKeyword = "SoundOf";
@@ -98,3 +100,5 @@ std::optional<SoundOfTune> parseSoundOf(std::string_view text) {
     }
     return tune;
 }
+
+}  // namespace editor

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace editor {
+
 // Every number of the line is a 16-bit signed value, as on the original machine.
 struct SoundRecord {
     int16_t start = 0;     // base frequency in Hz
@@ -31,3 +33,5 @@ struct SoundOfTune {
 // reads them (sign, decimal, 0x hexadecimal, leading-0 octal), stopping at the
 // first text that is not a number.
 std::optional<SoundOfTune> parseSoundOf(std::string_view text);
+
+}  // namespace editor

@@ -14,6 +14,17 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+namespace editor {
+
+using doc::EditFile;
+using doc::isCommented;
+
+using screen::kSlotEditInfo;
+using screen::pushInput;
+using screen::putText;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 constexpr uint8_t kQueuedSync[] = {keys::kCharExtended, keys::scanOf(keys::kF8)};
@@ -93,3 +104,5 @@ int16_t switchSyncCommented(EditFile&, int16_t key) {
     syncCommented = static_cast<uint8_t>(1 - syncCommented);
     return key;
 }
+
+}  // namespace editor

@@ -5,6 +5,23 @@
 #include "screen/windows.h"
 #include "widgets/input_field.h"
 
+namespace editor {
+
+using widgets::InputField;
+
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::kCursorHidden;
+using screen::kCursorShown;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::setCursorType;
+using screen::slotBackground;
+using screen::slotForeground;
+
 void colourToolField(InputField& field, int slot) {
     field.firstField->fg = slotForeground(slot);
     field.firstField->bg = slotBackground(slot);
@@ -28,3 +45,5 @@ int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot
     closeWindow(window);
     return result;
 }
+
+}  // namespace editor

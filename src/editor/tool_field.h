@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+namespace widgets {
 class InputField;
+}
+
+namespace editor {
 
 // Where a tool's window stands on the screen, 1-based as openWindow takes it.
 struct ToolWindowPlace {
@@ -12,13 +16,15 @@ struct ToolWindowPlace {
 
 // Gives the field the colours of a colour-scheme slot: the scheme may have changed
 // since the field was built.
-void colourToolField(InputField& field, int slot);
+void colourToolField(widgets::InputField& field, int slot);
 
 // The field in its slot's colours, edited with the cursor shown; the cursor is
 // hidden again after. Returns what InputField::edit returns.
-int16_t editToolField(InputField& field, int slot);
+int16_t editToolField(widgets::InputField& field, int slot);
 
 // A double-framed window in the Tools Border colours with a shadow, titled in the
 // slot's colours, that holds the field while it is edited, closed after.
 int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot,
-                         InputField& field);
+                         widgets::InputField& field);
+
+}  // namespace editor

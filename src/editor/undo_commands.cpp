@@ -4,6 +4,13 @@
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using widgets::kListHandled;
+using widgets::kListMoved;
+
 namespace {
 
 // The bar on line: on its row when the line is on the page, else at the top of it.
@@ -30,3 +37,5 @@ int16_t redoChange(EditFile& view, CommandKey key) {
     if (key.number != keys::kCharCtrlY || key.extended) return key.number;
     return barTo(view, view.redo());
 }
+
+}  // namespace editor

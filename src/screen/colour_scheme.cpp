@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+namespace screen {
+
 // Written once; a macro so that both arrays are filled before any code runs.
 #define MORVANTE_DEFAULT_COLOURS                                                              \
     0x13, 0x70, 0x71, 0x1F, 0x70, 0x1E, 0x1E, 0x1E, 0x17, 0x4E, 0x78, 0x4F, 0x1F, 0x4E, 0x70, \
         0x71, 0x2E
 
 const uint8_t defaultColourScheme[kColourSlots] = {MORVANTE_DEFAULT_COLOURS};
-uint8_t ColourScheme[kColourSlots] = {MORVANTE_DEFAULT_COLOURS};
+uint8_t colourScheme[kColourSlots] = {MORVANTE_DEFAULT_COLOURS};
 
 #undef MORVANTE_DEFAULT_COLOURS
 
@@ -25,5 +27,7 @@ const char* const colourSlotNames[kColourSlots] = {
 };
 
 void resetColourScheme() {
-    std::memcpy(ColourScheme, defaultColourScheme, kColourSlots);
+    std::memcpy(colourScheme, defaultColourScheme, kColourSlots);
 }
+
+}  // namespace screen

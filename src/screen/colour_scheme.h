@@ -5,6 +5,8 @@
 
 #include "screen/screen_model.h"
 
+namespace screen {
+
 enum ColourSlot : uint8_t {
     kSlotDesktop = 0,
     kSlotBottomString = 1,
@@ -27,17 +29,19 @@ enum ColourSlot : uint8_t {
 
 constexpr int kColourSlots = 17;
 
-extern uint8_t ColourScheme[kColourSlots];
+extern uint8_t colourScheme[kColourSlots];
 extern const uint8_t defaultColourScheme[kColourSlots];
 // The names the colours dialog shows, 29 characters each.
 extern const char* const colourSlotNames[kColourSlots];
 
 // Foreground and background of a slot, as drawing operations take them.
 inline int16_t slotForeground(int slot) {
-    return foregroundOf(ColourScheme[slot]);
+    return foregroundOf(colourScheme[slot]);
 }
 inline int16_t slotBackground(int slot) {
-    return backgroundOf(ColourScheme[slot]);
+    return backgroundOf(colourScheme[slot]);
 }
 
 void resetColourScheme();
+
+}  // namespace screen

@@ -6,6 +6,8 @@
 #include "platform/backend.h"
 #include "screen/screen_model.h"
 
+namespace screen {
+
 namespace {
 
 struct QueuedInput {
@@ -356,3 +358,5 @@ void resetKeyReader() {
     reader.clickReported = false;
     reader.registers = InputState{};
 }
+
+}  // namespace screen

@@ -7,6 +7,8 @@
 
 #include "platform/key_words.h"
 
+namespace screen {
+
 // What readKey delivers: a character; 0 and then the scan code on the next call;
 // or 255 for a mouse click.
 using KeyCode = uint8_t;
@@ -116,3 +118,5 @@ void waitForInput();
 
 // Empties the queue, the bindings and the input state (tests start from here).
 void resetKeyReader();
+
+}  // namespace screen

@@ -7,6 +7,8 @@
 
 #include "platform/backend.h"
 
+namespace screen {
+
 uint8_t* videoBuffer = nullptr;
 int16_t screenRows = 25;
 int16_t screenColumns = 80;
@@ -174,3 +176,5 @@ void setCursorCell(int column, int row) {
     state.cursorColumn = column;
     state.cursorRow = row;
 }
+
+}  // namespace screen

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 // Foreground in bits 0-3, background in bits 4-6, blink in bit 7.
 using Attribute = uint8_t;
 
@@ -95,3 +97,5 @@ int isColourTextMode();
 // The cursor as an absolute 0-based cell, for writers that work in screen cells.
 void cursorCell(int& column, int& row);
 void setCursorCell(int column, int row);
+
+}  // namespace screen

@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 
+namespace screen {
+
 void speakerSound(int hz) {
     platform::backend().sound(hz);
 }
@@ -13,3 +15,5 @@ void speakerOff() {
 void delayMilliseconds(int ms) {
     platform::backend().delay(ms);
 }
+
+}  // namespace screen

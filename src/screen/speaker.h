@@ -2,8 +2,12 @@
 // player sits above the screen, and only the screen reaches the machine.
 #pragma once
 
+namespace screen {
+
 // Starts a tone of hz; it sounds until the next tone or speakerOff.
 void speakerSound(int hz);
 void speakerOff();
 // Waits ms milliseconds; the screen is shown first, since the user looks at it meanwhile.
 void delayMilliseconds(int ms);
+
+}  // namespace screen

@@ -1,5 +1,7 @@
 #include "screen/system_status.h"
 
+namespace screen {
+
 LocalTime localTimeNow() {
     return platform::backend().localTime();
 }
@@ -7,3 +9,5 @@ LocalTime localTimeNow() {
 uint64_t freeMemoryBytes() {
     return platform::backend().freeMemory();
 }
+
+}  // namespace screen

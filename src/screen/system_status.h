@@ -9,9 +9,13 @@
 
 #include "platform/backend.h"
 
+namespace screen {
+
 using LocalTime = platform::LocalTime;
 
 // The local date and time now.
 LocalTime localTimeNow();
 // The bytes of memory still free for the program.
 uint64_t freeMemoryBytes();
+
+}  // namespace screen

@@ -10,6 +10,8 @@
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 
+namespace screen {
+
 std::string nameInRoom(std::string_view name, size_t room) {
     if (name.size() <= room) return std::string(name);
     constexpr std::string_view kCut = "...";
@@ -98,8 +100,8 @@ void writeAtCursorBios(const char* text) {
 }
 
 void showMessageBox(const char* message, int16_t left, int16_t right) {
-    const Attribute border = ColourScheme[kSlotToolsBorder];
-    const Attribute text = ColourScheme[kSlotToolsText];
+    const Attribute border = colourScheme[kSlotToolsBorder];
+    const Attribute text = colourScheme[kSlotToolsText];
     SavedWindow window =
         openWindow(left, 10, right, 12, foregroundOf(border), backgroundOf(border), doubleFrame, 1);
     putColouredTextAtCursor(message, foregroundOf(text), backgroundOf(text));
@@ -111,3 +113,5 @@ void showMessageBox(const char* message, int16_t left, int16_t right) {
 void showErrorBox(const char* message) {
     showMessageBox(message, halfColumns - 15, halfColumns + 15);
 }
+
+}  // namespace screen

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace screen {
+
 // A file name for a field of `room` columns: whole when it fits, otherwise its end
 // (the file's own name) behind "...", so that whatever shows it stays on the screen.
 std::string nameInRoom(std::string_view name, size_t room);
@@ -23,3 +25,5 @@ void writeAtCursorBios(const char* text);
 void showMessageBox(const char* message, int16_t left, int16_t right);
 // The same box centred: halfColumns - 15 .. halfColumns + 15.
 void showErrorBox(const char* message);
+
+}  // namespace screen

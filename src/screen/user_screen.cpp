@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 
+namespace screen {
+
 void printOnUserScreen(const std::string& text) {
     platform::backend().printOnUserScreen(text);
 }
@@ -17,3 +19,5 @@ void giveBackTerminal() {
 int runChildProgram(const std::string& program) {
     return platform::backend().runChild(program, {});
 }
+
+}  // namespace screen

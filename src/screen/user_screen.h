@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace screen {
+
 // Text on the user's normal screen: the banner, the closing text, a fatal message.
 void printOnUserScreen(const std::string& text);
 // Takes the terminal for the program's screen, and gives it back as the user had
@@ -16,3 +18,5 @@ void giveBackTerminal();
 // Runs a program, without arguments, with the terminal handed over and taken back
 // with the screen repainted; its exit status, or -1 when it could not be started.
 int runChildProgram(const std::string& program);
+
+}  // namespace screen

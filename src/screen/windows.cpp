@@ -6,6 +6,8 @@
 
 #include "screen/screen_model.h"
 
+namespace screen {
+
 const uint8_t doubleFrame[9] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA, 0x20};
 
 namespace {
@@ -141,3 +143,5 @@ void drawWindowTitle(SavedWindow window, const char* title, int16_t foreground,
     writeFormatted("%s", buffer);
     setWindow(previous.windowLeft, previous.windowTop, previous.windowRight, previous.windowBottom);
 }
+
+}  // namespace screen

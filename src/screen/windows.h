@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace screen {
+
 // Top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, fill.
 using FrameStyle = const uint8_t*;
 extern const uint8_t doubleFrame[9];
@@ -28,3 +30,5 @@ SavedWindow openWindow(int16_t left, int16_t top, int16_t right, int16_t bottom,
 void closeWindow(SavedWindow window);
 void selectWindowInterior(SavedWindow window);
 void drawWindowTitle(SavedWindow window, const char* title, int16_t foreground, int16_t background);
+
+}  // namespace screen

@@ -7,6 +7,25 @@
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
+namespace widgets {
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::flushInput;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+using screen::mouseButtonDown;
+using screen::openWindow;
+using screen::putTextInWindow;
+using screen::SavedWindow;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+using screen::waitForAnyKey;
+
 namespace {
 
 // Four lines of 41 characters, centred with the odd blank on the right.
@@ -23,7 +42,7 @@ void showAbout() {
     SavedWindow window =
         openWindow(halfColumns - 25, halfRows - 6, halfColumns + 25, halfRows + 6,
                    slotForeground(kSlotToolsText), slotBackground(kSlotToolsText), doubleFrame, 1);
-    setTextAttribute(ColourScheme[kSlotToolsBorder]);
+    setTextAttribute(colourScheme[kSlotToolsBorder]);
     putTextInWindow(3, 2, kNameLine);
     putTextInWindow(3, 4, kVersionLine);
     putTextInWindow(3, 7, kCreditsLine);
@@ -33,3 +52,5 @@ void showAbout() {
     if (mouseButtonDown()) flushInput();
     closeWindow(window);
 }
+
+}  // namespace widgets

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace widgets {
+
 enum HelpContext : uint8_t {
     kHelpMainMenu = 0,
     kHelpMinSection = 1,
@@ -22,3 +24,5 @@ enum HelpContext : uint8_t {
 constexpr int kHelpContexts = 12;
 
 extern uint8_t helpContext;
+
+}  // namespace widgets

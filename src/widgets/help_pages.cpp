@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace widgets {
+
 // Arrows are the glyphs of 18h-1Bh, "\xB3" the vertical bar and "\xC4" the rule.
 
 namespace {
@@ -198,3 +200,5 @@ const HelpPage helpPages[kHelpContexts] = {
     page(fileSelectionLines, 26),  // shell program chooser
     page(fileSelectionLines, 26),  // file chooser
 };
+
+}  // namespace widgets

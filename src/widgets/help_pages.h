@@ -6,6 +6,8 @@
 
 #include "widgets/help_context.h"
 
+namespace widgets {
+
 struct HelpPage {
     const char* const* lines;
     uint16_t count;  // lines
@@ -13,3 +15,5 @@ struct HelpPage {
 };
 
 extern const HelpPage helpPages[kHelpContexts];
+
+}  // namespace widgets

@@ -9,6 +9,27 @@
 #include "widgets/help_context.h"
 #include "widgets/help_pages.h"
 
+namespace widgets {
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::disableKeyBinding;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::enableKeyBinding;
+using screen::flushInput;
+using screen::halfColumns;
+using screen::halfRows;
+using screen::kSlotHelp;
+using screen::mouseButtonDown;
+using screen::openWindow;
+using screen::putTextInWindow;
+using screen::SavedWindow;
+using screen::setTextAttribute;
+using screen::slotBackground;
+using screen::slotForeground;
+using screen::waitForAnyKey;
+
 void showHelp() {
     if (helpContext >= kHelpContexts) return;
     const HelpPage& page = helpPages[helpContext];
@@ -20,7 +41,7 @@ void showHelp() {
         openWindow(halfColumns - w / 2 - 3, halfRows - n / 2 - 1, halfColumns + w / 2 + 3,
                    halfRows + n / 2 + 1, fg, bg, doubleFrame, 1);
     drawWindowTitle(window, " Help ", fg, bg);
-    setTextAttribute(ColourScheme[kSlotHelp]);
+    setTextAttribute(colourScheme[kSlotHelp]);
     // Column 2 of the interior, one line per row from the first.
     for (int16_t i = 0; i < n; ++i) putTextInWindow(1, i, page.lines[i]);
 
@@ -33,3 +54,5 @@ void showHelp() {
     enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
     closeWindow(window);
 }
+
+}  // namespace widgets

@@ -2,4 +2,8 @@
 // any key or click. Bound to F1 at start-up, so it runs inside any key wait.
 #pragma once
 
+namespace widgets {
+
 void showHelp();
+
+}  // namespace widgets

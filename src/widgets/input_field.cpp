@@ -16,6 +16,22 @@
 #include "screen/text_writers.h"
 #include "widgets/number_readers.h"
 
+namespace widgets {
+
+using screen::flushInput;
+using screen::getTextInfo;
+using screen::gotoXY;
+using screen::keyboardFlags;
+using screen::mouseButtonDown;
+using screen::mouseHide;
+using screen::mouseIn;
+using screen::mouseShow;
+using screen::readKey;
+using screen::setTextBackground;
+using screen::setTextColour;
+using screen::TextInfo;
+using screen::writeAtCursorBios;
+
 namespace {
 
 constexpr int16_t kMaxWidth = 255;
@@ -449,3 +465,5 @@ FieldSpec* InputField::fieldAtMouse() {
     } while (field != firstField);
     return nullptr;
 }
+
+}  // namespace widgets

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <variant>
 
+namespace widgets {
+
 // Results of editText and edit.
 enum FieldResult : int16_t {
     kFieldMouse = 1,   // a click on another field
@@ -134,3 +136,5 @@ class InputField {
     FieldSpec* clickedField_ = nullptr;  // what fieldAtMouse found for result 1
     bool freshText_ = false;             // the first character typed replaces the text
 };
+
+}  // namespace widgets

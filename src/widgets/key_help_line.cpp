@@ -4,6 +4,14 @@
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
 
+namespace widgets {
+
+using screen::kSlotBottomString;
+using screen::putText;
+using screen::screenRows;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 #define PLAIN_LINE \
@@ -42,3 +50,5 @@ void refreshKeyHelp() {
 void resetKeyHelp() {
     lastKeyHelpContext = 65535;
 }
+
+}  // namespace widgets

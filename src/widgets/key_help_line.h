@@ -6,6 +6,8 @@
 
 #include "widgets/help_context.h"
 
+namespace widgets {
+
 extern const char keyHelpLines[kHelpContexts][81];
 
 // Draws the line of the current helpContext when it differs from the one drawn
@@ -14,3 +16,5 @@ void refreshKeyHelp();
 
 // Forgets the line drawn last, so that the next refresh draws.
 void resetKeyHelp();
+
+}  // namespace widgets

@@ -7,6 +7,24 @@
 #include "screen/key_reader.h"
 #include "screen/text_writers.h"
 
+namespace widgets {
+
+using screen::Attribute;
+using screen::cellAt;
+using screen::flushInput;
+using screen::getTextInfo;
+using screen::inputState;
+using screen::mouseButtonDown;
+using screen::mouseHide;
+using screen::mouseIn;
+using screen::mouseShow;
+using screen::onScreen;
+using screen::putTextInWindow;
+using screen::readEvent;
+using screen::screenRows;
+using screen::setTextAttribute;
+using screen::TextInfo;
+
 MenuList::MenuList(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 
@@ -92,10 +110,10 @@ void MenuList::screenRect(int& left, int& top, int& right, int& bottom) const {
 
 // ---- the selection loop ---------------------------------------------------------------
 
-MenuList::CommandHandler MenuList::handlerFor(int16_t command) {
+MenuList::CommandMethod MenuList::handlerFor(int16_t command) {
     struct Binding {
         int16_t command;
-        CommandHandler handler;
+        CommandMethod handler;
     };
     static constexpr Binding kBindings[] = {
         {keys::kCharEnter, &MenuList::choose},
@@ -131,7 +149,7 @@ int32_t MenuList::run(int32_t start) {
             if (command == keys::kCharEnter || command == keys::kCharEsc) return 0;
             continue;
         }
-        const CommandHandler handler = handlerFor(command);
+        const CommandMethod handler = handlerFor(command);
         // Any other key may still have moved the list inside translateKey.
         const KeyOutcome outcome = handler ? (this->*handler)() : KeyOutcome::kMoved;
         if (outcome == KeyOutcome::kChosen) return current_ + 1;
@@ -336,3 +354,5 @@ void RecordList::formatItem(const void* item, char* buffer) {
 const void* RecordList::itemAt(int32_t index) {
     return items + static_cast<size_t>(index) * itemSize;
 }
+
+}  // namespace widgets

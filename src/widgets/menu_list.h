@@ -10,6 +10,8 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 
+namespace widgets {
+
 // List commands that are not keys.
 enum ListCommand : int16_t {
     kListJump = 250,                     // go to jumpTarget
@@ -32,13 +34,13 @@ class MenuList {
     // Moves the last row alone: a pane split from the full height or joined again.
     void setBottom(int16_t y2);
     // The bar's colour and that of the other rows (and of every row while drawn).
-    void setColours(Attribute bar, Attribute normal);
+    void setColours(screen::Attribute bar, screen::Attribute normal);
 
     // The selection loop: the chosen item's number (1-based), or 0 on Esc.
     virtual int32_t run(int32_t start);
     virtual void drawItem(int16_t row, int32_t index);
     virtual void drawAll();
-    virtual void paintRow(int16_t row, Attribute attr);
+    virtual void paintRow(int16_t row, screen::Attribute attr);
     virtual void formatItem(const void* item, char* buffer);
     virtual int16_t translateKey(int16_t key);
     virtual const void* itemAt(int32_t index);
@@ -59,8 +61,8 @@ class MenuList {
     int16_t y2() const { return y2_; }
     // The list's rectangle as 0-based screen cells, in the current text window.
     void screenRect(int& left, int& top, int& right, int& bottom) const;
-    Attribute barAttr() const { return static_cast<Attribute>(barAttr_); }
-    Attribute normalAttr() const { return static_cast<Attribute>(normalAttr_); }
+    screen::Attribute barAttr() const { return static_cast<screen::Attribute>(barAttr_); }
+    screen::Attribute normalAttr() const { return static_cast<screen::Attribute>(normalAttr_); }
 
     // ---- moving the position, from a key hook or from outside the loop ------------
     // Every one keeps the bar's row at current - topItem + 1. An index outside the
@@ -84,7 +86,7 @@ class MenuList {
         kChosen,     // return the current item
         kCancelled,  // return 0
     };
-    using CommandHandler = KeyOutcome (MenuList::*)();
+    using CommandMethod = KeyOutcome (MenuList::*)();
 
     // The number of items, set by the derived list (a key hook may change it: the
     // loop counts the rows again after every key).
@@ -100,12 +102,12 @@ class MenuList {
     void normalise();
     void goToEnd();
     // The key or click the loop read last, whole: translateKey is given its number.
-    const InputEvent& lastEvent() const { return lastEvent_; }
+    const screen::InputEvent& lastEvent() const { return lastEvent_; }
 
   private:
     // The handler of a command (a key character, a scan code or a ListCommand);
     // null for a command the list ignores.
-    static CommandHandler handlerFor(int16_t command);
+    static CommandMethod handlerFor(int16_t command);
     void startAt(int32_t start);
     int16_t readCommand();
     void showMove();
@@ -135,7 +137,7 @@ class MenuList {
     int32_t jumpTarget_ = 0;
     uint16_t barAttr_ = 0x4E;
     uint16_t normalAttr_ = 0x1E;
-    InputEvent lastEvent_;
+    screen::InputEvent lastEvent_;
 };
 
 // A list over an array of fixed-size records it does not own.
@@ -162,3 +164,5 @@ class RecordList : public MenuList {
   private:
     void buildBlankLine();
 };
+
+}  // namespace widgets

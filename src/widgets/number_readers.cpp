@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+namespace widgets {
+
 namespace {
 
 bool isBlankChar(char c) {
@@ -64,3 +66,5 @@ double readFloating(const char* text) {
         value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -value : value;
 }
+
+}  // namespace widgets

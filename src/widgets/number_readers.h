@@ -6,5 +6,9 @@
 
 #include <cstdint>
 
+namespace widgets {
+
 int64_t readInteger(const char* text);
 double readFloating(const char* text);
+
+}  // namespace widgets

@@ -10,6 +10,17 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+namespace widgets {
+
+using screen::freeMemoryBytes;
+using screen::keyboardFlags;
+using screen::kSlotBottomString;
+using screen::LocalTime;
+using screen::localTimeNow;
+using screen::putText;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 // What the status part shows now. The memory is kept as shown (amount and unit),
@@ -84,3 +95,5 @@ void resetStatusLine() {
     resetKeyHelp();
     helpContext = kHelpMainMenu;
 }
+
+}  // namespace widgets

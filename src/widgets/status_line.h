@@ -6,6 +6,8 @@
 
 #include "screen/system_status.h"
 
+namespace widgets {
+
 // Columns 45-79 of row 0.
 constexpr int kStatusColumn = 45;
 constexpr int kStatusWidth = 35;
@@ -25,4 +27,6 @@ void resetStatusLine();
 // The status text, exactly kStatusWidth characters, into out (at least 36 bytes).
 // Free memory keeps its four columns: up to 999 kilobytes as "%3ik", beyond that
 // in megabytes ("512M") or gigabytes ("  3G"), rounded to the nearest unit.
-void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const LocalTime& t);
+void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const screen::LocalTime& t);
+
+}  // namespace widgets

@@ -19,6 +19,16 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+namespace app {
+
+using widgets::helpContext;
+using widgets::kHelpFileChooser;
+using widgets::refreshKeyHelp;
+
+using screen::initScreen;
+using screen::presentScreen;
+using screen::resetKeyReader;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -333,3 +343,5 @@ TEST_F(ChooserTest, LongListOnA24RowScreen) {
               "..................................ssssssssssssssss..............................\n"
               "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n");
 }
+
+}  // namespace app

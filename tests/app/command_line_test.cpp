@@ -12,6 +12,10 @@
 #include "platform/dos_files.h"
 #include "scratch_directory.h"
 
+namespace app {
+
+using doc::noBackups;
+
 namespace {
 
 struct CommandLineCase {
@@ -98,3 +102,5 @@ TEST_F(CommandLineTest, HelpNamesWhatAUserNeeds) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -18,6 +18,30 @@
 #include "widgets/help_context.h"
 #include "widgets/status_line.h"
 
+namespace app {
+
+using doc::createFileTable;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::releaseFileTable;
+
+using widgets::drawTitleLine;
+using widgets::fillDesktop;
+using widgets::helpContext;
+using widgets::kHelpColourSamples;
+using widgets::kHelpColourSlots;
+using widgets::kHelpGoldEdPath;
+using widgets::resetStatusLine;
+
+using screen::colourScheme;
+using screen::defaultColourScheme;
+using screen::getTextInfo;
+using screen::kColourSlots;
+using screen::kSlotDesktop;
+using screen::kSlotHelp;
+using screen::kSlotMenuBorder;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,7 +64,7 @@ class SettingsDialogsTest : public HeadlessTest {
         resetStatusLine();
         ASSERT_EQ(createFileTable(), 1);
         char name[] = "T-MAIL.CTL";
-        ASSERT_EQ(fillEntry(*FileTable[0], name), 1);
+        ASSERT_EQ(fillEntry(*fileTable[0], name), 1);
         fileCount = 1;
         fillDesktop();
         drawTitleLine();
@@ -50,7 +74,7 @@ class SettingsDialogsTest : public HeadlessTest {
         platform::resetDriveMap();
     }
 
-    std::string entryName(int i) { return FileTable[i]->fileName; }
+    std::string entryName(int i) { return fileTable[i]->fileName; }
     // The colour list sits at screen columns 44-69 (0-based), rows 3-20; its
     // arrows stand two cells either side.
     static std::string colourRow(int r) { return row(r, 42, 30); }
@@ -140,7 +164,7 @@ TEST_F(SettingsDialogsTest, DesktopColourRepaintsAroundTheDialog) {
     });
     m().key(kEnter);  // 14h
     m().step([&] {
-        EXPECT_EQ(ColourScheme[kSlotDesktop], 0x14);
+        EXPECT_EQ(colourScheme[kSlotDesktop], 0x14);
         EXPECT_EQ(charAt(0, 5), 0xB0);
         EXPECT_EQ(attrAt(0, 5), 0x14) << "the desktop is repainted at once";
         EXPECT_EQ(attrAt(4, 2), 0x71) << "the dialog stands over it again";
@@ -155,7 +179,7 @@ TEST_F(SettingsDialogsTest, MenuBorderReopensTheWindowInItsNewColour) {
     m().keys({kDown, kDown, kEnter});  // Menu Border, 71h
     m().keys({kDown, kEnter});         // 72h
     m().step([&] {
-        EXPECT_EQ(ColourScheme[kSlotMenuBorder], 0x72);
+        EXPECT_EQ(colourScheme[kSlotMenuBorder], 0x72);
         EXPECT_EQ(charAt(4, 2), 0xC9);
         EXPECT_EQ(attrAt(4, 2), 0x72);
     });
@@ -169,7 +193,7 @@ TEST_F(SettingsDialogsTest, EscInTheColourListChangesNothing) {
     m().key(kEsc);
     m().key(kEsc);
     colourDialog();
-    EXPECT_EQ(std::memcmp(ColourScheme, defaultColourScheme, kColourSlots), 0);
+    EXPECT_EQ(std::memcmp(colourScheme, defaultColourScheme, kColourSlots), 0);
     EXPECT_EQ(settingsChanged, 0);
     // The status and key-help rows are redrawn by the dialog; the rest is as it was.
     const size_t rowBytes = 80 * 2;
@@ -178,14 +202,14 @@ TEST_F(SettingsDialogsTest, EscInTheColourListChangesNothing) {
 }
 
 TEST_F(SettingsDialogsTest, SetColorsAsDefaultRestoresEverySlotAndEnds) {
-    ColourScheme[kSlotDesktop] = 0x21;
-    ColourScheme[kSlotHelp] = 0x07;
+    colourScheme[kSlotDesktop] = 0x21;
+    colourScheme[kSlotHelp] = 0x07;
     fillDesktop();
     m().key(kEnd);
     m().step([&] { EXPECT_EQ(row(20, 5, 32), "           Set Colors As Default"); });
     m().key(kEnter);
     colourDialog();
-    EXPECT_EQ(std::memcmp(ColourScheme, defaultColourScheme, kColourSlots), 0);
+    EXPECT_EQ(std::memcmp(colourScheme, defaultColourScheme, kColourSlots), 0);
     EXPECT_EQ(attrAt(40, 12), 0x13) << "the desktop in its default colour";
     EXPECT_EQ(attrAt(0, 0), 0x70) << "and the title line";
     EXPECT_EQ(settingsChanged, 0) << "the main menu marks the change, not the dialog";
@@ -270,3 +294,5 @@ TEST_F(SettingsDialogsShortScreenTest, ColourDialogFitsAboveTheKeyHelpLine) {
 }
 
 }  // namespace
+
+}  // namespace app

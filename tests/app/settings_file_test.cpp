@@ -21,6 +21,19 @@
 #include "scratch_directory.h"
 #include "screen/colour_scheme.h"
 
+namespace app {
+
+using editor::minSection;
+using editor::syncCommented;
+
+using doc::noBackups;
+
+using screen::colourScheme;
+using screen::defaultColourScheme;
+using screen::halfColumns;
+using screen::kColourSlots;
+using screen::kSlotToolsText;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -101,8 +114,8 @@ TEST_F(SettingsFileTest, EveryFieldGoesOutAndComesBack) {
     std::strcpy(shellProgram, "C:\\BIN\\SH");
     std::strcpy(goldEdPath, "D:\\GOLDED\\");
     noBackups = 1;
-    ColourScheme[0] = 0x9F;
-    ColourScheme[16] = 0x07;
+    colourScheme[0] = 0x9F;
+    colourScheme[16] = 0x07;
     minSection = 0x1234;
     syncCommented = 0;
     settingsChanged = 1;
@@ -116,8 +129,8 @@ TEST_F(SettingsFileTest, EveryFieldGoesOutAndComesBack) {
     EXPECT_STREQ(shellProgram, "C:\\BIN\\SH");
     EXPECT_STREQ(goldEdPath, "D:\\GOLDED\\");
     EXPECT_EQ(noBackups, 1);
-    EXPECT_EQ(ColourScheme[0], 0x9F);
-    EXPECT_EQ(ColourScheme[16], 0x07);
+    EXPECT_EQ(colourScheme[0], 0x9F);
+    EXPECT_EQ(colourScheme[16], 0x07);
     EXPECT_EQ(minSection, 0x1234);
     EXPECT_EQ(syncCommented, 0);
 
@@ -140,7 +153,7 @@ TEST_F(SettingsFileTest, AShortFileFillsOnlyTheFieldsItReaches) {
     EXPECT_EQ(shellProgramSet, 0);
     EXPECT_STREQ(goldEdPath, "");
     EXPECT_EQ(noBackups, 0);
-    EXPECT_EQ(Bytes(ColourScheme, ColourScheme + 17), kDefaultColours);
+    EXPECT_EQ(Bytes(colourScheme, colourScheme + 17), kDefaultColours);
     EXPECT_EQ(minSection, 4);
     EXPECT_EQ(syncCommented, 1);
 
@@ -199,7 +212,7 @@ TEST_F(SettingsFileTest, NoFileAndNoChangeCreatesNothing) {
     EXPECT_EQ(minSection, 4);
     EXPECT_EQ(syncCommented, 1);
     EXPECT_EQ(noBackups, 0);
-    EXPECT_EQ(Bytes(ColourScheme, ColourScheme + 17), kDefaultColours);
+    EXPECT_EQ(Bytes(colourScheme, colourScheme + 17), kDefaultColours);
 
     syncCommented = 0;  // the editor's toggle alone does not mark a change
     EXPECT_EQ(writeSettings(), 0);
@@ -322,7 +335,7 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
         if (c.box) {
             m().step([&] {
                 EXPECT_EQ(HeadlessTest::row(10, left, static_cast<int>(text.size())), text);
-                EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotToolsText]);
+                EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotToolsText]);
             });
             m().key(0x1C0D);
         }
@@ -349,3 +362,5 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include "test_case.h"
 
+namespace doc {
+
 namespace {
 
 const TestCase<std::string, std::string> kBackupNames[] = {
@@ -32,3 +34,5 @@ TEST(BackupName, ExtensionStartsWithTildeAndNeverNamesTheFileItself) {
 }
 
 }  // namespace
+
+}  // namespace doc

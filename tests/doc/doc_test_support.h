@@ -24,6 +24,8 @@
 
 namespace fs = std::filesystem;
 
+namespace doc {
+
 class DocTest : public HeadlessTest {
   protected:
     DocTest() : dir(scratch.path()) {
@@ -70,3 +72,5 @@ class DocTest : public HeadlessTest {
     ScratchDirectory stateHome{"morvante-state"};
     ScopedEnv stateVariable{"XDG_STATE_HOME", stateHome.path().string()};
 };
+
+}  // namespace doc

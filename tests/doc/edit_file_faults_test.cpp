@@ -16,6 +16,8 @@
 #include "save_answers.h"
 #include "save_fault_cases.h"
 
+namespace doc {
+
 namespace {
 
 using faults::Fault;
@@ -163,3 +165,5 @@ INSTANTIATE_TEST_SUITE_P(Saves, EveryEditFileSaveStep, ::testing::ValuesIn(fault
                          faults::NameFromWords());
 
 }  // namespace
+
+}  // namespace doc

@@ -9,6 +9,14 @@
 #include "screen/colour_scheme.h"
 #include "test_case.h"
 
+namespace doc {
+
+using screen::colourScheme;
+using screen::halfColumns;
+using screen::kSlotEditSelectedComment;
+using screen::screenColumns;
+using screen::screenRows;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -139,7 +147,7 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
             EXPECT_EQ(row(10, left, static_cast<int>(text.size())), text);
             EXPECT_EQ(charAt(left - 1, 10), 0xBA) << "left frame edge";
             EXPECT_EQ(charAt(left - 1, 9), 0xC9) << "top-left corner on row 10 (1-based)";
-            EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSelectedComment]);
+            EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSelectedComment]);
         });
         m().key(0x011B);
         EXPECT_EQ(file->loadLines(), 0);
@@ -223,3 +231,5 @@ TEST_F(LoadTest, LongNameKeepsTheWindowOnTheScreen) {
     EXPECT_EQ(file->loadLines(), 0);
     EXPECT_TRUE(snapshot() == before);
 }
+
+}  // namespace doc

@@ -17,6 +17,17 @@
 #include "test_case.h"
 #include "widgets/help_context.h"
 
+namespace doc {
+
+using widgets::helpContext;
+
+using screen::colourScheme;
+using screen::halfColumns;
+using screen::kSlotEditSaveWindow;
+using screen::kSlotEditSelectedComment;
+using screen::kSlotToolsBorder;
+using screen::kSlotToolsText;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -60,7 +71,7 @@ TEST_F(SaveTest, QuestionTakesOnlyItsEightCodes) {
         const int left = halfColumns - static_cast<int>(question.size()) / 2 - 1;
         m().step([&] {
             EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
-            EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSaveWindow]);
+            EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSaveWindow]);
             EXPECT_EQ(charAt(left - 1, 9), 0xC9);
             EXPECT_EQ(helpContext, 9);
         });
@@ -184,8 +195,8 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     m().text("y");
     m().step([&] {
         EXPECT_EQ(row(10, left, static_cast<int>(message.size())), message);
-        EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotToolsText]);
-        EXPECT_EQ(attrAt(left - 1, 10), ColourScheme[kSlotToolsBorder]);
+        EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotToolsText]);
+        EXPECT_EQ(attrAt(left - 1, 10), colourScheme[kSlotToolsBorder]);
         EXPECT_EQ(charAt(left - 1, 10), 0xBA);
     });
     m().key(0x1C0D);
@@ -410,7 +421,7 @@ TEST_F(SaveTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
             if (c.asks) {
                 m().step([&] {
                     EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
-                    EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSaveWindow]);
+                    EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSaveWindow]);
                     EXPECT_EQ(charAt(left - 1, 9), 0xC9);
                 });
                 // Esc, Enter, Ctrl-Up (Yes to the save question by its scan code) answer nothing.
@@ -459,7 +470,7 @@ TEST_F(SaveTest, ABackupNameTakenByAFolderIsSaidInABox) {
         m().text("y");
         m().step([&] {
             EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text);
-            EXPECT_EQ(attrAt(box.left, 10), ColourScheme[kSlotToolsText]);
+            EXPECT_EQ(attrAt(box.left, 10), colourScheme[kSlotToolsText]);
         });
         m().key(0x1C0D);
         EXPECT_EQ(file->saveAndRelease(), 1);
@@ -529,7 +540,7 @@ TEST_F(SaveTest, AFileWithBytesTheLinesCannotHoldSaysSoWhenOpened) {
         if (c.out) {
             m().step([&] {
                 EXPECT_EQ(row(10, left, static_cast<int>(text.size())), text);
-                EXPECT_EQ(attrAt(left, 10), ColourScheme[kSlotEditSelectedComment]);
+                EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSelectedComment]);
                 EXPECT_EQ(charAt(left - 1, 9), 0xC9);
             });
             m().key(0x011B);
@@ -543,3 +554,5 @@ TEST_F(SaveTest, AFileWithBytesTheLinesCannotHoldSaysSoWhenOpened) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -10,6 +10,8 @@
 #include "platform/ascii_case.h"
 #include "test_case.h"
 
+namespace doc {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -26,9 +28,9 @@ class FileTableTest : public DocTest {
             writeBytes(dir / name, "x");
         }
         char name[] = "T-MAIL.CTL";
-        EXPECT_EQ(fillEntry(*FileTable[0], name), 1);
+        EXPECT_EQ(fillEntry(*fileTable[0], name), 1);
         fileCount = 1;
-        EXPECT_EQ(FileTable[0]->loadLines(), 1);
+        EXPECT_EQ(fileTable[0]->loadLines(), 1);
         gatherFiles(goldEdPath);
         return listed();
     }
@@ -40,7 +42,7 @@ class FileTableTest : public DocTest {
     }
     static Names listed() {
         Names names;
-        for (int i = 0; i < fileCount; ++i) names.emplace_back(FileTable[i]->fileName);
+        for (int i = 0; i < fileCount; ++i) names.emplace_back(fileTable[i]->fileName);
         return names;
     }
 };
@@ -90,7 +92,7 @@ TEST_F(FileTableTest, GatheringFromTMailCtl) {
         createFileTable();
         for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
         EXPECT_EQ(gather(c.in.mainFile, c.in.present), c.out);
-        for (int i = 1; i < fileCount; ++i) EXPECT_EQ(FileTable[i]->notLoaded, 1);
+        for (int i = 1; i < fileCount; ++i) EXPECT_EQ(fileTable[i]->notLoaded, 1);
     }
 }
 
@@ -146,8 +148,8 @@ TEST_F(FileTableTest, FiftyFirstFileIsRefused) {
         EXPECT_EQ(addFile(name.data()), i < kFileTableSize ? 1 : 0) << name;
     }
     EXPECT_EQ(fileCount, kFileTableSize);
-    EXPECT_STREQ(FileTable[kFileTableSize - 1]->fileName, "F49.CTL");
-    EXPECT_STREQ(FileTable[0]->fileName, "T-MAIL.CTL");
+    EXPECT_STREQ(fileTable[kFileTableSize - 1]->fileName, "F49.CTL");
+    EXPECT_STREQ(fileTable[0]->fileName, "T-MAIL.CTL");
 }
 
 // Two entries of one file would each save over the other's edits: a file is listed
@@ -223,3 +225,5 @@ TEST_F(FileTableTest, KeywordValueComparesTheKeywordsLength) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace doc {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -189,3 +191,5 @@ TEST_F(JournalFormatTest, ARecordForLinesThatAreNotThereIsRefused) {
     EXPECT_FALSE(replayJournalRecord(shorter, parsed.records[0]));
     EXPECT_EQ(linesOf(shorter), Lines{"one line"});
 }
+
+}  // namespace doc

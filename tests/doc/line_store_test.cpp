@@ -18,6 +18,8 @@
 #include "scratch_directory.h"
 #include "test_case.h"
 
+namespace doc {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -369,3 +371,5 @@ TEST(LineStoreTest, ChangesOutOfMemoryLeaveTheLinesAsTheyWere) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -8,6 +8,10 @@
 #include "doc_test_support.h"
 #include "large_blocks_refused.h"
 
+namespace doc {
+
+using screen::halfColumns;
+
 namespace {
 
 class OutOfMemoryTest : public DocTest {};
@@ -55,3 +59,5 @@ TEST_F(OutOfMemoryTest, SaveShowsTheErrorBoxAndKeepsTheLines) {
 }
 
 }  // namespace
+
+}  // namespace doc

@@ -9,6 +9,8 @@
 #include "doc_test_support.h"
 #include "platform/ascii_case.h"
 
+namespace doc {
+
 namespace {
 
 const fs::path kFixtures = MORVANTE_FIXTURES_DIR;
@@ -85,3 +87,5 @@ TEST_F(RealFilesTest, EveryFileLoadsAndSavesAsTheRulesPredict) {
 }
 
 }  // namespace
+
+}  // namespace doc

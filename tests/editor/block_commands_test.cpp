@@ -7,6 +7,13 @@
 
 #include "editor_test_support.h"
 
+namespace editor {
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::kSlotEditNormalActive;
+using screen::kSlotEditNormalComment;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -76,8 +83,8 @@ TEST_F(BlockCommandsTest, MarkFollowsTheBarAndCopyTakesTheBlock) {
 }
 
 TEST_F(BlockCommandsTest, BlockRowsKeepTheirForegroundOnBlackAndTheBarIsBlackOnGrey) {
-    ColourScheme[kSlotEditNormalActive] = 0x1E;
-    ColourScheme[kSlotEditNormalComment] = 0x13;
+    colourScheme[kSlotEditNormalActive] = 0x1E;
+    colourScheme[kSlotEditNormalComment] = 0x13;
     EditorView& v = open({"a", ";b", "c", "d"});
     keys({keys::kF4, keys::kDown, keys::kDown});
     check([&] {
@@ -102,7 +109,7 @@ TEST_F(BlockCommandsTest, BlockRowsKeepTheirForegroundOnBlackAndTheBarIsBlackOnG
 TEST_F(BlockCommandsTest, EveryRowTheBarPassesOverWhileMarkingTakesTheBlockColours) {
     // End moves the bar to the page's last row in one command: the rows between,
     // not only the two the bar left and reached, join the block on the screen.
-    ColourScheme[kSlotEditNormalActive] = 0x1E;
+    colourScheme[kSlotEditNormalActive] = 0x1E;
     EditorView& v = open(numbered(30));
     keys({keys::kF4, keys::kEnd});
     check([&] {
@@ -199,3 +206,5 @@ TEST_F(BlockCommandsTest, AClickOutsideThePaneMarksLikeF4) {
     v.run(0);
     EXPECT_EQ(clipboardLines(), lineRange(1, 2));
 }
+
+}  // namespace editor

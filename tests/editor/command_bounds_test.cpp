@@ -16,6 +16,27 @@
 #include "platform/bios_keys.h"
 #include "screen/key_reader.h"
 
+namespace editor {
+
+using doc::createFileTable;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+using doc::fillEntry;
+using doc::releaseFileTable;
+
+using screen::Attribute;
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::getTextInfo;
+using screen::kSlotEditBorder;
+using screen::openWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -228,7 +249,7 @@ class CommandBoundsTest : public EditorTest {
             ADD_FAILURE() << name_ << ": the run does not end";
             return;
         }
-        const EditFile& main = *FileTable[0];
+        const EditFile& main = *fileTable[0];
         if (m().mouseDriver().buttons) {
             m().releaseNow();
         } else if (barShownBy == &main) {
@@ -262,9 +283,9 @@ class CommandBoundsTest : public EditorTest {
         ASSERT_EQ(createFileTable(makeWatchedView), 1);
         writeBytes(dir / "T-MAIL.CTL", doc.bytes);
         char fileName[] = "T-MAIL.CTL";
-        ASSERT_EQ(fillEntry(*FileTable[0], fileName), 1);
+        ASSERT_EQ(fillEntry(*fileTable[0], fileName), 1);
         fileCount = 1;
-        EditFile& main = *FileTable[0];
+        EditFile& main = *fileTable[0];
         editorSession().panes.file[0] = &main;
         editorSession().panes.window[0] =
             openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),
@@ -320,7 +341,9 @@ TEST_F(CommandBoundsTest, CopyAfterGoingToLineZeroWhileMarkingTakesTheFirstLine)
     runCase(kDocuments[2], {kFirstLine, kMark},
             {"F5 to line 0", stroke(keys::kF5), typedThenEnter("0")}, "F4, F5 0 Enter, Alt-F4");
     // The paste that followed the copy put the first line before itself.
-    EXPECT_EQ(std::string(FileTable[0]->lines[0]), "include SUB.CTL");
-    EXPECT_EQ(std::string(FileTable[0]->lines[1]), "include SUB.CTL");
-    EXPECT_EQ(FileTable[0]->count(), 31);
+    EXPECT_EQ(std::string(fileTable[0]->lines[0]), "include SUB.CTL");
+    EXPECT_EQ(std::string(fileTable[0]->lines[1]), "include SUB.CTL");
+    EXPECT_EQ(fileTable[0]->count(), 31);
 }
+
+}  // namespace editor

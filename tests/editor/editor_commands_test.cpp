@@ -8,6 +8,13 @@
 #include "screen/key_reader.h"
 #include "test_case.h"
 
+namespace editor {
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::keyboardFlags;
+using screen::kSlotEditSelectedComment;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -211,7 +218,7 @@ TEST_F(EditorCommandsTest, SpaceSwitchesTheCommentAndBack) {
 }
 
 TEST_F(EditorCommandsTest, SpaceRedrawsTheLineAndTheFrameMarksTheChange) {
-    ColourScheme[kSlotEditSelectedComment] = 0x4B;
+    colourScheme[kSlotEditSelectedComment] = 0x4B;
     EditorView& v = open(numbered(3));
     check([&] { EXPECT_EQ(row(23, 74, 3), "[ ]"); });
     key(keys::kSpace);
@@ -253,3 +260,5 @@ TEST_F(EditorCommandsTest, KeysWithNothingToActOnChangeNothing) {
         editorSession().panes.window[0] = nullptr;
     }
 }
+
+}  // namespace editor

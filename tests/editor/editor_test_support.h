@@ -18,6 +18,8 @@
 #include "screen/colour_scheme.h"
 #include "screen/windows.h"
 
+namespace editor {
+
 // Where the bar stands: the first line shown, the bar's line, its row.
 struct BarPosition {
     int32_t top, current, bar;
@@ -26,7 +28,7 @@ struct BarPosition {
 inline std::ostream& operator<<(std::ostream& os, const BarPosition& p) {
     return os << "{top " << p.top << ", current " << p.current << ", bar row " << p.bar << "}";
 }
-inline BarPosition barPosition(const EditFile& f) {
+inline BarPosition barPosition(const doc::EditFile& f) {
     return {f.topItem(), f.current(), f.barRow()};
 }
 
@@ -39,8 +41,8 @@ class EditorTest : public HeadlessTest {
         minSection = 4;
     }
     ~EditorTest() override {
-        for (int i = 1; i >= 0; --i) closeWindow(editorSession().panes.window[i]);
-        releaseFileTable();
+        for (int i = 1; i >= 0; --i) screen::closeWindow(editorSession().panes.window[i]);
+        doc::releaseFileTable();
         resetEditorState();
         minSection = 4;
         platform::resetDriveMap();
@@ -56,10 +58,11 @@ class EditorTest : public HeadlessTest {
         dropJournals();
         std::snprintf(view->fileName, sizeof view->fileName, "%s", name.c_str());
         editorSession().panes.file[0] = view.get();
-        editorSession().panes.window[0] =
-            openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),
-                       slotBackground(kSlotEditBorder), doubleFrame, 0);
-        selectWindowInterior(editorSession().panes.window[0]);
+        editorSession().panes.window[0] = screen::openWindow(
+            1, 2, screen::screenColumns, screen::screenRows - 1,
+            screen::slotForeground(screen::kSlotEditBorder),
+            screen::slotBackground(screen::kSlotEditBorder), screen::doubleFrame, 0);
+        screen::selectWindowInterior(editorSession().panes.window[0]);
         return *view;
     }
 
@@ -76,7 +79,7 @@ class EditorTest : public HeadlessTest {
     }
 
     // The screen row (0-based) of the pane's list row r (1 = first).
-    int screenRowOf(int listRow) const { return getTextInfo().windowTop + listRow - 2; }
+    int screenRowOf(int listRow) const { return screen::getTextInfo().windowTop + listRow - 2; }
     // The screen row of the line at index, as the pane shows it now.
     int screenRowOfLine(int32_t index) const {
         return screenRowOf(static_cast<int>(index - view->topItem() + 1));
@@ -85,18 +88,19 @@ class EditorTest : public HeadlessTest {
     // Makes the view the lower pane of a split screen, as the editing screen lays
     // it out: its window from row screenRows - halfRows to the last row but one.
     void moveToLowerPane() {
-        closeWindow(editorSession().panes.window[0]);
+        screen::closeWindow(editorSession().panes.window[0]);
         editorSession().panes.window[0] = nullptr;
         editorSession().panes.twoPaneMode = 1;
         editorSession().panes.active = 1;
         editorSession().panes.file[0] = nullptr;
         editorSession().panes.file[1] = view.get();
-        editorSession().panes.window[1] =
-            openWindow(1, static_cast<int16_t>(screenRows - halfRows), screenColumns,
-                       static_cast<int16_t>(screenRows - 1), slotForeground(kSlotEditBorder),
-                       slotBackground(kSlotEditBorder), doubleFrame, 0);
-        selectWindowInterior(editorSession().panes.window[1]);
-        view->setBottom(static_cast<int16_t>(screenRows - halfRows - 2));
+        editorSession().panes.window[1] = screen::openWindow(
+            1, static_cast<int16_t>(screen::screenRows - screen::halfRows), screen::screenColumns,
+            static_cast<int16_t>(screen::screenRows - 1),
+            screen::slotForeground(screen::kSlotEditBorder),
+            screen::slotBackground(screen::kSlotEditBorder), screen::doubleFrame, 0);
+        screen::selectWindowInterior(editorSession().panes.window[1]);
+        view->setBottom(static_cast<int16_t>(screen::screenRows - screen::halfRows - 2));
     }
 
     // A view replaced goes with its changes, as no run of the program drops a changed
@@ -115,3 +119,5 @@ class EditorTest : public HeadlessTest {
     fs::path dir;
     std::unique_ptr<EditorView> view;
 };
+
+}  // namespace editor

@@ -7,6 +7,18 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpSectionMenu;
+
+using screen::colourScheme;
+using screen::kSlotEditNormalActive;
+using screen::kSlotEditNormalComment;
+using screen::kSlotEditSelectedActive;
+using screen::kSlotEditSelectedComment;
+
 namespace {
 
 using keys::kDown;
@@ -131,10 +143,10 @@ TEST_F(EditorViewTest, LowerPaneWritesItsSectionOnItsBottomFrameAndCounterOnTheS
 
 TEST_F(EditorViewTest, LinesAreColouredByKindAndTheBarByItsLine) {
     minSection = 10;
-    ColourScheme[kSlotEditNormalActive] = 0x17;
-    ColourScheme[kSlotEditNormalComment] = 0x13;
-    ColourScheme[kSlotEditSelectedActive] = 0x4F;
-    ColourScheme[kSlotEditSelectedComment] = 0x4B;
+    colourScheme[kSlotEditNormalActive] = 0x17;
+    colourScheme[kSlotEditNormalComment] = 0x13;
+    colourScheme[kSlotEditSelectedActive] = 0x4F;
+    colourScheme[kSlotEditSelectedComment] = 0x4B;
     EditorView& v = open({"active", ";commented", ";=== Header ==="});
     auto rowColours = [&](int32_t index) { return attrAt(1, screenRowOfLine(index)); };
     check([&] {
@@ -237,3 +249,5 @@ TEST_F(ShortEditorViewTest, LowerPaneCounterStaysOnTheSeparatorAndOffItsLines) {
     key(kEsc);
     v.run(0);
 }
+
+}  // namespace editor

@@ -10,6 +10,30 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
+using doc::addFile;
+using doc::createFileTable;
+using doc::EditFile;
+using doc::fileCount;
+using doc::fileTable;
+
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpSectionMenu;
+
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::halfRows;
+using screen::kSlotEditBorder;
+using screen::openWindow;
+using screen::putText;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -43,7 +67,7 @@ constexpr int32_t kIncludeRoute = 3;
 
 }  // namespace
 
-// T-MAIL.CTL as entry 0 of the FileTable, in the full-height pane.
+// T-MAIL.CTL as entry 0 of the fileTable, in the full-height pane.
 class IncludeCommandTest : public EditorTest {
   protected:
     IncludeCommandTest() {
@@ -56,7 +80,7 @@ class IncludeCommandTest : public EditorTest {
         writeBytes(dir / "AUTO", "not a set-up file");
         addName("T-MAIL.CTL");
         addName("MODEM.CTL");
-        editorSession().panes.file[0] = FileTable[0];
+        editorSession().panes.file[0] = fileTable[0];
         editorSession().panes.window[0] = openWindow(
             1, 2, screenColumns, static_cast<int16_t>(screenRows - 1),
             slotForeground(kSlotEditBorder), slotBackground(kSlotEditBorder), doubleFrame, 0);
@@ -68,10 +92,10 @@ class IncludeCommandTest : public EditorTest {
         std::snprintf(buffer, sizeof buffer, "%s", name);
         ASSERT_EQ(addFile(buffer), 1) << name;
     }
-    static EditorView& mailer() { return static_cast<EditorView&>(*FileTable[0]); }
+    static EditorView& mailer() { return static_cast<EditorView&>(*fileTable[0]); }
     static EditFile* entry(const char* name) {
         for (int i = 0; i < fileCount; ++i)
-            if (std::strcmp(FileTable[i]->fileName, name) == 0) return FileTable[i];
+            if (std::strcmp(fileTable[i]->fileName, name) == 0) return fileTable[i];
         return nullptr;
     }
 
@@ -120,7 +144,7 @@ TEST_F(IncludeCommandTest, CtrlEnterOpensTheNamedFileOverThePanesAndEscComesBack
     EditFile* route = entry("ROUTE.CTL");
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(fileCount, 3);  // added at the end of the list
-    EXPECT_EQ(FileTable[2], route);
+    EXPECT_EQ(fileTable[2], route);
     EXPECT_EQ(route->modified, 1);
     EXPECT_EQ(std::string(route->lines[1]), ";Route 2:5020/1 2:*");
     EXPECT_EQ(route->y2(), screenRows - 4);
@@ -172,7 +196,7 @@ TEST_F(IncludeCommandTest, OtherFilesDoNotOpenWhatTheyName) {
     // The same include line in EVENTS.CTL.
     writeBytes(dir / "EVENTS.CTL", joined({"include route.ctl"}));
     addName("EVENTS.CTL");
-    EditorView& events = static_cast<EditorView&>(*FileTable[2]);
+    EditorView& events = static_cast<EditorView&>(*fileTable[2]);
     editorSession().panes.file[0] = &events;
     std::string before;
     check([&] { before = snapshot(); });
@@ -205,8 +229,8 @@ class IncludeOverTwoPanesTest : public IncludeCommandTest {
         closeWindow(editorSession().panes.window[0]);
         const int16_t hr = halfRows;
         editorSession().panes.twoPaneMode = 1;
-        EditFile& upper = *FileTable[0];
-        EditFile& lower = *FileTable[2];
+        EditFile& upper = *fileTable[0];
+        EditFile& lower = *fileTable[2];
         EXPECT_EQ(lower.loadLines(), 1);
         editorSession().panes.file[1] = &lower;
         upper.setBottom(static_cast<int16_t>(screenRows - 4 - (hr - 1)));
@@ -231,7 +255,7 @@ class IncludeOverTwoPanesTest : public IncludeCommandTest {
 };
 
 TEST_F(IncludeOverTwoPanesTest, TheFileOfTheOtherPaneIsEditedFullHeightAndRedrawnAfter) {
-    EditFile& route = *FileTable[2];
+    EditFile& route = *fileTable[2];
     barTo(kIncludeRoute);
     key(keys::kCtrlEnter);
     check([&] {
@@ -261,3 +285,5 @@ TEST_F(IncludeOverTwoPanesTest, TheFileOfTheOtherPaneIsEditedFullHeightAndRedraw
     EXPECT_EQ(route.count(), 29);
     EXPECT_EQ(fileCount, 3);
 }
+
+}  // namespace editor

@@ -8,6 +8,16 @@
 #include "editor_test_support.h"
 #include "widgets/help_context.h"
 
+namespace editor {
+
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpLineEdit;
+
+using screen::colourScheme;
+using screen::getTextInfo;
+using screen::kSlotEditString;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -24,7 +34,7 @@ TEST_F(LineEditTest, EnterEditsTheLineOnTheBarsRow) {
         EXPECT_EQ(m().cursorType, 2);
         // The field lies on the bar's row, from the pane's first column.
         EXPECT_EQ(row(3, 1, 10), "Modem ATZ ");
-        EXPECT_EQ(attrAt(1, 3), ColourScheme[kSlotEditString]);
+        EXPECT_EQ(attrAt(1, 3), colourScheme[kSlotEditString]);
     });
     key(keys::kEnd);
     m().text("M0");
@@ -126,7 +136,7 @@ TEST_F(LineEditTest, TheLowerPaneEditsOnItsOwnBarRowAndIsRedrawnInPlace) {
     moveToLowerPane();
     keys({keys::kDown, keys::kEnter});
     // The lower pane's lines start on row 13 of 25.
-    check([&] { EXPECT_EQ(attrAt(1, 14), ColourScheme[kSlotEditString]); });
+    check([&] { EXPECT_EQ(attrAt(1, 14), colourScheme[kSlotEditString]); });
     m().text("2");
     key(keys::kEnter);
     check([&] {
@@ -138,3 +148,5 @@ TEST_F(LineEditTest, TheLowerPaneEditsOnItsOwnBarRowAndIsRedrawnInPlace) {
     v.run(0);
     EXPECT_EQ(lines(), (Lines{"one", "2", "three"}));
 }
+
+}  // namespace editor

@@ -11,6 +11,11 @@
 #include "screen/key_reader.h"
 #include "test_case.h"
 
+namespace editor {
+
+using screen::addKeyBinding;
+using screen::closeWindow;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -178,3 +183,5 @@ TEST_F(SearchCommandsTest, ScanCodeViewerShowsTheNextKeyWordWithoutBindings) {
     EXPECT_EQ(helpRuns, 0);
     EXPECT_EQ(v.modified, 0);
 }
+
+}  // namespace editor

@@ -6,6 +6,8 @@
 
 #include "test_case.h"
 
+namespace editor {
+
 namespace {
 
 struct Named {
@@ -49,3 +51,5 @@ TEST(SectionHeader, IsALineThatBeginsWithTheMark) {
 }
 
 }  // namespace
+
+}  // namespace editor

@@ -11,6 +11,10 @@
 #include "headless_fixture.h"
 #include "platform/key_words.h"
 
+namespace editor {
+
+using screen::videoBuffer;
+
 namespace {
 
 struct ReadCase {
@@ -207,3 +211,5 @@ TEST_F(SoundOfEditTest, AnAcceptedSoundOfLinePlaysAndNothingElseDoes) {
 }
 
 }  // namespace
+
+}  // namespace editor

@@ -11,6 +11,26 @@
 #include "editor_test_support.h"
 #include "screen/text_writers.h"
 
+namespace editor {
+
+using doc::EditFile;
+
+using screen::closeWindow;
+using screen::colourScheme;
+using screen::doubleFrame;
+using screen::getTextInfo;
+using screen::halfRows;
+using screen::kSlotEditBorder;
+using screen::kSlotEditSelectedActive;
+using screen::kSlotEditSelectedComment;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::selectWindowInterior;
+using screen::slotBackground;
+using screen::slotForeground;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -145,7 +165,7 @@ TEST_F(SyncTest, F8MovesTheOtherPaneToTheFirstLineWithTheSameWord) {
                 const bool commented = upper->lines[*c.match][0] == ';';
                 EXPECT_EQ(
                     attrAt(1, 2),
-                    ColourScheme[commented ? kSlotEditSelectedComment : kSlotEditSelectedActive])
+                    colourScheme[commented ? kSlotEditSelectedComment : kSlotEditSelectedActive])
                     << c.name;
             }
         });
@@ -266,3 +286,5 @@ TEST_F(ShortSyncTest, TheNoteStandsOnTheSeparator) {
     runLower();
     EXPECT_EQ(upper->current(), 5);
 }
+
+}  // namespace editor

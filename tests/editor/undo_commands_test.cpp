@@ -10,6 +10,10 @@
 #include "editor_test_support.h"
 #include "screen/key_reader.h"
 
+namespace editor {
+
+using screen::closeWindow;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -258,3 +262,5 @@ TEST_F(UndoCommandsTest, TheBarGoesToALineOffThePage) {
     check([&] { EXPECT_EQ(row(2, 1, 6), "line 2"); });
     finish(v);
 }
+
+}  // namespace editor

@@ -6,6 +6,13 @@
 
 #include "scenario.h"
 
+using editor::editorSession;
+
+using doc::fileTable;
+
+using widgets::helpContext;
+using widgets::kHelpLineEdit;
+
 namespace {
 
 using namespace keys;
@@ -25,7 +32,7 @@ TEST_F(Scenario, F10InTheEditorComesBackToTheSamePaneWithTheEditsUnsaved) {
         EXPECT_EQ(m().children[0].program, userShell());
         EXPECT_TRUE(m().children[0].arguments.empty());
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(FileTable[0]->modified, 1);
+        EXPECT_EQ(fileTable[0]->modified, 1);
         EXPECT_EQ(m().cursorType, 0);
     });
     key(kDown);  // the editor still has the keyboard

@@ -5,6 +5,24 @@
 
 #include "scenario.h"
 
+using app::filePickList;
+using app::mainMenu;
+
+using editor::editorSession;
+
+using doc::fileCount;
+using doc::fileTable;
+using doc::kFileTableSize;
+
+using widgets::helpContext;
+using widgets::kHelpEditor;
+using widgets::kHelpFileChooser;
+using widgets::kHelpFileList;
+
+using screen::colourScheme;
+using screen::kSlotMenuSelected;
+using screen::screenRows;
+
 namespace {
 
 using namespace keys;
@@ -90,7 +108,7 @@ TEST_F(Scenario, F3AndANewFileAddsItAtTheEndAndOpensIt) {
     });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(FileTable[0], nullptr);  // released at the end
+    EXPECT_EQ(fileTable[0], nullptr);  // released at the end
 }
 
 // Row 12 of 25 separates the panes; titles on rows 1 and 23.
@@ -219,7 +237,7 @@ TEST_F(Scenario, F3OnAListedFilePutsTheBarOnItsEntryAndOpensIt) {
         EXPECT_EQ(filePickList().current(), 1);
     });
     key(kF3);  // the pick list again: the bar is on MODEM.CTL
-    check([] { EXPECT_EQ(attrAt(32, 10), ColourScheme[kSlotMenuSelected]); });
+    check([] { EXPECT_EQ(attrAt(32, 10), colourScheme[kSlotMenuSelected]); });
     keys({kEsc, kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }

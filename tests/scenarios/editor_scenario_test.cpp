@@ -2,6 +2,16 @@
 // their real keys, a line edit left by Alt-X, and the files written at the end.
 #include "scenario.h"
 
+using editor::editorSession;
+
+using doc::EditFile;
+
+using widgets::helpContext;
+using widgets::kHelpLineEdit;
+using widgets::kHelpSectionMenu;
+
+using screen::screenRows;
+
 namespace {
 
 using namespace keys;

@@ -4,6 +4,23 @@
 #include "platform/key_decoder.h"
 #include "scenario.h"
 
+using app::chooser;
+using app::filePickList;
+using app::mainMenu;
+
+using editor::editorSession;
+
+using widgets::helpContext;
+using widgets::kHelpColourSamples;
+using widgets::kHelpColourSlots;
+using widgets::kHelpEditor;
+using widgets::kHelpFileChooser;
+using widgets::kHelpSectionMenu;
+
+using screen::Attribute;
+using screen::colourScheme;
+using screen::mouseButtonDown;
+
 namespace {
 
 using namespace keys;
@@ -91,7 +108,7 @@ TEST_F(MouseWheel, TheFileChooser) {
 }
 
 TEST_F(MouseWheel, TheColourLists) {
-    const Attribute before = ColourScheme[3];
+    const Attribute before = colourScheme[3];
     keys({kEsc, kEnd, kUp, kUp, kUp, kUp, kEnter});  // " Colors "
     check([] { EXPECT_EQ(helpContext, kHelpColourSlots); });
     wheelDown();
@@ -99,7 +116,7 @@ TEST_F(MouseWheel, TheColourLists) {
     check([] { EXPECT_EQ(helpContext, kHelpColourSamples); });
     wheelDown();
     key(kEnter);
-    check([before] { EXPECT_EQ(ColourScheme[3], before + 3); });
+    check([before] { EXPECT_EQ(colourScheme[3], before + 3); });
     keys({kEsc, kEsc});
     EXPECT_EQ(run(), 0);
 }

@@ -71,10 +71,10 @@ class Scenario : public HeadlessTest {
     }
     ~Scenario() override {
         closeWindows();
-        releaseFileTable();
-        resetMainMenu();
+        doc::releaseFileTable();
+        app::resetMainMenu();
         platform::resetDriveMap();
-        setProgramEndHandler(nullptr);
+        app::setProgramEndHandler(nullptr);
     }
 
     // ---- the mailer folder ------------------------------------------------------
@@ -103,11 +103,11 @@ class Scenario : public HeadlessTest {
     // Runs the program from a clean state with the DOS arguments; the exit status,
     // or -1 after a failure already reported (the script ran out of keys).
     int run(std::initializer_list<const char*> arguments = {}) {
-        resetProgramState();
-        setProgramEndHandler(scenario::throwProgramEnded);
+        app::resetProgramState();
+        app::setProgramEndHandler(scenario::throwProgramEnded);
         std::vector<const char*> args(arguments);
         try {
-            return morvanteMain(static_cast<int>(args.size()), args.data());
+            return app::morvanteMain(static_cast<int>(args.size()), args.data());
         } catch (const scenario::ProgramEnded& end) {
             return end.status;
         } catch (const platform::ScriptExhausted& e) {
@@ -117,7 +117,7 @@ class Scenario : public HeadlessTest {
     }
 
     // The windows a run ended by Alt-X leaves open, in the reverse order of opening.
-    static void closeWindows() { closeProgramWindows(); }
+    static void closeWindows() { app::closeProgramWindows(); }
 
     // ---- the script -----------------------------------------------------------------
     void key(uint16_t word, uint8_t modifiers = 0) { m().key(word, modifiers); }
@@ -138,7 +138,7 @@ class Scenario : public HeadlessTest {
     }
     // Whether any row of the screen holds the text.
     static bool onScreen(const std::string& needle) {
-        for (int r = 0; r < screenRows; ++r)
+        for (int r = 0; r < screen::screenRows; ++r)
             if (row(r).find(needle) != std::string::npos) return true;
         return false;
     }

@@ -15,6 +15,12 @@
 #include "save_fault_cases.h"
 #include "scenario.h"
 
+using app::kExitFileNotWritten;
+using app::kExitFileWritten;
+
+using doc::EditFile;
+using doc::fileTable;
+
 namespace {
 
 using faults::Fault;
@@ -75,7 +81,7 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         m().userScreen.clear();
 
         check([&] {
-            EditFile& file = *FileTable[0];
+            EditFile& file = *fileTable[0];
             const int32_t last = file.lines.count() - 1;
             std::string second = file.lines[1];
             std::string lastLine = file.lines[last];

@@ -9,6 +9,12 @@
 
 #include "scenario.h"
 
+using app::kExitFileNotWritten;
+using app::kExitFileWritten;
+
+using doc::EditFile;
+using doc::fileTable;
+
 namespace {
 
 using namespace keys;
@@ -16,7 +22,7 @@ using namespace keys;
 // Changes entry i's line the way an edit would: loaded, one letter
 // different, marked modified. The file on disk stays as it was.
 void changeEntry(int i, int line = 1) {
-    EditFile& file = *FileTable[i];
+    EditFile& file = *fileTable[i];
     if (file.notLoaded) {
         ASSERT_EQ(file.loadLines(), 1);
     }
@@ -165,8 +171,8 @@ TEST_F(Scenario, ACrashWritesTheCopiesOfBothModifiedFilesBeforeItEnds) {
     keys({kEnter, kDown, kSpace});       // T-MAIL.CTL: its second line commented out
     keys({kF3, kDown, kEnter, kSpace});  // MODEM.CTL below it: its first line too
     check([] {
-        ASSERT_EQ(FileTable[0]->modified, 1);
-        ASSERT_EQ(FileTable[1]->modified, 1);
+        ASSERT_EQ(fileTable[0]->modified, 1);
+        ASSERT_EQ(fileTable[1]->modified, 1);
         crash();
     });
     // The handlers the terminal backend installs; the copies' notices go to

@@ -3,6 +3,27 @@
 
 #include "scenario.h"
 
+using app::kSettingsFileSize;
+using app::shellProgram;
+using app::shellProgramSet;
+
+using doc::fileCount;
+
+using widgets::helpContext;
+using widgets::kHelpAbout;
+using widgets::kHelpColourSlots;
+using widgets::kHelpFileChooser;
+using widgets::kHelpFileList;
+using widgets::kHelpMainMenu;
+using widgets::kHelpMinSection;
+using widgets::kHelpShellChooser;
+
+using screen::colourScheme;
+using screen::kSlotMenuBorder;
+using screen::kSlotMenuNormal;
+using screen::kSlotMenuSelected;
+using screen::screenRows;
+
 namespace {
 
 using namespace keys;
@@ -51,8 +72,8 @@ TEST_F(Scenario, TheFirstScreenIsThePickListAndEscShowsTheMainMenuOnEditFiles) {
         EXPECT_FALSE(onScreen(" F3 - New File "));
         // The menu's interior starts at screen column 15 of row 4.
         EXPECT_EQ(row(4, 15, 18), " Edit Files       ");
-        EXPECT_EQ(attrAt(16, 4), ColourScheme[kSlotMenuSelected]);
-        EXPECT_EQ(attrAt(16, 5), ColourScheme[kSlotMenuNormal]);
+        EXPECT_EQ(attrAt(16, 4), colourScheme[kSlotMenuSelected]);
+        EXPECT_EQ(attrAt(16, 5), colourScheme[kSlotMenuNormal]);
         EXPECT_EQ(row(6, 15, 18), " BAK files    YES ");
         EXPECT_EQ(row(7, 15, 18), " Min Section   4  ");
     });
@@ -83,7 +104,7 @@ TEST_F(Scenario, ItemsThreeAndFourShowTheValuesAndTheirChangesAreWrittenAtTheEnd
     key(kEnter);
     check([] { EXPECT_EQ(row(7, 15, 18), " Min Section  12  "); });
     keys({kDown, kEnter});  // a separator: nothing
-    check([] { EXPECT_EQ(attrAt(16, 8), ColourScheme[kSlotMenuSelected]); });
+    check([] { EXPECT_EQ(attrAt(16, 8), colourScheme[kSlotMenuSelected]); });
     keys({kEsc});
     EXPECT_EQ(run(), 0);
     const std::string settings = readFile("MORVANTE.CFG");
@@ -108,7 +129,7 @@ TEST_F(Scenario, NewFileAddsAFileToTheListWithoutOpeningIt) {
         EXPECT_EQ(fileCount, 5);
         EXPECT_EQ(helpContext, kHelpMainMenu);
         EXPECT_EQ(row(5, 15, 18), " New File         ");  // the bar stays on the item
-        EXPECT_EQ(attrAt(16, 5), ColourScheme[kSlotMenuSelected]);
+        EXPECT_EQ(attrAt(16, 5), colourScheme[kSlotMenuSelected]);
     });
     key(kEnter);  // " New File " again, with a file already listed: it opens
     type("ext");
@@ -163,8 +184,8 @@ TEST_F(Scenario, TheColoursDialogLeftWithEscStillRewritesTheSettingsAndTheMenuIs
     key(kEsc);
     check([] {
         EXPECT_EQ(row(12, 15, 18), " Colors           ");
-        EXPECT_EQ(attrAt(16, 12), ColourScheme[kSlotMenuSelected]);
-        EXPECT_EQ(attrAt(14, 4), ColourScheme[kSlotMenuBorder]);
+        EXPECT_EQ(attrAt(16, 12), colourScheme[kSlotMenuSelected]);
+        EXPECT_EQ(attrAt(14, 4), colourScheme[kSlotMenuBorder]);
     });
     key(kEsc);
     EXPECT_EQ(run(), 0);

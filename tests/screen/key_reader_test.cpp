@@ -11,6 +11,8 @@
 #include "platform/key_words.h"
 #include "screen/text_writers.h"
 
+namespace screen {
+
 class KeyReaderTest : public HeadlessTest {};
 
 namespace {
@@ -431,3 +433,5 @@ TEST_F(KeyReaderTest, ScreenIsPresentedBeforeADelayAndBeforeAChild) {
     platform::backend().runChild("/bin/sh", {});
     EXPECT_EQ(m().shownRow(1).substr(0, 16), "before the shell");
 }
+
+}  // namespace screen

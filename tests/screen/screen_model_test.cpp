@@ -8,6 +8,8 @@
 #include "test_case.h"
 #include "test_support.h"
 
+namespace screen {
+
 class ScreenModelTest : public HeadlessTest {};
 
 TEST_F(ScreenModelTest, GeometryComesFromThePlatform) {
@@ -148,3 +150,5 @@ TEST_F(ScreenModelTest, CellAtIsTheVideoBufferByCell) {
     EXPECT_FALSE(onScreen(25, 0));
     EXPECT_FALSE(onScreen(0, -1));
 }
+
+}  // namespace screen

@@ -7,6 +7,8 @@
 #include "screen/text_writers.h"
 #include "test_support.h"
 
+namespace screen {
+
 class WindowsTest : public HeadlessTest {};
 
 TEST_F(WindowsTest, OpenDrawsShadowFrameAndSelectsInterior) {
@@ -317,3 +319,5 @@ TEST_F(WindowsTest, MessageBoxLayoutAndWait) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(inputState().pending, 0) << "no scan code is left for the next reader";
 }
+
+}  // namespace screen

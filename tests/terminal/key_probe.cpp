@@ -11,6 +11,19 @@
 #include "screen/text_writers.h"
 #include "screen/windows.h"
 
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::drawWindowTitle;
+using screen::initScreen;
+using screen::openWindow;
+using screen::presentScreen;
+using screen::putText;
+using screen::SavedWindow;
+using screen::screenColumns;
+using screen::screenRows;
+using screen::setCursorType;
+using screen::videoBuffer;
+
 namespace {
 
 using keys::kEsc;

@@ -16,6 +16,13 @@
 #include "widgets/menu_list.h"
 #include "widgets/status_line.h"
 
+namespace widgets {
+
+using screen::addKeyBinding;
+using screen::enableKeyBinding;
+using screen::readKey;
+using screen::setWindow;
+
 namespace {
 int shellRuns = 0;
 void countShell() {
@@ -222,3 +229,5 @@ TEST_F(HelpWindowTest, AboutBox) {
     EXPECT_EQ(context, kHelpAbout);
     EXPECT_EQ(snapshot(), before);
 }
+
+}  // namespace widgets

@@ -12,6 +12,10 @@
 #include "test_case.h"
 #include "widget_test_support.h"
 
+namespace widgets {
+
+using screen::setWindow;
+
 namespace {
 
 using namespace keys;
@@ -412,3 +416,5 @@ TEST_F(InputFieldTest, WithOneFieldAddsItsFieldOnlyOnce) {
     EXPECT_EQ(field.firstField->width, 5);
     EXPECT_EQ(std::get<TextValue>(field.firstField->value).value, first);
 }
+
+}  // namespace widgets

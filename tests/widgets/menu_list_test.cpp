@@ -13,6 +13,14 @@
 #include "test_case.h"
 #include "widget_test_support.h"
 
+namespace widgets {
+
+using screen::closeWindow;
+using screen::doubleFrame;
+using screen::openWindow;
+using screen::SavedWindow;
+using screen::setWindow;
+
 namespace {
 
 // Where the bar stands: the item on the first row, the current item, the bar's row.
@@ -421,3 +429,5 @@ TEST_F(MenuListTest, AChoicePast32767ComesBackWhole) {
         EXPECT_EQ(list.run(c.start), c.chosen) << c.name;
     }
 }
+
+}  // namespace widgets

@@ -6,6 +6,8 @@
 
 #include "test_case.h"
 
+namespace widgets {
+
 TEST(NumberReaders, IntegerAndFloatingPointReading) {
     const TestCase<const char*, int64_t> integers[] = {
         {"", 0},    {"   ", 0},   {"  42  ", 42}, {"-17", -17}, {"+8", 8},
@@ -23,3 +25,5 @@ TEST(NumberReaders, IntegerAndFloatingPointReading) {
     EXPECT_EQ(readFloating("1e999"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(readFloating("1e-999"), 0.0);
 }
+
+}  // namespace widgets

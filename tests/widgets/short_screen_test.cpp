@@ -16,6 +16,10 @@
 #include "widgets/help_window.h"
 #include "widgets/status_line.h"
 
+namespace widgets {
+
+using screen::showErrorBox;
+
 // Attributes in the default colours: desktop (.), Bottom String and Tools Border
 // (k, the same 70h), Tools Text (t), Help (h), shadow (s).
 namespace {
@@ -156,3 +160,5 @@ TEST_F(ShortScreenTest, MessageBox) {
               "..........................sssssssssssssssssssssssssssssss.......................\n" +
                   plainRows(10) + kKeyHelpColours);
 }
+
+}  // namespace widgets

@@ -15,6 +15,15 @@
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
 
+namespace widgets {
+
+using screen::colourScheme;
+using screen::kSlotBottomString;
+using screen::kSlotDesktop;
+using screen::readKey;
+using screen::setIdleHook;
+using screen::videoBuffer;
+
 class StatusLineTest : public HeadlessTest {
   protected:
     StatusLineTest() { resetStatusLine(); }
@@ -147,7 +156,7 @@ TEST_F(StatusLineTest, MemoryRedrawsOnlyWhenTheShownValueChanges) {
 
 TEST_F(StatusLineTest, ForcedRedrawUsesTheNewColours) {
     refreshStatus();
-    ColourScheme[kSlotBottomString] = 0x4F;
+    colourScheme[kSlotBottomString] = 0x4F;
     refreshStatus();
     EXPECT_EQ(attrAt(kStatusColumn, 0), 0x70) << "nothing changed, nothing drawn";
     forceStatusRedraw();
@@ -201,7 +210,7 @@ TEST_F(StatusLineTest, EveryContextDrawsItsKeyHelpLineAcrossTheRow) {
 }
 
 TEST_F(StatusLineTest, TitleLineAndDesktop) {
-    ColourScheme[kSlotDesktop] = 0x13;
+    colourScheme[kSlotDesktop] = 0x13;
     fillDesktop();
     for (int cell = 0; cell < 80 * 25; ++cell) {
         ASSERT_EQ(videoBuffer[cell * 2], 0xB0) << cell;
@@ -217,3 +226,5 @@ TEST_F(StatusLineTest, TitleLineAndDesktop) {
     EXPECT_EQ(charAt(43, 0), 0xB3);
     EXPECT_EQ(charAt(0, 1), 0xB0) << "the rest of the desktop stays";
 }
+
+}  // namespace widgets

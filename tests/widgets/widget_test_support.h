@@ -4,3 +4,5 @@
 #include "headless_fixture.h"
 #include "platform/key_words.h"
 #include "test_support.h"
+
+namespace widgets {}  // namespace widgets
