@@ -63,36 +63,33 @@ bool UndoHistory::apply(LineStore& store, const Operation& op, bool forward, int
 
 int32_t UndoHistory::undo(LineStore& store) {
     if (!canUndo()) return -1;
-    applying_ = true;
     int32_t line = -1;
-    bool made = true;
-    try {
-        const Step& step = steps_[done_ - 1];
-        for (auto op = step.rbegin(); made && op != step.rend(); ++op)
-            made = apply(store, *op, false, line);
-    } catch (const std::bad_alloc&) {
-        made = false;
-    }
-    applying_ = false;
-    open_ = false;
-    if (!made) {
-        clear();
-        mark_ = kUnreachable;
-        return -1;
-    }
+    if (!applyStep(store, steps_[done_ - 1], false, line)) return -1;
     --done_;
     return line;
 }
 
 int32_t UndoHistory::redo(LineStore& store) {
     if (!canRedo()) return -1;
-    applying_ = true;
     int32_t line = -1;
+    if (!applyStep(store, steps_[done_], true, line)) return -1;
+    ++done_;
+    return line;
+}
+
+// A step is taken back last operation first and made again first operation first.
+// A step that cannot be applied whole (no memory) leaves a text the history no
+// longer knows: it is dropped, and the text as loaded can no longer be reached.
+bool UndoHistory::applyStep(LineStore& store, const Step& step, bool forward, int32_t& line) {
+    applying_ = true;
     bool made = true;
     try {
-        for (const Operation& op : steps_[done_]) {
-            made = apply(store, op, true, line);
-            if (!made) break;
+        if (forward) {
+            for (auto op = step.begin(); made && op != step.end(); ++op)
+                made = apply(store, *op, true, line);
+        } else {
+            for (auto op = step.rbegin(); made && op != step.rend(); ++op)
+                made = apply(store, *op, false, line);
         }
     } catch (const std::bad_alloc&) {
         made = false;
@@ -102,10 +99,8 @@ int32_t UndoHistory::redo(LineStore& store) {
     if (!made) {
         clear();
         mark_ = kUnreachable;
-        return -1;
     }
-    ++done_;
-    return line;
+    return made;
 }
 
 void UndoHistory::clear() {

@@ -65,6 +65,7 @@ class UndoHistory {
 
     // The operation or its reverse through the store; false when the store refused.
     static bool apply(LineStore& store, const Operation& op, bool forward, int32_t& line);
+    bool applyStep(LineStore& store, const Step& step, bool forward, int32_t& line);
 };
 
 }  // namespace doc
