@@ -15,6 +15,7 @@
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
 #include "headless_scratch.h"
+#include "large_tmail.h"
 #include "platform/dos_drives.h"
 #include "run_figures.h"
 
@@ -38,46 +39,8 @@ constexpr double kTargetMs = 2.0;
 
 // As bench/compare_editors.sh writes it.
 std::string benchmarkMainFile() {
-    std::string text = "; T-MAIL.CTL generated for the benchmark: 16,000 lines\r\n";
-    char line[128];
-    for (int n = 1; n < kLines; ++n) {
-        if (n % 50 == 1) {
-            std::snprintf(line, sizeof line,
-                          ";=== Section %d =========================================\r\n",
-                          n / 50 + 1);
-            text += line;
-            continue;
-        }
-        switch (n % 7) {
-            case 0:
-                std::snprintf(line, sizeof line,
-                              "Address         2:5020/%d.%d@fidonet       ; point %d\r\n", n % 9999,
-                              n % 100, n);
-                break;
-            case 1:
-                std::snprintf(line, sizeof line, ";Speed          %d\r\n", 2400 * (n % 24 + 1));
-                break;
-            case 2:
-                std::snprintf(line, sizeof line, "SoundOf Call    %d 100 %d 100 %d 200\r\n",
-                              400 + n % 400, 500 + n % 300, 600 + n % 200);
-                break;
-            case 3:
-                std::snprintf(line, sizeof line, "Inbound         C:\\FIDO\\IN%05d\\\r\n", n);
-                break;
-            case 4:
-                std::snprintf(line, sizeof line,
-                              "; a note on line %d, kept as a comment for the next sysop\r\n", n);
-                break;
-            case 5:
-                std::snprintf(line, sizeof line, "Route           2:5020/%d        2:%d/*\r\n",
-                              n % 500, n % 6000);
-                break;
-            default:
-                std::snprintf(line, sizeof line, "Freq_Limit      %d\r\n", n);
-                break;
-        }
-        text += line;
-    }
+    std::string text;
+    for (int n = 0; n < kLines; ++n) text += bench::largeTmailLine(n) + "\r\n";
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include "doc/journal_format.h"
 #include "doc/line_store.h"
 #include "doc/undo_history.h"
+#include "large_tmail.h"
 #include "platform/journal_file.h"
 #include "run_figures.h"
 
@@ -48,44 +49,8 @@ constexpr double kTargetMs = 1000.0;
 // The lines as bench/compare_editors.sh generates T-MAIL.CTL.
 std::vector<std::string> generatedLines() {
     std::vector<std::string> lines;
-    lines.emplace_back("; T-MAIL.CTL generated for the benchmark: 16,000 lines");
-    char text[128];
-    for (int n = 1; n < kLines; ++n) {
-        if (n % 50 == 1) {
-            std::snprintf(text, sizeof text,
-                          ";=== Section %d =========================================", n / 50 + 1);
-        } else {
-            switch (n % 7) {
-                case 0:
-                    std::snprintf(text, sizeof text,
-                                  "Address         2:5020/%d.%d@fidonet       ; point %d", n % 9999,
-                                  n % 100, n);
-                    break;
-                case 1:
-                    std::snprintf(text, sizeof text, ";Speed          %d", 2400 * (n % 24 + 1));
-                    break;
-                case 2:
-                    std::snprintf(text, sizeof text, "SoundOf Call    %d 100 %d 100 %d 200",
-                                  400 + n % 400, 500 + n % 300, 600 + n % 200);
-                    break;
-                case 3:
-                    std::snprintf(text, sizeof text, "Inbound         C:\\FIDO\\IN%05d\\", n);
-                    break;
-                case 4:
-                    std::snprintf(text, sizeof text,
-                                  "; a note on line %d, kept as a comment for the next sysop", n);
-                    break;
-                case 5:
-                    std::snprintf(text, sizeof text, "Route           2:5020/%d        2:%d/*",
-                                  n % 500, n % 6000);
-                    break;
-                default:
-                    std::snprintf(text, sizeof text, "Freq_Limit      %d", n);
-                    break;
-            }
-        }
-        lines.emplace_back(text);
-    }
+    lines.reserve(kLines);
+    for (int n = 0; n < kLines; ++n) lines.push_back(bench::largeTmailLine(n));
     return lines;
 }
 
