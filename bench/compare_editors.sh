@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # MORVANTE beside vim -u NONE -N, nano and mcedit on the same T-MAIL.CTL, each in a
-# pseudo-terminal of 80 x 25: start to first screen, bytes, latency and CPU per Down
+# pseudo-terminal of 80 x 25 (or the SIZE given, such as 200x60): start to first screen, bytes, latency and CPU per Down
 # (5,000 of them), CPU while idle for 10 s, peak memory; medians of three runs.
 # The set-up is a generated T-MAIL.CTL of 16,000 lines, or with "demo" the set-up of
 # examples/demo/ (296 lines; 250 Downs, which stay inside the file).
 # Installs the three editors with apt-get when they are missing (as root, or
 # through sudo), builds what it runs, prints a Markdown table.
-# Usage: bench/compare_editors.sh [BUILD-FOLDER] [RUNS] [demo]
+# Usage: bench/compare_editors.sh [BUILD-FOLDER] [RUNS] [demo|large] [SIZE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-3}
 set_up=${3:-large}
+size=${4:-80x25}
+export PTY_COLUMNS=${size%x*} PTY_ROWS=${size#*x}
 
 missing=()
 for pkg in vim nano mc; do
@@ -39,5 +41,5 @@ if [ "$set_up" = demo ]; then
 fi
 bench/make_large_tmail.sh "$folder/T-MAIL.CTL"
 
-echo "# $(wc -l <"$folder/T-MAIL.CTL") lines, $(wc -c <"$folder/T-MAIL.CTL") bytes; $runs runs each" >&2
+echo "# $(wc -l <"$folder/T-MAIL.CTL") lines, $(wc -c <"$folder/T-MAIL.CTL") bytes; $runs runs each; $size" >&2
 "$build/bench/compare_editors" "$PWD/$build/morvante" "$folder" "$runs" 5000 10

@@ -1,5 +1,6 @@
-// A program in a pseudo-terminal of its own (80 x 25), read as raw bytes: no screen
-// emulation between a key and the time its answer is taken. compare_editors and
+// A program in a pseudo-terminal of its own (80 x 25, or PTY_COLUMNS x PTY_ROWS from
+// the environment), read as raw bytes: no screen emulation between a key and the
+// time its answer is taken. compare_editors and
 // journal_keys measure the whole program through it.
 #pragma once
 
@@ -31,6 +32,13 @@ inline double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// A size the environment gives, or the fallback.
+inline int sizeFromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    const int n = value ? std::atoi(value) : 0;
+    return n > 0 ? n : fallback;
+}
+
 class PtyChild {
   public:
     // Starts argv in folder with HOME at home (no rc file of the user's), the same
@@ -38,8 +46,8 @@ class PtyChild {
     PtyChild(const std::vector<std::string>& argv, const std::string& folder,
              const std::string& home, const std::vector<std::string>& env = {}) {
         struct winsize ws = {};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
+        ws.ws_col = static_cast<unsigned short>(sizeFromEnvironment("PTY_COLUMNS", 80));
+        ws.ws_row = static_cast<unsigned short>(sizeFromEnvironment("PTY_ROWS", 25));
         started_ = Clock::now();
         pid_ = forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ < 0) {

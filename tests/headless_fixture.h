@@ -11,12 +11,15 @@
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
+#include "screen/windows.h"
 
 class HeadlessTest : public ::testing::Test {
   protected:
-    explicit HeadlessTest(int rows = 25, bool withMouse = true, bool colour = true)
-        : machine(std::make_unique<platform::HeadlessBackend>(rows, colour, withMouse)) {
+    explicit HeadlessTest(int rows = 25, bool withMouse = true, bool colour = true,
+                          int columns = 80)
+        : machine(std::make_unique<platform::HeadlessBackend>(rows, colour, withMouse, columns)) {
         platform::setBackend(machine.get());
+        screen::resetWindows();
         screen::initScreen();
         screen::resetKeyReader();
         screen::resetColourScheme();

@@ -80,12 +80,12 @@ bool driveReady(char drive) {
 }
 
 void showNotReadDrive(char drive) {
-    SavedWindow w = openWindow(halfColumns - 10, halfRows - 2, halfColumns + 10, halfRows + 1, 14,
-                               4, doubleFrame, 1);
-    gotoXY(1, 1);
-    writeFormatted(" Not Read Drive %c: ", drive);
+    const screen::WindowGuard window(screen::aroundHalves(-10, -2, 10, 1),
+                                     {.foreground = 14, .background = 4}, [drive](SavedWindow) {
+                                         gotoXY(1, 1);
+                                         writeFormatted(" Not Read Drive %c: ", drive);
+                                     });
     waitForAnyKey();
-    closeWindow(w);
 }
 
 }  // namespace
@@ -237,18 +237,33 @@ void Chooser::readDirectory(const char* path, const char* pattern) {
 int32_t Chooser::runWindow(const ChooserColours& colours) {
     auto width = static_cast<int16_t>(std::strlen(directory) + 4);
     width = std::clamp<int16_t>(width, 14, static_cast<int16_t>(screenColumns - 2));
-    const int16_t height = std::min<int16_t>(count, static_cast<int16_t>(screenRows - 4));
-    SavedWindow window =
-        openWindow(halfColumns - width / 2, 2, halfColumns + width / 2 + 1, height + 2,
-                   foregroundOf(colours.window), backgroundOf(colours.window), doubleFrame, 1);
-    drawWindowTitle(window, directory, foregroundOf(colours.title), backgroundOf(colours.title));
+    // As many rows as there are names, at most four less than the screen has; the
+    // window hangs from row 2, centred across.
+    const auto height = [this] {
+        return std::min<int16_t>(count, static_cast<int16_t>(screenRows - 4));
+    };
     const int16_t left = (width - 14) / 2 + 1;
-    list.setup(left, 1, left + 13, height - 1, entries, sizeof(ChooserEntry), count);
+    list.setup(left, 1, left + 13, height() - 1, entries, sizeof(ChooserEntry), count);
     list.showAtTop(0);
     list.setColours(colours.bar, colours.normal);
-    const int32_t chosen = list.run(0);
-    closeWindow(window);
-    return chosen;
+    bool running = false;  // the list draws itself when its loop starts
+    const screen::WindowGuard window(
+        [width, height] {
+            return screen::Rect{static_cast<int16_t>(halfColumns - width / 2), 2,
+                                static_cast<int16_t>(halfColumns + width / 2 + 1),
+                                static_cast<int16_t>(height() + 2)};
+        },
+        {.foreground = foregroundOf(colours.window), .background = backgroundOf(colours.window)},
+        [this, &colours, &running, height](SavedWindow opened) {
+            drawWindowTitle(opened, directory, foregroundOf(colours.title),
+                            backgroundOf(colours.title));
+            if (!running) return;
+            list.setBottom(static_cast<int16_t>(height() - 1));
+            list.fitToRows();
+            list.drawAll();
+        });
+    running = true;
+    return list.run(0);
 }
 
 // A drive entry: its current directory when it can be read, else a message and

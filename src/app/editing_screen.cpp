@@ -42,9 +42,25 @@ using screen::slotForeground;
 
 namespace {
 
-SavedWindow openPaneWindow(int16_t top, int16_t bottom) {
-    return openWindow(1, top, screenColumns, bottom, slotForeground(kSlotEditBorder),
-                      slotBackground(kSlotEditBorder), doubleFrame, 0);
+// How a pane stands on the screen: alone, or the upper or lower half of a split.
+enum class PaneShape { kFull, kUpper, kLower };
+
+// The pane's window for the screen's geometry now: between the title row and the
+// key-help line, the halves sharing the frame row screenRows - halfRows (1-based).
+screen::Rect paneRect(PaneShape shape) {
+    const auto split = static_cast<int16_t>(screenRows - halfRows);
+    const auto top = shape == PaneShape::kLower ? split : int16_t{2};
+    const auto bottom = shape == PaneShape::kUpper ? split : static_cast<int16_t>(screenRows - 1);
+    return {1, top, screenColumns, bottom};
+}
+
+// The last list row of a file shown in a pane of that shape.
+int16_t paneBottom(PaneShape shape) {
+    const auto full = static_cast<int16_t>(screenRows - 4);
+    const auto upper = static_cast<int16_t>(full - (halfRows - 1));
+    if (shape == PaneShape::kFull) return full;
+    if (shape == PaneShape::kUpper) return upper;
+    return static_cast<int16_t>(screenRows - upper - 5);
 }
 
 void writePaneTitle(const EditFile& file, int16_t row) {
@@ -54,9 +70,37 @@ void writePaneTitle(const EditFile& file, int16_t row) {
     putText(4, row, title.c_str(), slotForeground(kSlotEditInfo), slotBackground(kSlotEditInfo));
 }
 
+void drawSeparator();
+
+// A pane laid out again for a new size: its file's rectangle, its title, the
+// separator of a split screen, and its lines with the bar kept on the same line.
+void repaintPane(int pane, PaneShape shape, SavedWindow window) {
+    Panes& panes = editorSession().panes;
+    if (panes.window[pane] != window || !panes.file[pane]) return;  // opening: drawn by the caller
+    EditFile& file = *panes.file[pane];
+    panes.fullBottom = paneBottom(PaneShape::kFull);
+    file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2), paneBottom(shape));
+    writePaneTitle(file, shape == PaneShape::kLower ? static_cast<int16_t>(screenRows - 2)
+                                                    : int16_t{1});
+    if (shape == PaneShape::kLower) drawSeparator();
+    file.fitToRows();
+    file.drawAll();
+}
+
+SavedWindow openPaneWindow(int pane, PaneShape shape) {
+    return openWindow([shape] { return paneRect(shape); },
+                      {.foreground = slotForeground(kSlotEditBorder),
+                       .background = slotBackground(kSlotEditBorder),
+                       .shadow = 0},
+                      [pane, shape](SavedWindow window) { repaintPane(pane, shape, window); });
+}
+
 void openFullPane(int pane) {
     Panes& panes = editorSession().panes;
-    panes.window[pane] = openPaneWindow(2, static_cast<int16_t>(screenRows - 1));
+    // Full height and width, whatever size the screen had when the file was last shown.
+    panes.file[pane]->setRect(1, 1, static_cast<int16_t>(screenColumns - 2),
+                              paneBottom(PaneShape::kFull));
+    panes.window[pane] = openPaneWindow(pane, PaneShape::kFull);
     writePaneTitle(*panes.file[pane], 1);
 }
 
@@ -87,15 +131,14 @@ void splitScreen() {
     EditFile& lower = *panes.file[1];
     panes.fullBottom = upper.y2();
     upper.setBottom(static_cast<int16_t>(panes.fullBottom - (hr - 1)));
-    panes.window[0] = openPaneWindow(2, static_cast<int16_t>(screenRows - hr));
+    panes.window[0] = openPaneWindow(0, PaneShape::kUpper);
     writePaneTitle(upper, 1);
     selectWindowInterior(panes.window[0]);
     upper.drawAll();
     keepBarInHalfPane(upper);
 
     lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
-    panes.window[1] =
-        openPaneWindow(static_cast<int16_t>(screenRows - hr), static_cast<int16_t>(screenRows - 1));
+    panes.window[1] = openPaneWindow(1, PaneShape::kLower);
     writePaneTitle(lower, static_cast<int16_t>(screenRows - 2));
     drawSeparator();
     selectWindowInterior(panes.window[1]);

@@ -104,21 +104,30 @@ int16_t pickFile() {
         width = std::max(width, static_cast<int>(shown.size()));
         std::snprintf(list.names[i], kPickNameSize, "%s", shown.c_str());
     }
-    const int rows = std::min<int>(fileCount, screenRows - 6);
-
-    list.window =
-        openWindow(static_cast<int16_t>(halfColumns - width / 2 - 2),
-                   static_cast<int16_t>(halfRows - rows / 2 - 1),
-                   static_cast<int16_t>(halfColumns + width / 2 + 2),
-                   static_cast<int16_t>(halfRows + rows / 2 + 1), slotForeground(kSlotMenuBorder),
-                   slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    drawWindowTitle(list.window, " F3 - New File ", slotForeground(kSlotMenuTitle),
-                    slotBackground(kSlotMenuTitle));
-
-    list.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows), list.names,
+    // As many rows as there are files, at most six less than the screen has.
+    const auto rows = [] { return std::min<int>(fileCount, screenRows - 6); };
+    list.setup(1, 1, static_cast<int16_t>(width + 2), static_cast<int16_t>(rows()), list.names,
                static_cast<uint16_t>(width + 1), fileCount);
     list.keepPositionInList();
     list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
+    const auto placement = [width, rows] {
+        const int n = rows();
+        return screen::Rect{static_cast<int16_t>(halfColumns - width / 2 - 2),
+                            static_cast<int16_t>(halfRows - n / 2 - 1),
+                            static_cast<int16_t>(halfColumns + width / 2 + 2),
+                            static_cast<int16_t>(halfRows + n / 2 + 1)};
+    };
+    list.window = openWindow(
+        placement,
+        {.foreground = slotForeground(kSlotMenuBorder), .background = slotBackground(kSlotMenuBorder)},
+        [&list, rows](screen::SavedWindow window) {
+            drawWindowTitle(window, " F3 - New File ", slotForeground(kSlotMenuTitle),
+                            slotBackground(kSlotMenuTitle));
+            if (!list.window) return;  // opening: the list draws itself when its loop starts
+            list.setBottom(static_cast<int16_t>(rows()));
+            list.fitToRows();
+            list.drawAll();
+        });
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);

@@ -16,6 +16,7 @@
 #include "editor/editor_settings.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
+#include "screen/windows.h"
 #include "widgets/about_box.h"
 #include "widgets/help_context.h"
 
@@ -64,13 +65,23 @@ constexpr char kMenuTexts[kMainMenuItems][kMainMenuTextSize] = {
     " Exit       Alt-X ",
 };
 
-constexpr int16_t kLeft = 15, kTop = 4, kRight = 34, kBottom = 18;
+// Left of the screen's middle and above it: columns 15-34, rows 4-18 on the 80 x 25
+// screen.
+constexpr int16_t kLeftOfHalf = 25, kAboveHalf = 8, kWidth = 20, kHeight = 15;
 constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
 
-void openMenuWindow() {
-    menu.window = openWindow(kLeft, kTop, kRight, kBottom, slotForeground(kSlotMenuBorder),
-                             slotBackground(kSlotMenuBorder), doubleFrame, 1);
+// The menu's items with the bar, once the list is set up.
+void drawMenuInside(screen::SavedWindow) {
     menu.list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
+    if (menu.list.count() > 0) menu.list.drawAll();
+}
+
+void openMenuWindow() {
+    menu.window = openWindow(screen::aroundHalves(-kLeftOfHalf, -kAboveHalf, kWidth - 1 - kLeftOfHalf,
+                                                  kHeight - 1 - kAboveHalf),
+                             {.foreground = slotForeground(kSlotMenuBorder),
+                              .background = slotBackground(kSlotMenuBorder)},
+                             drawMenuInside);
 }
 
 // A file not listed yet is added, and only added; one listed already (under this

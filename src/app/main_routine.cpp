@@ -16,7 +16,9 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
+#include "screen/windows.h"
 #include "widgets/desktop.h"
+#include "widgets/key_help_line.h"
 #include "widgets/status_line.h"
 
 namespace app {
@@ -64,12 +66,21 @@ int fatalStartError(DosScreenState& dos, const char* message) {
     return kExitFatal;
 }
 
+// What lies under every window, drawn again whole when the window changes size.
+void drawBackdrop() {
+    fillDesktop();
+    drawTitleLine();
+    widgets::resetKeyHelp();
+    forceStatusRedraw();
+}
+
 void drawDesktop() {
     fillDesktop();
     drawTitleLine();
     setIdleHook(statusIdleHook);
     forceStatusRedraw();
     refreshStatus();
+    screen::setBackdropPainter(drawBackdrop);
 }
 
 // T-MAIL.CTL as entry 0, loaded, and the other files of the set-up after it.

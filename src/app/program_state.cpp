@@ -53,6 +53,7 @@ void resetProgramState() {
     platform::forgetDamagedFiles();
     resetChooser();
     mouseReset();
+    screen::resetWindows();  // last: the resets above close the windows they own
 }
 
 }  // namespace app

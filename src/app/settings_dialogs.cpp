@@ -1,6 +1,7 @@
 #include "app/settings_dialogs.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/colour_sample_list.h"
 #include "app/settings_file.h"
@@ -54,9 +55,10 @@ using screen::slotForeground;
 
 namespace {
 
-SavedWindow openSlotWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int slot) {
-    return openWindow(left, top, right, bottom, slotForeground(slot), slotBackground(slot),
-                      doubleFrame, 1);
+SavedWindow openSlotWindow(const screen::Placement& placement, int slot,
+                           screen::Painter painter = {}) {
+    return openWindow(placement, {.foreground = slotForeground(slot), .background = slotBackground(slot)},
+                      std::move(painter));
 }
 
 // The field hands the path back padded with blanks: cut it, end it with a
@@ -88,9 +90,11 @@ void goldEdPathDialog() {
                     .fg = slotForeground(kSlotToolsText),
                     .bg = slotBackground(kSlotToolsText)},
                    textValue(goldEdPath));
-    SavedWindow window = openSlotWindow(2, 10, 78, 12, kSlotToolsBorder);
-    drawWindowTitle(window, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
-                    slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
+    const screen::WindowGuard window(openSlotWindow(
+        screen::aroundHalves(-38, -2, 38, 0), kSlotToolsBorder, [](SavedWindow opened) {
+            drawWindowTitle(opened, R"( Set Full Path to GoldEd (for Example C:\T_MAIL\GOLDED\) )",
+                            slotForeground(kSlotToolsBorder), slotBackground(kSlotToolsBorder));
+        }));
     setCursorType(kCursorShown);
     helpContext = kHelpGoldEdPath;
     if (field.edit() != 0) {
@@ -99,7 +103,6 @@ void goldEdPathDialog() {
         addGoldEdFiles(goldEdPath);
     }
     setCursorType(kCursorHidden);
-    closeWindow(window);
 }
 
 void colourDialog() {
@@ -110,11 +113,21 @@ void colourDialog() {
     RecordList elements(1, 1, 32, 18, names, sizeof names[0], kColourSlots + 1);
     elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     ColourSampleList colours;
-
-    SavedWindow window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
+    // Which of the two lists runs: both are drawn again after a change of size.
+    bool choosing = false, sampling = false;
+    const auto openDialog = [&] {
+        // Columns 5-74, rows 3-22 on the 80 x 25 screen.
+        return openSlotWindow(screen::aroundHalves(-35, -9, 34, 10), kSlotMenuBorder,
+                              [&](SavedWindow) {
+                                  if (choosing) elements.drawAll();
+                                  if (sampling) colours.drawAll();
+                              });
+    };
+    SavedWindow window = openDialog();
     for (;;) {
         forceStatusRedraw();
         helpContext = kHelpColourSlots;
+        choosing = true;
         const int n = elements.run(0);
         if (n == 0) {
             closeWindow(window);
@@ -129,7 +142,9 @@ void colourDialog() {
         }
         const int slot = n - 1;
         helpContext = kHelpColourSamples;
+        sampling = true;
         const int c = colours.run(colourScheme[slot]);
+        sampling = false;
         if (c != 0) {
             settingsChanged = 1;
             colourScheme[slot] = static_cast<uint8_t>(c - 1);
@@ -137,7 +152,7 @@ void colourDialog() {
                 closeWindow(window);
                 if (slot == kSlotDesktop) fillDesktop();
                 if (slot == kSlotDesktop || slot == kSlotBottomString) drawTitleLine();
-                window = openSlotWindow(5, 3, 74, 22, kSlotMenuBorder);
+                window = openDialog();
             }
         }
         elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);

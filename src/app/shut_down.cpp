@@ -30,7 +30,6 @@ using doc::windowText;
 using screen::closeWindow;
 using screen::kSlotEditSaveWindow;
 using screen::printOnUserScreen;
-using screen::putTextAtCursor;
 using screen::SavedWindow;
 
 namespace {
@@ -49,7 +48,6 @@ int askTryAgain(const EditFile& file) {
     const std::string text =
         windowText(" ", file.fileName, " was not written. Try again? (Y or N) ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSaveWindow);
-    putTextAtCursor(text.c_str());
     const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);
     return yes;

@@ -26,7 +26,6 @@ using screen::Attribute;
 using screen::closeWindow;
 using screen::kSlotEditSaveWindow;
 using screen::kSlotEditSelectedComment;
-using screen::putTextAtCursor;
 using screen::SavedWindow;
 using screen::screenColumns;
 using screen::screenRows;
@@ -36,7 +35,6 @@ using screen::waitForAnyKey;
 namespace {
 
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
-constexpr int kRowWidth = 78;
 constexpr size_t kMaxReason = 36;  // characters of an error's reason in a box
 
 // ": reason " after a name in an error box, the reason cut so that the name keeps
@@ -78,10 +76,11 @@ void EditFile::paintRow(int16_t row, Attribute attr) {
 
 void EditFile::formatItem(const void* item, char* buffer) {
     const char* text = item ? static_cast<const char*>(item) : "";
-    const size_t length = strnlen(text, kRowWidth);
+    const auto width = static_cast<size_t>(x2() - x1() + 1);
+    const size_t length = strnlen(text, width);
     std::memcpy(buffer, text, length);
-    std::memset(buffer + length, ' ', kRowWidth - length);
-    buffer[kRowWidth] = '\0';
+    std::memset(buffer + length, ' ', width - length);
+    buffer[width] = '\0';
 }
 
 int16_t EditFile::translateKey(int16_t key) {
@@ -275,7 +274,6 @@ bool EditFile::askToRestore(int64_t when) const {
         " ", fileName,
         (std::string(" has unsaved changes from ") + stamp + ". Restore them? (Y or N) ").c_str());
     SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
-    putTextAtCursor(question.c_str());
     const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);
     return yes != 0;
@@ -329,7 +327,6 @@ int EditFile::loadLines() {
     releaseLines();
     const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
-    putTextAtCursor(text.c_str());
     const LoadResult result = lines.load(fileName, firstCapacity());
     closeWindow(window);
     if (result.status == LoadResult::Status::kCannotOpen) showOpenError(result.error);
@@ -379,7 +376,6 @@ void EditFile::showOpenError(int error) const {
 
 void EditFile::showOpenBox(const std::string& message) const {
     SavedWindow window = openTextWindow(message.c_str(), kSlotEditSelectedComment);
-    putTextAtCursor(message.c_str());
     waitForAnyKey();
     closeWindow(window);
 }
@@ -390,7 +386,6 @@ int EditFile::saveAndRelease() {
     if (modified) {
         const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
         SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
-        putTextAtCursor(question.c_str());
         const int yes = askYesOrNo(ExtendedKeys::kAnswerByScanCode);
         closeWindow(window);
 
@@ -440,7 +435,6 @@ bool EditFile::overwriteChangedFile() const {
     const std::string question =
         windowText(" ", fileName, " changed on disk since it was read. Overwrite? (Y or N) ");
     SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
-    putTextAtCursor(question.c_str());
     // Only the letters: an extended key pressed by chance must not overwrite.
     const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);

@@ -35,7 +35,8 @@ class EditFile : public widgets::MenuList, private LineObserver {
     void drawItem(int16_t row, int32_t index) override;
     void drawAll() override;
     void paintRow(int16_t row, screen::Attribute attr) override;
-    // The line left-aligned in 78 columns: padded with spaces, cut after the 78th.
+    // The line left-aligned in the list's width (78 columns on the 80-column
+    // screen): padded with spaces, cut after the last column.
     void formatItem(const void* item, char* buffer) override;
     int16_t translateKey(int16_t key) override;
     // The line at that index. Pre: 0 <= index < count.

@@ -1,5 +1,7 @@
 #include "doc/file_question.h"
 
+#include <string>
+
 #include <cstdint>
 #include <cstring>
 
@@ -15,11 +17,13 @@ namespace doc {
 using widgets::helpContext;
 using widgets::kHelpLineEdit;
 
+using screen::halfRows;
 using screen::doubleFrame;
 using screen::halfColumns;
 using screen::KeyCode;
 using screen::nameInRoom;
 using screen::openWindow;
+using screen::putTextAtCursor;
 using screen::readKey;
 using screen::SavedWindow;
 using screen::screenColumns;
@@ -46,9 +50,10 @@ std::string windowText(std::string_view before, const char* name, std::string_vi
 }
 
 SavedWindow openTextWindow(const char* text, int slot) {
-    const auto half = static_cast<int16_t>(std::strlen(text) / 2);
-    return openWindow(halfColumns - half - 1, 10, halfColumns + half + 1, 12, slotForeground(slot),
-                      slotBackground(slot), doubleFrame, 1);
+    const int half = static_cast<int>(std::strlen(text) / 2);
+    return openWindow(screen::aroundHalves(-half - 1, -2, half + 1, 0),
+                      {.foreground = slotForeground(slot), .background = slotBackground(slot)},
+                      [shown = std::string(text)](SavedWindow) { putTextAtCursor(shown.c_str()); });
 }
 
 void showWideErrorBox(const char* text) {

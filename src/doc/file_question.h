@@ -1,5 +1,5 @@
 // The small windows that speak about one file: the progress and save-question
-// window on rows 10-12, the error box, and the Yes/No answer. The line store and the
+// window on the rows above the middle, the error box, and the Yes/No answer. The line store and the
 // end of the program ask their questions through them, so both look and answer alike.
 #pragma once
 
@@ -14,8 +14,9 @@ namespace doc {
 // screen keeps its end (the file's own name) behind "...", so the window always fits.
 std::string windowText(std::string_view before, const char* name, std::string_view after);
 
-// A shadowed window on rows 10-12 in the colours of that slot, just wide enough for
-// text, centred; the caller writes the text. Closed by the caller.
+// A shadowed window of three rows ending on the middle row (rows 10-12 on the 25-row
+// screen) in the colours of that slot, just wide enough for text, centred, with the
+// text in it. Closed by the caller.
 screen::SavedWindow openTextWindow(const char* text, int slot);
 
 // The error box for a text of any length, centred; waits for a key.

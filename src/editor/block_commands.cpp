@@ -19,11 +19,11 @@ using doc::newLineText;
 
 using widgets::kListMoved;
 
+using screen::halfColumns;
 using screen::showMessageBox;
 
 namespace {
 
-constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
 void endMarking(EditFile& view) {
     view.blockEnd = view.current();
@@ -63,7 +63,7 @@ int16_t copyBlock(EditFile& view, int16_t key) {
     clearClipboard();
     if (view.blockState == 0) return key;
     if (view.blockEnd - view.blockStart >= kClipboardSize) {
-        showMessageBox("  Block is long (max 500 str)", kMessageLeft, kMessageRight);
+        showMessageBox("  Block is long (max 500 str)", halfColumns - 15, halfColumns + 15);
         return key;
     }
     // Lines deleted since the block was marked leave its marks behind: only lines
@@ -77,7 +77,7 @@ int16_t copyBlock(EditFile& view, int16_t key) {
         if (!line) {
             clipboard.count = copied;
             clearClipboard();
-            showMessageBox("  Not enough memory", kMessageLeft, kMessageRight);
+            showMessageBox("  Not enough memory", halfColumns - 15, halfColumns + 15);
             return key;
         }
         clipboard.lines[copied++] = line;

@@ -50,7 +50,9 @@ constexpr Attribute kBlockBarColour = 0x70;
 constexpr Attribute kForegroundOnly = 0x0F;
 constexpr uint8_t kDoubleHorizontal = 0xCD;  // code page 437 "═"
 constexpr int16_t kCounterColumn = 4;
-constexpr int16_t kNameColumn = 36;
+// The section name stands at the right of the frame row, ending two columns short of
+// the right end: at column 36 on the 80-column screen.
+constexpr int16_t kNameFromRight = 44;
 constexpr size_t kNameRule = 43;
 
 // The first row of the current text window, 0-based.
@@ -159,20 +161,21 @@ void EditorView::paintFrameTexts() {
     putText(static_cast<int16_t>(screenColumns - 6), counterRow, text, infoFg, infoBg);
 
     if (editorSession().sectionDisplayOff) return;
+    const auto nameColumn = static_cast<int16_t>(screenColumns - kNameFromRight);
     const int16_t nameRow =
         lower ? static_cast<int16_t>(screenRows - 2) : static_cast<int16_t>(interiorTop() - 1);
     char rule[kNameRule + 2];
     rule[0] = ' ';
     std::memset(rule + 1, kDoubleHorizontal, kNameRule);
     rule[kNameRule + 1] = '\0';
-    putText(kNameColumn - 1, nameRow, rule, slotForeground(kSlotEditBorder),
+    putText(static_cast<int16_t>(nameColumn - 1), nameRow, rule, slotForeground(kSlotEditBorder),
             slotBackground(kSlotEditBorder));
 
     char name[kFrameNameLength + 2] = "Begin of File";
     const int32_t header = current() < count() ? headerAbove(*this, current()) : -1;
     if (header >= 0) sectionName(lines[header], name, kFrameNameLength);
     std::strcat(name, " ");
-    putText(kNameColumn, nameRow, name, infoFg, infoBg);
+    putText(nameColumn, nameRow, name, infoFg, infoBg);
 }
 
 void EditorView::paintRow(int16_t row, Attribute attr) {

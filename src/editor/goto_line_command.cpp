@@ -34,7 +34,7 @@ InputField& gotoLineField() {
 
 int16_t goToLine(EditFile& view, int16_t key) {
     const int16_t result =
-        editInToolWindow({33, 10, 45, 12}, " GoTo Line ", kSlotToolsText, gotoLineField());
+        editInToolWindow(screen::aroundHalves(-7, -2, 5, 0), " GoTo Line ", kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
     view.showAtTop(editorSession().gotoLineNumber - 1);

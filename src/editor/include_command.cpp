@@ -69,25 +69,37 @@ void writeTitle(const char* fileName) {
 // own back. A file shown in the other pane gets its pane's rows back and is redrawn,
 // since its lines may have changed under the window.
 void editOverPanes(EditFile& file) {
-    SavedWindow window = openWindow(1, 2, screenColumns, static_cast<int16_t>(screenRows - 1),
-                                    slotForeground(kSlotEditBorder),
-                                    slotBackground(kSlotEditBorder), doubleFrame, 0);
-    writeTitle(file.fileName);
+    bool running = false;  // the file draws itself when its loop starts
+    screen::WindowGuard window(
+        [] { return screen::Rect{1, 2, screenColumns, static_cast<int16_t>(screenRows - 1)}; },
+        {.foreground = slotForeground(kSlotEditBorder),
+         .background = slotBackground(kSlotEditBorder),
+         .shadow = 0},
+        [&file, &running](SavedWindow) {
+            writeTitle(file.fileName);
+            if (!running) return;
+            file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2),
+                         static_cast<int16_t>(screenRows - 4));
+            file.fitToRows();
+            file.drawAll();
+        });
     const uint8_t keptSectionDisplay = editorSession().sectionDisplayOff;
     const uint8_t keptHelp = helpContext;
     const int16_t keptBottom = file.y2();
     // Every file is made with the full-height pane's rectangle.
-    file.setBottom(static_cast<int16_t>(screenRows - 4));
+    file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2), static_cast<int16_t>(screenRows - 4));
 
     int& depth = editorSession().includeDepth;
     ++depth;
+    running = true;
     file.run(0);
+    running = false;
     --depth;
 
     file.setBottom(keptBottom);
     editorSession().sectionDisplayOff = keptSectionDisplay;
     helpContext = keptHelp;
-    closeWindow(window);
+    window.close();
     if (&file == otherPaneFile()) {
         // Shown in a taller window, the file's bar is brought back onto a row of its
         // pane, as that pane's own loop would do.

@@ -13,6 +13,7 @@
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
+#include "screen/windows.h"
 #include "widgets/help_context.h"
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
@@ -43,16 +44,10 @@ using screen::setWindow;
 using screen::showErrorBox;
 using screen::TextInfo;
 
-namespace {
-
-constexpr int16_t kShownColumns = 78;
-
-}  // namespace
-
 InputField& lineEditField() {
     EditorSession& session = editorSession();
     return session.lineEditField.withOneField(
-        {.x = 1, .y = 1, .width = kLineEditWidth, .visible = kShownColumns},
+        {.x = 1, .y = 1, .width = kLineEditWidth, .visible = static_cast<int16_t>(screenColumns - 2)},
         textValue(session.lineEditText));
 }
 
@@ -76,17 +71,24 @@ int editLine(EditFile& file, int32_t index) {
         return 0;
     }
     const TextInfo pane = getTextInfo();
-    const auto row = static_cast<int16_t>(pane.windowTop + file.y1() + file.barRow() - 2);
-    setWindow(2, row, screenColumns, row);
+    // The bar's row of the pane, from column 2 to the right end, wherever the pane
+    // stands; the field as wide as the pane.
+    InputField& field = lineEditField();
+    field.editPlacement = [paneInterior = screen::followTextWindow(), &file, &field] {
+        const auto row = static_cast<int16_t>(paneInterior().top + file.y1() + file.barRow() - 2);
+        field.firstField->visible = static_cast<int16_t>(screenColumns - 2);
+        return screen::Rect{2, row, screenColumns, row};
+    };
+    setWindow(field.editPlacement());
     char* text = editorSession().lineEditText;
     std::strcpy(text, old);
 
-    InputField& field = lineEditField();
     colourToolField(field, kSlotEditString);
     field.showFields();
     setCursorType(kCursorShown);
     helpContext = kHelpLineEdit;
     const int16_t result = field.edit();
+    field.editPlacement = nullptr;
 
     int stored = 0;
     if (result != kFieldEsc) {

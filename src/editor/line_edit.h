@@ -18,7 +18,7 @@ namespace editor {
 constexpr size_t kLineEditWidth = 255;
 
 // The line-edit field: a string field over the session's lineEditText at (1, 1) of
-// its window, 255 characters long, 78 shown. Built on first use.
+// its window, 255 characters long, as many shown as the pane is wide. Built on first use.
 widgets::InputField& lineEditField();
 
 // Edits the line at index, shown on the bar's row (the bar must be on that line).

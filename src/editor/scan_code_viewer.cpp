@@ -30,21 +30,34 @@ using screen::slotForeground;
 using screen::waitForAnyKey;
 
 int16_t showScanCode(EditFile&, int16_t key) {
-    SavedWindow window = openWindow(23, 10, 45, 12, slotForeground(kSlotToolsBorder),
-                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
-    drawWindowTitle(window, " Get Scan Code ", slotForeground(kSlotMenuTitle),
-                    slotBackground(kSlotMenuTitle));
-    putColouredTextAtCursor("  Press a key ...", slotForeground(kSlotToolsText),
-                            slotBackground(kSlotToolsText));
+    bool read = false;
+    uint16_t word = 0;
+    const screen::WindowGuard window(
+        screen::aroundHalves(-17, -2, 5, 0),
+        {.foreground = slotForeground(kSlotToolsBorder),
+         .background = slotBackground(kSlotToolsBorder)},
+        [&read, &word](SavedWindow opened) {
+            drawWindowTitle(opened, " Get Scan Code ", slotForeground(kSlotMenuTitle),
+                            slotBackground(kSlotMenuTitle));
+            if (!read) {
+                putColouredTextAtCursor("  Press a key ...", slotForeground(kSlotToolsText),
+                                        slotBackground(kSlotToolsText));
+                return;
+            }
+            setTextAttribute(colourScheme[kSlotToolsText]);
+            char text[32];
+            std::snprintf(text, sizeof text, "Scan Code is %04X", static_cast<unsigned>(word));
+            putTextInWindow(2, 0, text);
+        });
     // Straight from the keyboard buffer: no binding (F1 help, F10 shell) takes the
     // key the user wants to see.
-    const uint16_t word = readBiosKeyWord();
+    word = readBiosKeyWord();
+    read = true;
     setTextAttribute(colourScheme[kSlotToolsText]);
     char text[32];
     std::snprintf(text, sizeof text, "Scan Code is %04X", static_cast<unsigned>(word));
     putTextInWindow(2, 0, text);
     waitForAnyKey();
-    closeWindow(window);
     return key;
 }
 

@@ -19,6 +19,7 @@ using widgets::InputField;
 using widgets::kFieldEsc;
 using widgets::textValue;
 
+using screen::halfColumns;
 using screen::kCursorHidden;
 using screen::kSlotMenuTitle;
 using screen::setCursorType;
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int16_t kFieldWidth = 255;
 constexpr int16_t kShownColumns = 71;
-constexpr int16_t kMessageLeft = 25, kMessageRight = 55;
 
 // text (upper case) occurs in line when line's Latin letters are taken in upper
 // case. Lines are compared whole, however long. Only a position that holds the
@@ -64,7 +64,7 @@ int32_t findLine(const EditFile& file, int32_t from, const char* text) {
 
 int16_t search(EditFile& view, int16_t key) {
     const int16_t result =
-        editInToolWindow({3, 10, 77, 14}, " Search ", kSlotMenuTitle, searchField());
+        editInToolWindow(screen::aroundHalves(-37, -2, 37, 2), " Search ", kSlotMenuTitle, searchField());
     if (result == kFieldEsc) return key;
     return continueSearch(view, key);
 }
@@ -79,7 +79,7 @@ int16_t continueSearch(EditFile& view, int16_t key) {
     platform::asciiUpperInPlace(searchText);
 
     const int32_t found = findLine(view, view.current(), searchText);
-    if (found < 0) showMessageBox("   Search string not found   ", kMessageLeft, kMessageRight);
+    if (found < 0) showMessageBox("   Search string not found   ", halfColumns - 15, halfColumns + 15);
     view.showAtTop(found >= 0 ? found : view.current());
     return key;
 }

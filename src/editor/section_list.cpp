@@ -1,5 +1,7 @@
 #include "editor/section_list.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "doc/edit_file.h"
@@ -58,20 +60,29 @@ const void* SectionList::itemAt(int32_t index) {
 }
 
 int32_t chooseSection(const EditFile& file) {
-    int32_t rows = file.sectionCount;
-    if (rows > screenRows - 6) rows = screenRows - 6;
-    const auto half = static_cast<int16_t>(rows / 2);
-    SavedWindow window = openWindow(halfColumns - kHalfWindowWidth, halfRows - half - 1,
-                                    halfColumns + kHalfWindowWidth, halfRows + half + 1,
-                                    slotForeground(kSlotMenuBorder),
-                                    slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
-                     file.sectionCount);
+    // As many rows as there are sections, at most six less than the screen has.
+    const auto rows = [&file] {
+        return static_cast<int16_t>(std::min<int32_t>(file.sectionCount, screenRows - 6));
+    };
+    SectionList menu(1, 1, kListWidth, rows(), file.sectionTable, file.sectionCount);
     menu.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
+    bool running = false;  // the list draws itself when its loop starts
+    const auto placement = [rows] {
+        const int half = rows() / 2;
+        return screen::aroundHalves(-kHalfWindowWidth, -half - 1, kHalfWindowWidth, half + 1)();
+    };
+    const screen::WindowGuard window(placement,
+                                     {.foreground = slotForeground(kSlotMenuBorder),
+                                      .background = slotBackground(kSlotMenuBorder)},
+                                     [&menu, &running, rows](SavedWindow) {
+                                         if (!running) return;
+                                         menu.setBottom(rows());
+                                         menu.fitToRows();
+                                         menu.drawAll();
+                                     });
+    running = true;
     helpContext = kHelpSectionMenu;
-    const int32_t chosen = menu.run(0);
-    closeWindow(window);
-    return chosen - 1;
+    return menu.run(0) - 1;
 }
 
 }  // namespace editor

@@ -35,15 +35,16 @@ int16_t editToolField(InputField& field, int slot) {
     return result;
 }
 
-int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot,
+int16_t editInToolWindow(const screen::Placement& place, const char* title, int titleSlot,
                          InputField& field) {
-    SavedWindow window = openWindow(place.left, place.top, place.right, place.bottom,
-                                    slotForeground(kSlotToolsBorder),
-                                    slotBackground(kSlotToolsBorder), doubleFrame, 1);
-    drawWindowTitle(window, title, slotForeground(titleSlot), slotBackground(titleSlot));
-    const int16_t result = editToolField(field, kSlotToolsText);
-    closeWindow(window);
-    return result;
+    const screen::WindowGuard window(
+        place,
+        {.foreground = slotForeground(kSlotToolsBorder),
+         .background = slotBackground(kSlotToolsBorder)},
+        [title, titleSlot](SavedWindow opened) {
+            drawWindowTitle(opened, title, slotForeground(titleSlot), slotBackground(titleSlot));
+        });
+    return editToolField(field, kSlotToolsText);
 }
 
 }  // namespace editor

@@ -3,16 +3,13 @@
 
 #include <cstdint>
 
+#include "screen/windows.h"
+
 namespace widgets {
 class InputField;
 }
 
 namespace editor {
-
-// Where a tool's window stands on the screen, 1-based as openWindow takes it.
-struct ToolWindowPlace {
-    int16_t left, top, right, bottom;
-};
 
 // Gives the field the colours of a colour-scheme slot: the scheme may have changed
 // since the field was built.
@@ -24,7 +21,7 @@ int16_t editToolField(widgets::InputField& field, int slot);
 
 // A double-framed window in the Tools Border colours with a shadow, titled in the
 // slot's colours, that holds the field while it is edited, closed after.
-int16_t editInToolWindow(ToolWindowPlace place, const char* title, int titleSlot,
+int16_t editInToolWindow(const screen::Placement& place, const char* title, int titleSlot,
                          widgets::InputField& field);
 
 }  // namespace editor

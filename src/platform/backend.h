@@ -54,14 +54,28 @@ struct LocalTime {
     int second = 0;
 };
 
+// The smallest screen the program draws, and the largest: a larger window shows the
+// screen in its top-left corner.
+constexpr int kMinColumns = 80;
+constexpr int kMinRows = 24;  // the default window of most terminal emulators
+constexpr int kMaxColumns = 250;
+constexpr int kMaxRows = 100;
+
 class Backend {
   public:
     virtual ~Backend() = default;
 
     // ---- video ---------------------------------------------------------------
-    // Geometry is fixed when the backend is made: 80 columns, 24..60 rows.
+    // The screen's geometry: the window's when the backend is made, within
+    // kMinColumns..kMaxColumns and kMinRows..kMaxRows.
     virtual int rows() const = 0;
-    int columns() const { return 80; }
+    virtual int columns() const = 0;
+    // The window changed size and the screen has not taken the new size yet: no frame
+    // is shown meanwhile (the cells are still laid out for the old one).
+    virtual bool resizePending() const = 0;
+    // rows() and columns() become the window's size as it is now, within the bounds;
+    // the next frame is drawn whole.
+    virtual void adoptWindowSize() = 0;
     // A colour adapter (text mode 3), as opposed to a monochrome one.
     virtual bool colourDisplay() const = 0;
     // Shows the video buffer: rows() x columns() pairs of code-page-437 byte and

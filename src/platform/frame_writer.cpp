@@ -21,8 +21,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kColumns = 80;
-
 // PC colour number to ANSI: the PC has blue in bit 0 and red in bit 2, ANSI the
 // reverse. The table is its own inverse.
 constexpr int16_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -171,9 +169,6 @@ Rendition renditionOf(uint8_t attribute, ColourModel model) {
 FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, bool utf8)
     : s_(std::move(strings)), rows_(rows), model_(model) {
     if (s_.cud1.empty()) s_.cud1.assign(1, '\n');
-    shows_.assign(static_cast<size_t>(rows_) * kColumns, kUnknown);
-    want_.assign(shows_.size(), 0);
-    termRows_ = rows_;
     // The line-drawing set: what to send for each VT100 letter.
     char lineSet[128] = {};
     if (!s_.smacs.empty())
@@ -206,6 +201,23 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
     for (int a = 0; a < 256; ++a) renditions_[a] = renditionOf(static_cast<uint8_t>(a), model_);
     for (int a = 0; a < 256; ++a) erasable_[a] = erasable(static_cast<uint8_t>(a));
     for (int b = 0; b < 256; ++b) blank_[b] = glyphs_[b].blank;
+    sizeTables();
+}
+
+void FrameWriter::setScreenSize(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    termColumns_ = columns_;
+    haveLastCells_ = false;
+    cursorRow_ = cursorColumn_ = -1;
+    cleared_ = true;
+    sizeTables();
+}
+
+void FrameWriter::sizeTables() {
+    shows_.assign(static_cast<size_t>(rows_) * columns_, kUnknown);
+    want_.assign(shows_.size(), 0);
+    termRows_ = rows_;
     shownKnown_.assign(static_cast<size_t>(rows_), 0);
     lastCells_.assign(shows_.size() * 2, 0);
     previousCells_ = lastCells_;
@@ -221,8 +233,11 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
     // Every parameter a frame gives falls in these, but for a scrolling region of a
     // terminal taller than the screen: cursor addresses by row and column, regions
     // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
-    for (ParmTable& table : parmTables_) table.height = 256;
-    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, kColumns, {}};
+    for (ParmTable& table : parmTables_) {
+        table.height = 256;
+        table.entries.clear();
+    }
+    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, columns_, {}};
     parmTables_[static_cast<size_t>(Parm::kCsr)] = {rows_, rows_, {}};
 }
 
@@ -432,7 +447,7 @@ void FrameWriter::sendCell(int row, int column, uint32_t cell, std::string& out)
     const auto byte = static_cast<uint8_t>(cell & 0xFF);
     const auto attribute = static_cast<uint8_t>(cell >> 8);
     const Glyph& g = glyphs_[byte];
-    shows_[static_cast<size_t>(row) * kColumns + column] = cell;
+    shows_[static_cast<size_t>(row) * columns_ + column] = cell;
     const bool lastColumn = column + 1 >= termColumns_;
     // The terminal's bottom-right cell: where writing it would scroll the screen,
     // auto margins go off for it, or it is left as it is.
@@ -456,9 +471,9 @@ void FrameWriter::sendCell(int row, int column, uint32_t cell, std::string& out)
 }
 
 int FrameWriter::changedCells(int row, const uint32_t* want) const {
-    const uint32_t* have = &shows_[static_cast<size_t>(row) * kColumns];
+    const uint32_t* have = &shows_[static_cast<size_t>(row) * columns_];
     int n = 0;
-    for (int c = 0; c < kColumns; ++c) n += have[c] != want[c];
+    for (int c = 0; c < columns_; ++c) n += have[c] != want[c];
     return n;
 }
 
@@ -473,12 +488,12 @@ void FrameWriter::encodeRow(const uint8_t* cells, uint32_t* row) const {
     uint8_t runAttribute = 0;
     const auto endRun = [&](int end) {
         // "\e[12X" and, inside a row, "\e[12C" after it.
-        if (runStart >= 0 && end - runStart >= (end == kColumns ? 5 : 9))
+        if (runStart >= 0 && end - runStart >= (end == columns_ ? 5 : 9))
             for (int k = runStart; k < end; ++k)
                 row[k] = static_cast<uint32_t>(runAttribute) << 8 | ' ' | kErased;
         runStart = -1;
     };
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < columns_; ++c) {
         const uint8_t byte = cells[2 * static_cast<size_t>(c)];
         const uint8_t attribute = cells[2 * static_cast<size_t>(c) + 1];
         row[c] = static_cast<uint32_t>(byte) | static_cast<uint32_t>(attribute) << 8;
@@ -491,12 +506,12 @@ void FrameWriter::encodeRow(const uint8_t* cells, uint32_t* row) const {
             endRun(c);
         }
     }
-    endRun(kColumns);
+    endRun(columns_);
 }
 
 void FrameWriter::paintRow(int row, const uint32_t* want, std::string& out) {
-    const uint32_t* have = &shows_[static_cast<size_t>(row) * kColumns];
-    int last = kColumns - 1;  // the last cell that changes
+    const uint32_t* have = &shows_[static_cast<size_t>(row) * columns_];
+    int last = columns_ - 1;  // the last cell that changes
     while (last >= 0 && have[last] == want[last]) --last;
     int c = 0;
     while (c <= last) {
@@ -522,12 +537,12 @@ void FrameWriter::paintRow(int row, const uint32_t* want, std::string& out) {
         const uint32_t cell = want[c];
         if (cell & kErased) {
             int n = 1;
-            while (c + n < kColumns && want[c + n] == cell) ++n;
-            const bool toEnd = c + n == kColumns && termColumns_ == kColumns && !s_.el.empty();
+            while (c + n < columns_ && want[c + n] == cell) ++n;
+            const bool toEnd = c + n == columns_ && termColumns_ == columns_ && !s_.el.empty();
             moveTo(row, c, out);
             setRendition(renditions_[(cell >> 8) & 0xFF], lineSet_, out);
             out += toEnd ? std::string_view(s_.el) : parm(Parm::kEch, n);
-            std::fill_n(shows_.begin() + static_cast<std::ptrdiff_t>(row) * kColumns + c, n, cell);
+            std::fill_n(shows_.begin() + static_cast<std::ptrdiff_t>(row) * columns_ + c, n, cell);
             c += n;
             continue;  // the cursor stays where the erasing began
         }
@@ -547,7 +562,7 @@ bool FrameWriter::scrollRegion(int top, int bottom, int shift, std::string& out)
         return false;
     // The rows that scroll in take the current background on some terminals: right of
     // the screen's 80 columns they must stay blank.
-    if (termColumns_ > kColumns && s_.backColourErase &&
+    if (termColumns_ > columns_ && s_.backColourErase &&
         (!renditionKnown_ || !(rendition_ == Rendition{}))) {
         out += s_.sgr0;
         rendition_ = Rendition{};
@@ -567,7 +582,7 @@ bool FrameWriter::scrollRegion(int top, int bottom, int shift, std::string& out)
     cursorRow_ = cursorColumn_ = -1;
     // What the terminal shows now.
     const auto rowAt = [this](int r) {
-        return shows_.begin() + static_cast<std::ptrdiff_t>(r) * kColumns;
+        return shows_.begin() + static_cast<std::ptrdiff_t>(r) * columns_;
     };
     const auto hashAt = [this](int r) { return shownHashes_.begin() + r; };
     const auto knownAt = [this](int r) { return shownKnown_.begin() + r; };
@@ -589,9 +604,9 @@ bool FrameWriter::scrollRegion(int top, int bottom, int shift, std::string& out)
 
 namespace {
 
-uint64_t rowHash(const uint32_t* row) {
+uint64_t rowHash(const uint32_t* row, int columns) {
     uint64_t h = 1469598103934665603ull;
-    for (int c = 0; c < kColumns; ++c) h = (h ^ row[c]) * 1099511628211ull;
+    for (int c = 0; c < columns; ++c) h = (h ^ row[c]) * 1099511628211ull;
     return h;
 }
 
@@ -667,7 +682,7 @@ void FrameWriter::bestBlocksAtShift(int shift, const uint32_t* want, Scroll& bes
         const int b = r - 1;
         const int inFirst = shift > 0 ? b + 1 : a + shift;
         for (int e = inFirst; e < inFirst + std::abs(shift); ++e)
-            gain -= kColumns - changedIn(e, want);
+            gain -= columns_ - changedIn(e, want);
         gain -= kScrollCost;
         if (gain > best.gain)
             best = {gain, shift > 0 ? a : a + shift, shift > 0 ? b + shift : b, shift};
@@ -678,7 +693,7 @@ void FrameWriter::bestBlocksAtShift(int shift, const uint32_t* want, Scroll& bes
 // a frame.
 int FrameWriter::changedIn(int row, const uint32_t* want) {
     if (changed_[row] < 0)
-        changed_[row] = changedCells(row, want + static_cast<size_t>(row) * kColumns);
+        changed_[row] = changedCells(row, want + static_cast<size_t>(row) * columns_);
     return changed_[row];
 }
 
@@ -686,17 +701,17 @@ int FrameWriter::changedIn(int row, const uint32_t* want) {
 // of what it is known to show is not: only the others are compared cell by cell.
 bool FrameWriter::shownAsWanted(int row, const uint32_t* want) const {
     if (shownKnown_[row] && wantedHashes_[row] != shownHashes_[row]) return false;
-    const uint32_t* w = want + static_cast<size_t>(row) * kColumns;
-    return std::equal(w, w + kColumns,
-                      shows_.begin() + static_cast<std::ptrdiff_t>(row) * kColumns);
+    const uint32_t* w = want + static_cast<size_t>(row) * columns_;
+    return std::equal(w, w + columns_,
+                      shows_.begin() + static_cast<std::ptrdiff_t>(row) * columns_);
 }
 
 // Whether the terminal shows row of the frame at row from.
 bool FrameWriter::shownAt(int row, int from, const uint32_t* want) const {
-    const uint32_t* w = want + static_cast<size_t>(row) * kColumns;
+    const uint32_t* w = want + static_cast<size_t>(row) * columns_;
     return shownKnown_[from] && wantedHashes_[row] == shownHashes_[from] &&
-           std::equal(w, w + kColumns,
-                      shows_.begin() + static_cast<std::ptrdiff_t>(from) * kColumns);
+           std::equal(w, w + columns_,
+                      shows_.begin() + static_cast<std::ptrdiff_t>(from) * columns_);
 }
 
 // ---- a frame ----------------------------------------------------------------------
@@ -726,30 +741,30 @@ void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int 
 // as it was in the last frame, in its place or a row above or below (a list moved by
 // a row), is taken from there.
 void FrameWriter::takeRows(const uint8_t* cells) {
-    constexpr size_t kRowBytes = static_cast<size_t>(kColumns) * 2;
+    const size_t rowBytes = static_cast<size_t>(columns_) * 2;
     lastCells_.swap(previousCells_);
     want_.swap(previousWant_);
     wantedHashes_.swap(previousHashes_);
     for (int r = 0; r < rows_; ++r) {
-        const uint8_t* source = cells + static_cast<size_t>(r) * kRowBytes;
-        std::memcpy(lastCells_.data() + static_cast<size_t>(r) * kRowBytes, source, kRowBytes);
-        uint32_t* want = want_.data() + static_cast<size_t>(r) * kColumns;
+        const uint8_t* source = cells + static_cast<size_t>(r) * rowBytes;
+        std::memcpy(lastCells_.data() + static_cast<size_t>(r) * rowBytes, source, rowBytes);
+        uint32_t* want = want_.data() + static_cast<size_t>(r) * columns_;
         int from = -1;
         for (const int k : {r, r + 1, r - 1}) {
             if (haveLastCells_ && k >= 0 && k < rows_ &&
-                std::memcmp(source, previousCells_.data() + static_cast<size_t>(k) * kRowBytes,
-                            kRowBytes) == 0) {
+                std::memcmp(source, previousCells_.data() + static_cast<size_t>(k) * rowBytes,
+                            rowBytes) == 0) {
                 from = k;
                 break;
             }
         }
         if (from >= 0) {
-            std::memcpy(want, previousWant_.data() + static_cast<size_t>(from) * kColumns,
-                        kColumns * sizeof(uint32_t));
+            std::memcpy(want, previousWant_.data() + static_cast<size_t>(from) * columns_,
+                        columns_ * sizeof(uint32_t));
             wantedHashes_[r] = previousHashes_[from];
         } else {
             encodeRow(source, want);
-            wantedHashes_[r] = rowHash(want);
+            wantedHashes_[r] = rowHash(want, columns_);
         }
     }
     haveLastCells_ = true;
@@ -768,13 +783,13 @@ void FrameWriter::clearScreen(std::string& out) {
     // blanks of that colour need nothing more. Right of the screen's 80 columns
     // and below it the terminal stays in its own colours.
     uint32_t erased = kClearBlank;
-    if ((want_[0] & kErased) && termColumns_ == kColumns && termRows_ == rows_ && renditionKnown_) {
+    if ((want_[0] & kErased) && termColumns_ == columns_ && termRows_ == rows_ && renditionKnown_) {
         setRendition(renditions_[(want_[0] >> 8) & 0xFF], false, out);
         erased = want_[0];
     }
     out += s_.clear;
     std::fill(shows_.begin(), shows_.end(), erased);
-    std::fill(shownHashes_.begin(), shownHashes_.end(), rowHash(shows_.data()));
+    std::fill(shownHashes_.begin(), shownHashes_.end(), rowHash(shows_.data(), columns_));
     std::fill(shownKnown_.begin(), shownKnown_.end(), 1);
     cursorRow_ = cursorColumn_ = 0;  // clear homes the cursor
     if (s_.clear.empty()) {
@@ -787,7 +802,7 @@ void FrameWriter::clearScreen(std::string& out) {
 void FrameWriter::paintChangedRows(std::string& out) {
     for (int r = 0; r < rows_; ++r) {
         if (!shownAsWanted(r, want_.data())) {
-            paintRow(r, want_.data() + static_cast<size_t>(r) * kColumns, out);
+            paintRow(r, want_.data() + static_cast<size_t>(r) * columns_, out);
             shownHashes_[r] = wantedHashes_[r];  // the row is as wanted now
             shownKnown_[r] = 1;
         }

@@ -63,16 +63,20 @@ Rendition renditionOf(uint8_t attribute, ColourModel model);
 
 class FrameWriter {
   public:
-    // rows x 80 cells; the terminal's size is set with resize before the first frame.
+    // rows x 80 cells until setScreenSize says otherwise; the terminal's size is set
+    // with resize before the first frame.
     // utf8: the terminal takes UTF-8, and the glyphs that show in one cell go as such.
     FrameWriter(TerminalStrings strings, int rows, ColourModel model, bool utf8);
 
+    // The screen's size in cells: what every frame from now on holds. What the
+    // terminal shows is unknown after it, as after forget().
+    void setScreenSize(int columns, int rows);
     // The terminal's own size (it may be larger than the screen).
     void resize(int columns, int rows);
     // What the terminal shows is unknown: the next frame clears it and sends every cell.
     void forget();
 
-    // Appends to out what turns the terminal's screen into cells (rows x 80 pairs of
+    // Appends to out what turns the terminal's screen into cells (rows x columns pairs of
     // byte and attribute) with the cursor shown at (column, row) or hidden.
     void frame(const uint8_t* cells, bool cursorShown, int column, int row, std::string& out);
 
@@ -138,16 +142,18 @@ class FrameWriter {
     void setRendition(const Rendition& r, bool lineSet, std::string& out);
     void sendCell(int row, int column, uint32_t cell, std::string& out);
     bool erasable(uint8_t attribute) const;
+    void sizeTables();  // every table of rows_ x columns_, emptied
     int changedCells(int row, const uint32_t* want) const;
     int moveCost(int row, int column) const;
 
     TerminalStrings s_;
     int rows_;
+    int columns_ = 80;
     ColourModel model_;
     int termColumns_ = 80;
     int termRows_ = 0;
 
-    std::vector<uint32_t> shows_;  // rows_ x 80, what the terminal shows
+    std::vector<uint32_t> shows_;  // rows_ x columns_, what the terminal shows
     std::vector<uint32_t> want_;   // the frame being sent, in the same form
     std::array<Glyph, 256> glyphs_;
     std::array<Rendition, 256> renditions_;

@@ -1,19 +1,36 @@
 #include "platform/headless_backend.h"
 
+#include <algorithm>
+
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "platform/pc_speaker.h"
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend(int rows, bool colour, bool withMouse)
-    : rows_(rows), colour_(colour) {
+HeadlessBackend::HeadlessBackend(int rows, bool colour, bool withMouse, int columns)
+    : rows_(rows), columns_(columns), colour_(colour) {
     mouse.present = withMouse;
-    shown.assign(static_cast<size_t>(rows) * 80 * 2, 0);
+    shown.assign(static_cast<size_t>(rows) * columns * 2, 0);
+}
+
+void HeadlessBackend::resizeWindow(int columns, int rows) {
+    windowColumns_ = columns;
+    windowRows_ = rows;
+    resizePending_ = true;
+}
+
+void HeadlessBackend::adoptWindowSize() {
+    if (!resizePending_) return;
+    resizePending_ = false;
+    columns_ = std::clamp(windowColumns_, kMinColumns, kMaxColumns);
+    rows_ = std::clamp(windowRows_, kMinRows, kMaxRows);
+    shown.assign(static_cast<size_t>(rows_) * columns_ * 2, 0);
 }
 
 void HeadlessBackend::present(const uint8_t* cells) {
     rememberVideo(cells);
+    if (resizePending_) return;  // laid out for the old size
     shown.assign(cells, cells + shown.size());
     ++presents;
 }
@@ -120,8 +137,8 @@ void HeadlessBackend::step(std::function<void()> action) {
 
 std::string HeadlessBackend::shownRow(int row) const {
     std::string out;
-    for (int c = 0; c < 80; ++c)
-        appendUtf8(out, cp437ToUnicode(shown[static_cast<size_t>(row * 80 + c) * 2]));
+    for (int c = 0; c < columns_; ++c)
+        appendUtf8(out, cp437ToUnicode(shown[static_cast<size_t>(row * columns_ + c) * 2]));
     return out;
 }
 

@@ -31,9 +31,13 @@ struct ChildRun {
 
 class HeadlessBackend : public Backend {
   public:
-    explicit HeadlessBackend(int rows = 25, bool colour = true, bool withMouse = false);
+    explicit HeadlessBackend(int rows = 25, bool colour = true, bool withMouse = false,
+                             int columns = 80);
 
     int rows() const override { return rows_; }
+    int columns() const override { return columns_; }
+    bool resizePending() const override { return resizePending_; }
+    void adoptWindowSize() override;
     bool colourDisplay() const override { return colour_; }
     void present(const uint8_t* cells) override;
     void setCursor(int type, int column, int row) override;
@@ -59,6 +63,8 @@ class HeadlessBackend : public Backend {
     // Press and release in one piece, as a quick click or a tap arrives.
     void quickClick(int column, int row, uint16_t buttons = 1);
     void step(std::function<void()> action);  // a check or a change between keys
+    // The window takes a new size, as a resize signal tells it.
+    void resizeWindow(int columns, int rows);
     bool scriptEmpty() const { return script_.empty(); }
 
     // A key in the BIOS buffer right now, as if typed before the program looked.
@@ -93,6 +99,9 @@ class HeadlessBackend : public Backend {
 
   private:
     int rows_;
+    int columns_;
+    int windowColumns_ = 0, windowRows_ = 0;  // the window's size, once resized
+    bool resizePending_ = false;
     bool colour_;
     uint64_t clock_ = 0;
     int soundHz_ = 0;

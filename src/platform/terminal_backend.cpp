@@ -31,10 +31,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kMinRows = 24;  // the default window of most terminal emulators
-constexpr int kMaxRows = 60;
-
 // xterm mouse reporting: button presses and releases (1000), in SGR form (1006),
 // which has no 223-column limit and tells which button was released.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
@@ -103,7 +99,7 @@ std::string TerminalBackend::startProblem(int inFd, int outFd) {
     if (!abilities.addressing)
         return "MORVANTE cannot place the cursor on the terminal type \"" + terminalName() + "\".";
     const Size size = terminalSize(outFd);
-    if (size.columns < kColumns || size.rows < kMinRows)
+    if (size.columns < kMinColumns || size.rows < kMinRows)
         return "MORVANTE needs a terminal of at least 80 x 24; this one is " +
                std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
     return {};
@@ -113,7 +109,9 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
     // The glyphs go in the locale's encoding: UTF-8, or the terminal's line set and ASCII.
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    rows_ = std::clamp(terminalSize(outFd).rows, kMinRows, kMaxRows);
+    const Size size = terminalSize(outFd);
+    rows_ = std::clamp(size.rows, kMinRows, kMaxRows);
+    columns_ = std::clamp(size.columns, kMinColumns, kMaxColumns);
     TerminalAbilities abilities;
     if (probeTerminal(abilities)) {
         terminalColours_ = abilities.colours;
@@ -123,7 +121,7 @@ TerminalBackend::TerminalBackend(int inFd, int outFd) : inFd_(inFd), outFd_(outF
     }
     colour_ = terminalColours_ >= 8;
     mouse.present = mouseCapable_;
-    shown_.assign(static_cast<size_t>(rows_) * kColumns * 2, 0);
+    shown_.assign(static_cast<size_t>(rows_) * columns_ * 2, 0);
     speaker_ = std::make_unique<PcSpeaker>();
     installTerminalSignals();
     // The give-back at exit is registered once per process, for every backend made.
@@ -153,6 +151,7 @@ void TerminalBackend::setUpOutput() {
                               : terminalColours_ >= 16 ? ColourModel::kSixteenColours
                                                        : ColourModel::kEightColours;
     writer_ = std::make_unique<FrameWriter>(strings, rows_, model, utf8_);
+    writer_->setScreenSize(columns_, rows_);
     sgr0_ = strings.sgr0;
     cnorm_ = strings.cnorm;
     civis_ = strings.civis;
@@ -187,6 +186,7 @@ void TerminalBackend::setUpOutput() {
 void TerminalBackend::present(const uint8_t* cells) {
     rememberVideo(cells);
     if (tooSmall_) return;  // drawn whole when the window is large enough again
+    if (resizePending_) return;  // laid out for the old size: the program lays it out again
     std::copy(cells, cells + shown_.size(), shown_.begin());
     if (!taken_ || !writer_) return;  // drawn whole when the terminal is taken
     frame_.clear();
@@ -197,7 +197,7 @@ void TerminalBackend::present(const uint8_t* cells) {
 void TerminalBackend::setCursor(int type, int column, int row) {
     // Shown with the next frame: the cells and the cursor go out together.
     cursorType_ = type;
-    cursorColumn_ = std::clamp(column, 0, kColumns - 1);
+    cursorColumn_ = std::clamp(column, 0, columns_ - 1);
     cursorRow_ = std::clamp(row, 0, rows_ - 1);
 }
 
@@ -238,12 +238,18 @@ void TerminalBackend::takeTerminal() {
     // The child or the user's text may have been anywhere: the screen is drawn whole,
     // from the video buffer as it is now (the program may have drawn meanwhile).
     const Size size = terminalSize(outFd_);
-    writer_->resize(size.columns > 0 ? size.columns : kColumns, size.rows > 0 ? size.rows : rows_);
+    writer_->resize(size.columns > 0 ? size.columns : columns_, size.rows > 0 ? size.rows : rows_);
     writer_->forget();
-    // The window may have shrunk while the terminal was away.
+    // The window may have shrunk or grown while the terminal was away.
     tooSmall_ = windowTooSmall();
+    if (!tooSmall_ && size.columns > 0) {
+        const Size screen = screenSizeFor(size);
+        resizePending_ = screen.columns != columns_ || screen.rows != rows_;
+    }
     if (tooSmall_) {
         showSizeNotice();
+    } else if (resizePending_) {
+        // Drawn whole once the program has laid the screen out for the new size.
     } else if (video()) {
         present(video());
     } else {
@@ -315,6 +321,7 @@ void TerminalBackend::readInput(int timeoutMs) {
     bool quiet = false;    // the last wait ran out with nothing come
     for (;;) {
         serveSignals();
+        if (resizePending_) return;  // the program lays the screen out before anything else
         const uint64_t now = milliseconds();
         delivered |= deliver(decoder_.expire(now));
         // Once something has come, only what is already there is read.
@@ -372,21 +379,45 @@ void TerminalBackend::serveSignals() {
     if (takeResize() && taken_) fitWindow();
 }
 
-// ---- a window made too small ------------------------------------------------------
-// The geometry stays as at start. A window that cannot hold the screen would show it
-// wrapped into garbage: it shows only a notice, no key acts meanwhile, and the whole
-// screen comes back once the window is large enough. A larger window keeps the
-// screen in its top-left corner.
+TerminalBackend::Size TerminalBackend::screenSizeFor(Size window) const {
+    if (window.columns == 0 && window.rows == 0) return {columns_, rows_};  // not known
+    return {std::clamp(window.columns, kMinColumns, kMaxColumns),
+            std::clamp(window.rows, kMinRows, kMaxRows)};
+}
+
+void TerminalBackend::adoptWindowSize() {
+    resizePending_ = false;
+    const Size window = terminalSize(outFd_);
+    const Size screen = screenSizeFor(window);
+    columns_ = screen.columns;
+    rows_ = screen.rows;
+    shown_.assign(static_cast<size_t>(rows_) * columns_ * 2, 0);
+    cursorColumn_ = std::min(cursorColumn_, columns_ - 1);
+    cursorRow_ = std::min(cursorRow_, rows_ - 1);
+    if (!writer_) return;
+    writer_->setScreenSize(columns_, rows_);
+    writer_->resize(window.columns > 0 ? window.columns : columns_,
+                    window.rows > 0 ? window.rows : rows_);
+}
+
+// ---- a window resized ---------------------------------------------------------------
+// The screen follows the window's size within the bounds: the program lays every
+// screen out again at its next wait for input (adoptWindowSize), and no frame goes
+// out meanwhile. A window smaller than the smallest screen would show it wrapped into
+// garbage: it shows only a notice, no key acts meanwhile, and the whole screen comes
+// back once the window is large enough. A window larger than the largest screen
+// keeps the screen in its top-left corner.
 
 bool TerminalBackend::windowTooSmall() const {
     const Size size = terminalSize(outFd_);
     if (size.columns == 0 && size.rows == 0) return false;  // no size known: as at start
-    return size.columns < kColumns || size.rows < rows_;
+    return size.columns < kMinColumns || size.rows < kMinRows;
 }
 
 void TerminalBackend::showSizeNotice() {
     const Size size = terminalSize(outFd_);
-    const std::string needs = "MORVANTE needs at least 80 x " + std::to_string(rows_) + ":";
+    const std::string needs = "MORVANTE needs at least " + std::to_string(kMinColumns) + " x " +
+                              std::to_string(kMinRows) + ":";
     const std::string enlarge = "enlarge the window";
     // One line where it fits, else two; each cut to the width.
     std::vector<std::string> lines = {needs + " " + enlarge};
@@ -415,6 +446,12 @@ void TerminalBackend::fitWindow() {
     writer_->resize(size.columns, size.rows);
     writer_->forget();
     tooSmall_ = false;
+    const Size screen = screenSizeFor(size);
+    if (screen.columns != columns_ || screen.rows != rows_) {
+        resizePending_ = true;  // the program lays the screen out again at its next wait
+        return;
+    }
+    resizePending_ = false;
     if (video()) {
         present(video());
     } else {

@@ -42,6 +42,9 @@ class TerminalBackend : public Backend {
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     int rows() const override { return rows_; }
+    int columns() const override { return columns_; }
+    bool resizePending() const override { return resizePending_; }
+    void adoptWindowSize() override;
     bool colourDisplay() const override { return colour_; }
     void present(const uint8_t* cells) override;
     void setCursor(int type, int column, int row) override;
@@ -64,12 +67,15 @@ class TerminalBackend : public Backend {
     bool windowTooSmall() const;
     void showSizeNotice();
     void fitWindow();
+    // The screen's size for the window's size now: clamped to the bounds.
+    Size screenSizeFor(Size window) const;
     [[noreturn]] void terminate(int sig);
     void writeOut(const std::string& bytes);
 
     int inFd_;
     int outFd_;
     int rows_ = 25;
+    int columns_ = 80;
     bool colour_ = true;
     int terminalColours_ = 8;    // colours the terminal has (8 or 16 or more)
     bool mouseCapable_ = false;  // the terminal reports mouse buttons
@@ -91,6 +97,7 @@ class TerminalBackend : public Backend {
 
     std::vector<uint8_t> shown_;  // cells as last presented
     bool tooSmall_ = false;       // the window cannot hold the screen: only a notice shows
+    bool resizePending_ = false;  // the window's size differs from the screen's
 
     int cursorType_ = 0;
     int cursorColumn_ = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "screen/screen_model.h"
+#include "screen/windows.h"
 
 namespace screen {
 
@@ -172,8 +173,12 @@ bool mouseButtonDown() {
 }
 
 void waitForInput() {
-    presentScreen();
-    platform::backend().readInput(1000);
+    platform::Backend& b = platform::backend();
+    if (b.resizePending()) relayoutScreen();  // presents too
+    else presentScreen();
+    b.readInput(1000);
+    // The window changed size: every screen is laid out again before a key is read.
+    if (b.resizePending()) relayoutScreen();
 }
 
 InputEvent readEvent() {

@@ -1,5 +1,6 @@
 #include "screen/screen_model.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,8 @@ bool validRect(int left, int top, int right, int bottom) {
 
 }  // namespace
 
-void initScreen() {
+namespace {
+void takeGeometry() {
     platform::Backend& b = platform::backend();
     screenRows = static_cast<int16_t>(b.rows());
     screenColumns = static_cast<int16_t>(b.columns());
@@ -49,10 +51,24 @@ void initScreen() {
     cells.assign(static_cast<size_t>(screenRows) * screenColumns,
                  ScreenCell{' ', kNormalAttribute});
     videoBuffer = reinterpret_cast<uint8_t*>(cells.data());
+}
+}  // namespace
+
+void initScreen() {
+    takeGeometry();
     state = WindowState{};
     state.right = screenColumns;
     state.bottom = screenRows;
-    state.mode = b.colourDisplay() ? 3 : 7;
+    state.mode = platform::backend().colourDisplay() ? 3 : 7;
+}
+
+void resizeScreen() {
+    takeGeometry();
+    state.left = state.top = 1;
+    state.right = screenColumns;
+    state.bottom = screenRows;
+    state.cursorColumn = std::min(state.cursorColumn, screenColumns - 1);
+    state.cursorRow = std::min(state.cursorRow, screenRows - 1);
 }
 
 void presentScreen() {
@@ -70,6 +86,15 @@ void setWindow(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     state.bottom = bottom;
     state.cursorColumn = left - 1;
     state.cursorRow = top - 1;
+}
+
+void setWindow(Rect rect) {
+    setWindow(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+Rect textWindow() {
+    return {static_cast<int16_t>(state.left), static_cast<int16_t>(state.top),
+            static_cast<int16_t>(state.right), static_cast<int16_t>(state.bottom)};
 }
 
 TextInfo getTextInfo() {

@@ -51,6 +51,15 @@ inline bool onScreen(int row, int column) {
     return row >= 0 && row < screenRows && column >= 0 && column < screenColumns;
 }
 
+// A rectangle of cells, 1-based and inclusive, as windows and the text window take it.
+struct Rect {
+    int16_t left = 1;
+    int16_t top = 1;
+    int16_t right = 1;
+    int16_t bottom = 1;
+    bool operator==(const Rect&) const = default;
+};
+
 // The current text window as getTextInfo reports it; 1-based, inclusive.
 struct TextInfo {
     uint8_t windowLeft;
@@ -71,11 +80,18 @@ struct TextInfo {
 // everything the tests may have left behind.
 void initScreen();
 
+// The screen at the geometry the platform reports now: the buffer made anew (blank),
+// the whole screen the text window; the attribute, the cursor type and the mode stay.
+void resizeScreen();
+
 // Sends the buffer and the cursor to the display. Called before every wait for
 // input, every delay and every hand-over of the terminal.
 void presentScreen();
 
 void setWindow(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void setWindow(Rect rect);
+// The current text window.
+Rect textWindow();
 TextInfo getTextInfo();
 void setTextColour(int16_t colour);
 void setTextBackground(int16_t colour);

@@ -102,12 +102,15 @@ void writeAtCursorBios(const char* text) {
 void showMessageBox(const char* message, int16_t left, int16_t right) {
     const Attribute border = colourScheme[kSlotToolsBorder];
     const Attribute text = colourScheme[kSlotToolsText];
-    SavedWindow window =
-        openWindow(left, 10, right, 12, foregroundOf(border), backgroundOf(border), doubleFrame, 1);
-    putColouredTextAtCursor(message, foregroundOf(text), backgroundOf(text));
+    // Centred as it was asked for on the screen as it is now.
+    const WindowGuard window(
+        aroundHalves(left - halfColumns, -2, right - halfColumns, 0),
+        {.foreground = foregroundOf(border), .background = backgroundOf(border)},
+        [message, text](SavedWindow) {
+            putColouredTextAtCursor(message, foregroundOf(text), backgroundOf(text));
+        });
     waitForAnyKey();
     flushInput();  // the click that closed the box must not reach what lies under it
-    closeWindow(window);
 }
 
 void showErrorBox(const char* message) {

@@ -39,18 +39,19 @@ const char kContactLine[] = " Contact: MORVANTE project issue tracker ";
 void showAbout() {
     // The About box takes its colours the other way round from the tool windows:
     // frame in the Tools Text slot, text in Tools Border.
-    SavedWindow window =
-        openWindow(halfColumns - 25, halfRows - 6, halfColumns + 25, halfRows + 6,
-                   slotForeground(kSlotToolsText), slotBackground(kSlotToolsText), doubleFrame, 1);
-    setTextAttribute(colourScheme[kSlotToolsBorder]);
-    putTextInWindow(3, 2, kNameLine);
-    putTextInWindow(3, 4, kVersionLine);
-    putTextInWindow(3, 7, kCreditsLine);
-    putTextInWindow(3, 9, kContactLine);
+    const screen::WindowGuard window(screen::aroundHalves(-25, -6, 25, 6),
+                                     {.foreground = slotForeground(kSlotToolsText),
+                                      .background = slotBackground(kSlotToolsText)},
+                                     [](SavedWindow) {
+                                         setTextAttribute(colourScheme[kSlotToolsBorder]);
+                                         putTextInWindow(3, 2, kNameLine);
+                                         putTextInWindow(3, 4, kVersionLine);
+                                         putTextInWindow(3, 7, kCreditsLine);
+                                         putTextInWindow(3, 9, kContactLine);
+                                     });
     helpContext = kHelpAbout;
     waitForAnyKey();
     if (mouseButtonDown()) flushInput();
-    closeWindow(window);
 }
 
 }  // namespace widgets

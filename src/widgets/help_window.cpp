@@ -37,13 +37,14 @@ void showHelp() {
     const auto w = static_cast<int16_t>(page.width);
     const int16_t fg = slotForeground(kSlotHelp);
     const int16_t bg = slotBackground(kSlotHelp);
-    SavedWindow window =
-        openWindow(halfColumns - w / 2 - 3, halfRows - n / 2 - 1, halfColumns + w / 2 + 3,
-                   halfRows + n / 2 + 1, fg, bg, doubleFrame, 1);
-    drawWindowTitle(window, " Help ", fg, bg);
-    setTextAttribute(colourScheme[kSlotHelp]);
-    // Column 2 of the interior, one line per row from the first.
-    for (int16_t i = 0; i < n; ++i) putTextInWindow(1, i, page.lines[i]);
+    const screen::WindowGuard window(
+        screen::aroundHalves(-w / 2 - 3, -n / 2 - 1, w / 2 + 3, n / 2 + 1),
+        {.foreground = fg, .background = bg}, [&page, n, fg, bg](SavedWindow opened) {
+            drawWindowTitle(opened, " Help ", fg, bg);
+            setTextAttribute(colourScheme[kSlotHelp]);
+            // Column 2 of the interior, one line per row from the first.
+            for (int16_t i = 0; i < n; ++i) putTextInWindow(1, i, page.lines[i]);
+        });
 
     // F1 closes the window like any other key instead of opening it again; F10 and
     // Alt-X go on working meanwhile.
@@ -52,7 +53,6 @@ void showHelp() {
     // A click that closed the window must not reach the list below it as a click.
     if (mouseButtonDown()) flushInput();
     enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF1));
-    closeWindow(window);
 }
 
 }  // namespace widgets

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "screen/windows.h"
+
 namespace widgets {
 
 // Results of editText and edit.
@@ -99,6 +101,13 @@ class InputField {
     virtual void placeCursor(int16_t position);
     virtual void showText(const char* t);
     virtual FieldSpec* fieldAtMouse();
+    // The fields, the text being edited and the cursor, drawn again.
+    void redrawEditing();
+
+    // Where the fields' text window stands while they are edited, for a screen that
+    // changes size; empty for the text window current when the edit begins, which
+    // follows the window it belongs to.
+    screen::Placement editPlacement;
 
     char text[256] = {};
     char editBuffer[256] = {};

@@ -1,5 +1,8 @@
 #include "widgets/key_help_line.h"
 
+#include <algorithm>
+#include <string>
+
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
@@ -40,10 +43,28 @@ const char keyHelpLines[kHelpContexts][81] = {
 
 #undef PLAIN_LINE
 
+std::string keyHelpLineFor(uint16_t context, int width) {
+    std::string line = keyHelpLines[context];
+    const auto extra = static_cast<size_t>(std::max(0, width - static_cast<int>(line.size())));
+    // The widest gap takes the room, so that the keys after it keep to the right end;
+    // a line of no gap is padded after its end.
+    size_t gapAt = line.size(), gapLength = 1;
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = line.find("  ", at);
+        if (start == std::string::npos) break;
+        const size_t end = line.find_first_not_of(' ', start);
+        if (end == std::string::npos) break;
+        if (end - start >= gapLength) gapAt = start, gapLength = end - start;
+        at = end;
+    }
+    line.insert(gapAt, extra, ' ');
+    return line;
+}
+
 void refreshKeyHelp() {
     if (helpContext == lastKeyHelpContext || helpContext >= kHelpContexts) return;
-    putText(0, screenRows - 1, keyHelpLines[helpContext], slotForeground(kSlotBottomString),
-            slotBackground(kSlotBottomString));
+    putText(0, screenRows - 1, keyHelpLineFor(helpContext, screen::screenColumns).c_str(),
+            slotForeground(kSlotBottomString), slotBackground(kSlotBottomString));
     lastKeyHelpContext = helpContext;
 }
 

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "widgets/help_context.h"
 
 namespace widgets {
 
 extern const char keyHelpLines[kHelpContexts][81];
+
+// The line of a context laid out for a screen width: on a screen wider than 80
+// columns the widest gap between its keys grows, so that the keys after it keep to
+// the right end.
+std::string keyHelpLineFor(uint16_t context, int width);
 
 // Draws the line of the current helpContext when it differs from the one drawn
 // last; the cursor does not move.

@@ -5,6 +5,7 @@
 
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
+#include "screen/screen_model.h"
 #include "screen/system_status.h"
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
@@ -64,6 +65,10 @@ void formatStatusPart(char* out, uint64_t freeBytes, bool insertOn, const LocalT
                   twoDigits(t.month), twoDigits(t.year), twoDigits(t.hour), twoDigits(t.minute));
 }
 
+int statusColumn() {
+    return screen::screenColumns - kStatusWidth;
+}
+
 void refreshStatus() {
     refreshKeyHelp();
     const uint64_t freeBytes = freeMemoryBytes();
@@ -77,7 +82,7 @@ void refreshStatus() {
     lastShown = {memoryCode, static_cast<uint8_t>(now.minute), insert};
     char status[kStatusWidth + 1];
     formatStatusPart(status, freeBytes, insert != 0, now);
-    putText(kStatusColumn, 0, status, slotForeground(kSlotBottomString),
+    putText(statusColumn(), 0, status, slotForeground(kSlotBottomString),
             slotBackground(kSlotBottomString));
 }
 

@@ -8,9 +8,10 @@
 
 namespace widgets {
 
-// Columns 45-79 of row 0.
-constexpr int kStatusColumn = 45;
+// The last 35 columns of row 0: columns 45-79 on the 80-column screen.
+constexpr int kStatusColumn = 45;  // on the 80-column screen
 constexpr int kStatusWidth = 35;
+int statusColumn();
 
 // Draws the key-help line if the context changed, then the status part if the free
 // memory shown, the minute or the Insert state changed since it was drawn last.

@@ -59,7 +59,7 @@ inline const std::vector<std::string> kMainLines = {
 
 class Scenario : public HeadlessTest {
   protected:
-    explicit Scenario(int rows = 25) : HeadlessTest(rows, true) {
+    explicit Scenario(int rows = 25, int columns = 80) : HeadlessTest(rows, true, true, columns) {
         dir_ = scratch_.path() / "fido";
         std::filesystem::create_directories(dir_);
         platform::setDriveMap({{'C', scratch_.path().string()}});

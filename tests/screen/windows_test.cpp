@@ -321,3 +321,97 @@ TEST_F(WindowsTest, MessageBoxLayoutAndWait) {
 }
 
 }  // namespace screen
+
+namespace screen {
+
+// ---- placement, the guard and a change of the screen's size ------------------------
+
+class RelayoutTest : public HeadlessTest {
+  protected:
+    ~RelayoutTest() override { resetWindows(); }
+    // The window's size changes and the program looks, as the key reader does.
+    void resizeTo(int columns, int rows) {
+        m().resizeWindow(columns, rows);
+        relayoutScreen();
+    }
+};
+
+TEST_F(RelayoutTest, AWindowCentredOnTheHalvesIsPlacedAndDrawnAgain) {
+    int painted = 0;
+    setBackdropPainter([] {
+        for (int r = 0; r < screenRows; ++r)
+            for (int c = 0; c < screenColumns; ++c) cellAt(r, c) = {'.', 0x07};
+    });
+    relayoutScreen();
+    SavedWindow w = openWindow(aroundHalves(-5, -1, 5, 1), {.foreground = 15, .background = 1},
+                               [&painted](SavedWindow) {
+                                   ++painted;
+                                   putTextAtCursor("inside");
+                               });
+    EXPECT_EQ(painted, 1);
+    // Columns 35-45, rows 11-13 (1-based): the interior row is row 11 from 0.
+    const std::string row80 = row(11, 34, 11);
+    EXPECT_EQ(row80, "║inside   ║");
+    resizeTo(200, 60);
+    EXPECT_EQ(painted, 2);
+    ASSERT_EQ(screenColumns, 200);
+    EXPECT_EQ(w->left, 95);
+    EXPECT_EQ(w->top, 29);
+    EXPECT_EQ(row(29, 94, 11), row80) << "the same window, centred on the new halves";
+    // The interior is the text window again, at its new place.
+    EXPECT_EQ(textWindow(), (Rect{96, 30, 104, 30}));
+    // Closing it puts back what lies under it at the new size.
+    closeWindow(w);
+    EXPECT_EQ(row(29, 90, 20), std::string(20, '.'));
+    EXPECT_TRUE(openWindows().empty());
+}
+
+TEST_F(RelayoutTest, TheGuardClosesItsWindowOnEveryWayOut) {
+    fillPattern();
+    const std::string before = snapshot();
+    try {
+        const WindowGuard outer(placedAt({10, 5, 40, 15}), {});
+        const WindowGuard inner(aroundHalves(-3, -3, 3, 3), {});
+        EXPECT_EQ(openWindows().size(), 2u);
+        throw std::runtime_error("the program ends");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(openWindows().empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(textWindow(), (Rect{1, 1, 80, 25}));
+}
+
+TEST_F(RelayoutTest, SizesBeyondTheBoundsAreClampedAndTheCursorStaysInItsWindow) {
+    struct Case {
+        int columns, rows, expectColumns, expectRows;
+    };
+    const Case cases[] = {{60, 20, 80, 24}, {300, 150, 250, 100}, {132, 43, 132, 43}};
+    const WindowGuard window(aroundHalves(-10, -2, 10, 2), {});
+    gotoXY(4, 2);
+    for (const Case& c : cases) {
+        resizeTo(c.columns, c.rows);
+        EXPECT_EQ(screenColumns, c.expectColumns);
+        EXPECT_EQ(screenRows, c.expectRows);
+        int column = 0, row = 0;
+        cursorCell(column, row);
+        // Column 4, row 2 of the interior, wherever the window now stands.
+        EXPECT_EQ(column, window.get()->left + 3);
+        EXPECT_EQ(row, window.get()->top + 1);
+    }
+}
+
+TEST_F(RelayoutTest, ALayerFollowsTheWindowItBelongsToAndIsDrawnOnlyAfterAResize) {
+    const WindowGuard window(aroundHalves(-10, -2, 10, 2), {});
+    int painted = 0;
+    const WindowGuard layer(openLayer(followTextWindow(), [&painted](SavedWindow) {
+        ++painted;
+        putTextAtCursor("typed");
+    }));
+    EXPECT_EQ(painted, 0);
+    resizeTo(120, 40);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(layer.get()->left, window.get()->left + 1);
+    EXPECT_EQ(row(window.get()->top, window.get()->left, 5), "typed");
+}
+
+}  // namespace screen

@@ -225,12 +225,12 @@ else
 fi
 
 # ---- taller terminals ---------------------------------------------------------------
-# The screen has as many rows as the terminal, up to 60; rows below stay blank.
-for rows in 25 43 64; do
+# The screen has as many rows as the terminal, up to 100; rows below stay blank.
+for rows in 25 43 104; do
     tm new-session -d -s "tall$rows" -x 80 -y "$rows" \
         "export TERM='$term' LC_ALL=C.UTF-8; '$probe'; echo TALL-EXIT=\$?; sleep 300"
-    drawn=60
-    [ "$rows" -lt 60 ] && drawn=$rows
+    drawn=100
+    [ "$rows" -lt 100 ] && drawn=$rows
     session="tall$rows"
     wait_for 'KEY #000' 5
     sleep 0.2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real morvante in tmux while its window changes: made smaller than the screen
+# The real morvante in tmux while its window changes: made smaller than 80 x 24
 # (in width, in height, or both; also while the F10 shell runs) it shows only a
 # centred notice and takes no key; made large enough again it shows the whole screen
-# as it was and keys act; a larger window keeps the screen in its top-left corner.
+# as it was and keys act; a larger window is filled, up to 250 x 100, and one larger
+# still keeps the screen in its top-left corner.
 # And the mouse wheel, as the terminal reports it, moves the bar three lines in the
 # pick list and the editor.
 # Usage: window_tmux_test.sh MORVANTE DEMO-FOLDER [TERM]
@@ -69,7 +70,7 @@ expect_notice() {
     diff <(echo "$expected") <(echo "$(screen_text)") | head -12
 }
 
-notice="MORVANTE needs at least 80 x 25: enlarge the window"
+notice="MORVANTE needs at least 80 x 24: enlarge the window"
 
 # ---- made too small, then large enough again ----------------------------------------
 start_on_demo small 80 25
@@ -85,33 +86,38 @@ key Escape
 expect_notice 60 20 "keys while too small" "$notice"
 resize 79 25
 expect_notice 79 25 "one column too few" "$notice"
-resize 80 24
-expect_notice 80 24 "one row too few" "$notice"
+resize 80 23
+expect_notice 80 23 "one row too few" "$notice"
 resize 40 10
 expect_notice 40 10 "a window narrower than the notice" \
-    "MORVANTE needs at least 80 x 25:" "enlarge the window"
+    "MORVANTE needs at least 80 x 24:" "enlarge the window"
 resize 80 25
 expect_below_top 25 "$before" "the screen did not come back whole, colours and all, as it was"
 screen_text | grep -q PROGRAM-EXIT && fail "a key pressed while the window was too small ended the program"
 
-# A larger window: the screen in its top-left corner, the rest blank (capture-pane
-# drops the blanks at the end of a row), and keys act.
+# A larger window is filled: the desktop reaches its right column and the row above
+# the key-help line, and keys act.
 resize 100 30
-[ "$(screen_text | sed -n '2,25p')" = "$before_text" ] ||
-    fail "a larger window does not show the screen alone in its top-left corner"
-[ -z "$(screen_text | sed -n '26,30p' | tr -d ' ')" ] || fail "rows below the screen are not blank"
+expect_row 28 '^(░){100}$' "a larger window is not filled to its last column and row"
+# Larger than the largest screen: the screen in its top-left corner, the rest blank
+# (capture-pane drops the blanks at the end of a row).
+resize 260 102
+expect_row 98 '^(░){250}$' "a window of 260 x 102 does not show a screen of 250 x 100"
+[ -z "$(screen_text | sed -n '101,102p' | tr -d ' ')" ] || fail "rows below the screen are not blank"
+resize 100 30
 key Enter  # T-MAIL.CTL, still under the bar: its section menu
 expect_screen ' Begin of File ' "a key acts again once the window is large enough"
 key Escape
 key M-x
 expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
 
-# ---- a screen of 30 rows needs a window of 30 rows ----------------------------------
+# ---- a screen of 30 rows follows a window of 25 ------------------------------------
 start_on_demo tall 80 30
 resize 80 25
-expect_notice 80 25 "30 rows made 25" "MORVANTE needs at least 80 x 30: enlarge the window"
+expect_row 24 'Alt-X-Exit' "30 rows made 25: the key-help line on the new last row"
 resize 80 30
 expect_screen 'F3 - New File' "the pick list comes back at 30 rows"
+expect_row 29 'Alt-X-Exit' "25 rows made 30: the key-help line on the new last row"
 key M-x
 expect_screen 'PROGRAM-EXIT=0' "Alt-X ends the program" || screen_text
 
