@@ -19,14 +19,10 @@ using widgets::kListMoved;
 
 using screen::Attribute;
 using screen::backgroundOf;
-using screen::closeWindow;
-using screen::doubleFrame;
 using screen::drawWindowTitle;
 using screen::foregroundOf;
 using screen::gotoXY;
 using screen::halfColumns;
-using screen::halfRows;
-using screen::openWindow;
 using screen::putTextInWindow;
 using screen::SavedWindow;
 using screen::screenColumns;

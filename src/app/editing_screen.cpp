@@ -26,7 +26,6 @@ using doc::EditFile;
 using doc::fileTable;
 
 using screen::closeWindow;
-using screen::doubleFrame;
 using screen::halfRows;
 using screen::kSlotEditBorder;
 using screen::kSlotEditInfo;

@@ -32,7 +32,6 @@ using widgets::kHelpMainMenu;
 using screen::addKeyBinding;
 using screen::closeWindow;
 using screen::colourScheme;
-using screen::doubleFrame;
 using screen::drawWindowTitle;
 using screen::enableKeyBinding;
 using screen::halfColumns;

@@ -35,7 +35,6 @@ using widgets::showAbout;
 
 using screen::closeWindow;
 using screen::colourScheme;
-using screen::doubleFrame;
 using screen::kCursorHidden;
 using screen::kCursorShown;
 using screen::kSlotBottomString;

@@ -31,10 +31,8 @@ using widgets::kHelpGoldEdPath;
 using widgets::RecordList;
 using widgets::textValue;
 
-using screen::closeWindow;
 using screen::colourScheme;
 using screen::colourSlotNames;
-using screen::doubleFrame;
 using screen::drawWindowTitle;
 using screen::kColourSlots;
 using screen::kCursorHidden;
@@ -123,18 +121,15 @@ void colourDialog() {
                                   if (sampling) colours.drawAll();
                               });
     };
-    SavedWindow window = openDialog();
+    screen::WindowGuard window(openDialog());
     for (;;) {
         forceStatusRedraw();
         helpContext = kHelpColourSlots;
         choosing = true;
         const int n = elements.run(0);
-        if (n == 0) {
-            closeWindow(window);
-            return;
-        }
+        if (n == 0) return;
         if (n == kColourSlots + 1) {
-            closeWindow(window);
+            window.close();
             resetColourScheme();
             fillDesktop();
             drawTitleLine();
@@ -149,10 +144,10 @@ void colourDialog() {
             settingsChanged = 1;
             colourScheme[slot] = static_cast<uint8_t>(c - 1);
             if (slot <= kSlotMenuSelected) {
-                closeWindow(window);
+                window.close();
                 if (slot == kSlotDesktop) fillDesktop();
                 if (slot == kSlotDesktop || slot == kSlotBottomString) drawTitleLine();
-                window = openDialog();
+                window = screen::WindowGuard(openDialog());
             }
         }
         elements.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);

@@ -91,8 +91,7 @@ void shutDown() {
 
 void exitWithSave() {
     if (endState.shuttingDown) return;
-    shutDown();
-    endProgram(exitStatus());
+    throw EndRequested{};
 }
 
 int exitStatus() {

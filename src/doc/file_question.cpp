@@ -17,8 +17,6 @@ namespace doc {
 using widgets::helpContext;
 using widgets::kHelpLineEdit;
 
-using screen::halfRows;
-using screen::doubleFrame;
 using screen::halfColumns;
 using screen::KeyCode;
 using screen::nameInRoom;

@@ -29,12 +29,9 @@ using doc::showFileTableFull;
 
 using widgets::helpContext;
 
-using screen::closeWindow;
-using screen::doubleFrame;
 using screen::kSlotEditBorder;
 using screen::kSlotEditInfo;
 using screen::nameInRoom;
-using screen::openWindow;
 using screen::putText;
 using screen::SavedWindow;
 using screen::screenColumns;

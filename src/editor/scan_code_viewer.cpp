@@ -12,14 +12,11 @@ namespace editor {
 
 using doc::EditFile;
 
-using screen::closeWindow;
 using screen::colourScheme;
-using screen::doubleFrame;
 using screen::drawWindowTitle;
 using screen::kSlotMenuTitle;
 using screen::kSlotToolsBorder;
 using screen::kSlotToolsText;
-using screen::openWindow;
 using screen::putColouredTextAtCursor;
 using screen::putTextInWindow;
 using screen::readBiosKeyWord;

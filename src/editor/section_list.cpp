@@ -17,15 +17,10 @@ using doc::EditFile;
 using widgets::helpContext;
 using widgets::kHelpSectionMenu;
 
-using screen::closeWindow;
 using screen::colourScheme;
-using screen::doubleFrame;
-using screen::halfColumns;
-using screen::halfRows;
 using screen::kSlotMenuBorder;
 using screen::kSlotMenuNormal;
 using screen::kSlotMenuSelected;
-using screen::openWindow;
 using screen::SavedWindow;
 using screen::screenRows;
 using screen::slotBackground;

@@ -9,14 +9,11 @@ namespace editor {
 
 using widgets::InputField;
 
-using screen::closeWindow;
-using screen::doubleFrame;
 using screen::drawWindowTitle;
 using screen::kCursorHidden;
 using screen::kCursorShown;
 using screen::kSlotToolsBorder;
 using screen::kSlotToolsText;
-using screen::openWindow;
 using screen::SavedWindow;
 using screen::setCursorType;
 using screen::slotBackground;

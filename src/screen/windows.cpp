@@ -200,6 +200,12 @@ void closeWindow(SavedWindow window) {
     delete window;
 }
 
+void forgetWindow(SavedWindow window) {
+    if (!window) return;
+    std::erase(windowStack, window);
+    delete window;
+}
+
 void selectWindowInterior(SavedWindow window) {
     if (!window) return;
     if (!window->framed) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -71,17 +72,27 @@ SavedWindow openLayer(const Placement& placement, Painter painter);
 // wherever that window is placed, or the text window as it is now.
 Placement followTextWindow();
 void closeWindow(SavedWindow window);
+// Takes the window off the stack and leaves the screen and the text window as they
+// are: for a window that an ending passes by (Alt-X unwinding to the end), whose
+// questions show over the screen as the key left it.
+void forgetWindow(SavedWindow window);
 void selectWindowInterior(SavedWindow window);
 void drawWindowTitle(SavedWindow window, const char* title, int16_t foreground, int16_t background);
 
-// Closes its window when it goes out of scope, whichever way the scope is left.
+// Closes its window when it goes out of scope; when an exception (an ending) leaves
+// the scope, the window is only forgotten, so that the screen stays as it was.
 class WindowGuard {
   public:
     WindowGuard() = default;
     explicit WindowGuard(SavedWindow window) : window_(window) {}
     WindowGuard(const Placement& placement, const WindowLook& look, Painter painter = {})
         : window_(openWindow(placement, look, std::move(painter))) {}
-    ~WindowGuard() { closeWindow(window_); }
+    ~WindowGuard() {
+        if (std::uncaught_exceptions() > uncaught_)
+            forgetWindow(window_);
+        else
+            closeWindow(window_);
+    }
     WindowGuard(const WindowGuard&) = delete;
     WindowGuard& operator=(const WindowGuard&) = delete;
     WindowGuard(WindowGuard&& other) noexcept : window_(other.release()) {}
@@ -95,6 +106,7 @@ class WindowGuard {
 
   private:
     SavedWindow window_ = nullptr;
+    int uncaught_ = std::uncaught_exceptions();  // those under way when it was made
 };
 
 // What lies under every window: the desktop, the title and status row and the

@@ -9,16 +9,11 @@
 
 namespace widgets {
 
-using screen::closeWindow;
 using screen::colourScheme;
-using screen::doubleFrame;
 using screen::flushInput;
-using screen::halfColumns;
-using screen::halfRows;
 using screen::kSlotToolsBorder;
 using screen::kSlotToolsText;
 using screen::mouseButtonDown;
-using screen::openWindow;
 using screen::putTextInWindow;
 using screen::SavedWindow;
 using screen::setTextAttribute;

@@ -11,18 +11,13 @@
 
 namespace widgets {
 
-using screen::closeWindow;
 using screen::colourScheme;
 using screen::disableKeyBinding;
-using screen::doubleFrame;
 using screen::drawWindowTitle;
 using screen::enableKeyBinding;
 using screen::flushInput;
-using screen::halfColumns;
-using screen::halfRows;
 using screen::kSlotHelp;
 using screen::mouseButtonDown;
-using screen::openWindow;
 using screen::putTextInWindow;
 using screen::SavedWindow;
 using screen::setTextAttribute;
