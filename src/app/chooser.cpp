@@ -257,6 +257,7 @@ int32_t Chooser::runWindow(const ChooserColours& colours) {
             list.setBottom(static_cast<int16_t>(height() - 1));
             list.fitToRows();
             list.drawAll();
+            list.paintRow(static_cast<int16_t>(list.barRow()), list.barAttr());
         });
     running = true;
     return list.run(0);

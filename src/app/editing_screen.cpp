@@ -41,6 +41,20 @@ using screen::slotForeground;
 
 namespace {
 
+// Whether the file's lines stand in its pane yet; cleared as a new pane opens for it.
+bool linesDrawn(const EditFile& file) {
+    const auto* view = dynamic_cast<const editor::EditorView*>(&file);
+    return !view || view->linesDrawn;
+}
+// Whether the file's loop shows its bar.
+bool barShown(const EditFile& file) {
+    const auto* view = dynamic_cast<const editor::EditorView*>(&file);
+    return view && view->loopRunning;
+}
+void setLinesDrawn(EditFile& file, bool drawn) {
+    if (auto* view = dynamic_cast<editor::EditorView*>(&file)) view->linesDrawn = drawn;
+}
+
 // How a pane stands on the screen: alone, or the upper or lower half of a split.
 enum class PaneShape { kFull, kUpper, kLower };
 
@@ -79,11 +93,17 @@ void repaintPane(int pane, PaneShape shape, SavedWindow window) {
     EditFile& file = *panes.file[pane];
     panes.fullBottom = paneBottom(PaneShape::kFull);
     file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2), paneBottom(shape));
-    writePaneTitle(file, shape == PaneShape::kLower ? static_cast<int16_t>(screenRows - 2)
-                                                    : int16_t{1});
+    writePaneTitle(file,
+                   shape == PaneShape::kLower ? static_cast<int16_t>(screenRows - 2) : int16_t{1});
     if (shape == PaneShape::kLower) drawSeparator();
     file.fitToRows();
-    file.drawAll();
+    if (linesDrawn(file)) file.drawAll();  // else a section menu stands before the lines
+    // The last pane drawn puts the bar of the pane that has the keyboard back.
+    if (shape == PaneShape::kUpper || !panes.file[panes.active]) return;
+    EditFile& active = *panes.file[panes.active];
+    if (!barShown(active)) return;
+    selectWindowInterior(panes.window[panes.active]);
+    active.paintRow(static_cast<int16_t>(active.barRow()), active.barAttr());
 }
 
 SavedWindow openPaneWindow(int pane, PaneShape shape) {
@@ -99,6 +119,7 @@ void openFullPane(int pane) {
     // Full height and width, whatever size the screen had when the file was last shown.
     panes.file[pane]->setRect(1, 1, static_cast<int16_t>(screenColumns - 2),
                               paneBottom(PaneShape::kFull));
+    setLinesDrawn(*panes.file[pane], false);
     panes.window[pane] = openPaneWindow(pane, PaneShape::kFull);
     writePaneTitle(*panes.file[pane], 1);
 }
@@ -134,6 +155,7 @@ void splitScreen() {
     writePaneTitle(upper, 1);
     selectWindowInterior(panes.window[0]);
     upper.drawAll();
+    setLinesDrawn(upper, true);
     keepBarInHalfPane(upper);
 
     lower.setBottom(static_cast<int16_t>(screenRows - upper.y2() - 5));
@@ -142,6 +164,7 @@ void splitScreen() {
     drawSeparator();
     selectWindowInterior(panes.window[1]);
     lower.drawAll();
+    setLinesDrawn(lower, true);
     keepBarInHalfPane(lower);
 }
 

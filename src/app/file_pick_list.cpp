@@ -116,17 +116,20 @@ int16_t pickFile() {
                             static_cast<int16_t>(halfColumns + width / 2 + 2),
                             static_cast<int16_t>(halfRows + n / 2 + 1)};
     };
-    list.window = openWindow(
-        placement,
-        {.foreground = slotForeground(kSlotMenuBorder), .background = slotBackground(kSlotMenuBorder)},
-        [&list, rows](screen::SavedWindow window) {
-            drawWindowTitle(window, " F3 - New File ", slotForeground(kSlotMenuTitle),
-                            slotBackground(kSlotMenuTitle));
-            if (!list.window) return;  // opening: the list draws itself when its loop starts
-            list.setBottom(static_cast<int16_t>(rows()));
-            list.fitToRows();
-            list.drawAll();
-        });
+    list.window =
+        openWindow(placement,
+                   {.foreground = slotForeground(kSlotMenuBorder),
+                    .background = slotBackground(kSlotMenuBorder)},
+                   [&list, rows](screen::SavedWindow window) {
+                       drawWindowTitle(window, " F3 - New File ", slotForeground(kSlotMenuTitle),
+                                       slotBackground(kSlotMenuTitle));
+                       if (!list.window)
+                           return;  // opening: the list draws itself when its loop starts
+                       list.setBottom(static_cast<int16_t>(rows()));
+                       list.fitToRows();
+                       list.drawAll();
+                       list.paintRow(static_cast<int16_t>(list.barRow()), list.barAttr());
+                   });
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);

@@ -69,18 +69,25 @@ constexpr char kMenuTexts[kMainMenuItems][kMainMenuTextSize] = {
 constexpr int16_t kLeftOfHalf = 25, kAboveHalf = 8, kWidth = 20, kHeight = 15;
 constexpr int kValueColumn = 14;  // where items 3 and 4 show their values
 
-// The menu's items with the bar, once the list is set up.
+// The menu's loop is waiting for a key: its bar shows.
+bool menuRunning = false;
+
+// The menu's items, once the list is set up, with the bar while its loop runs.
 void drawMenuInside(screen::SavedWindow) {
     menu.list.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
-    if (menu.list.count() > 0) menu.list.drawAll();
+    if (menu.list.count() == 0) return;
+    menu.list.drawAll();
+    if (menuRunning)
+        menu.list.paintRow(static_cast<int16_t>(menu.list.barRow()), menu.list.barAttr());
 }
 
 void openMenuWindow() {
-    menu.window = openWindow(screen::aroundHalves(-kLeftOfHalf, -kAboveHalf, kWidth - 1 - kLeftOfHalf,
-                                                  kHeight - 1 - kAboveHalf),
-                             {.foreground = slotForeground(kSlotMenuBorder),
-                              .background = slotBackground(kSlotMenuBorder)},
-                             drawMenuInside);
+    menu.window =
+        openWindow(screen::aroundHalves(-kLeftOfHalf, -kAboveHalf, kWidth - 1 - kLeftOfHalf,
+                                        kHeight - 1 - kAboveHalf),
+                   {.foreground = slotForeground(kSlotMenuBorder),
+                    .background = slotBackground(kSlotMenuBorder)},
+                   drawMenuInside);
 }
 
 // A file not listed yet is added, and only added; one listed already (under this
@@ -182,7 +189,9 @@ void writeMainMenuValues() {
 void runMainMenu() {
     for (;;) {
         helpContext = kHelpMainMenu;
+        menuRunning = true;
         const int32_t item = menu.list.run(0);
+        menuRunning = false;
         if (item == kMenuLeft || item == kMenuExit) return;
         for (const MenuEntry& entry : kActions) {
             if (entry.item == item) {
@@ -195,6 +204,7 @@ void runMainMenu() {
 }
 
 void resetMainMenu() {
+    menuRunning = false;
     if (menu.window) closeWindow(menu.window);
     menu.window = nullptr;
     menu.minSectionField.clearFields();

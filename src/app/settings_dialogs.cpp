@@ -55,7 +55,8 @@ namespace {
 
 SavedWindow openSlotWindow(const screen::Placement& placement, int slot,
                            screen::Painter painter = {}) {
-    return openWindow(placement, {.foreground = slotForeground(slot), .background = slotBackground(slot)},
+    return openWindow(placement,
+                      {.foreground = slotForeground(slot), .background = slotBackground(slot)},
                       std::move(painter));
 }
 

@@ -35,7 +35,7 @@ using screen::waitForAnyKey;
 namespace {
 
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
-constexpr size_t kMaxReason = 36;  // characters of an error's reason in a box
+constexpr size_t kMaxReason = 36;            // characters of an error's reason in a box
 
 // ": reason " after a name in an error box, the reason cut so that the name keeps
 // room on the narrowest screen.

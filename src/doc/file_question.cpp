@@ -1,9 +1,8 @@
 #include "doc/file_question.h"
 
-#include <string>
-
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"

@@ -24,7 +24,6 @@ using screen::showMessageBox;
 
 namespace {
 
-
 void endMarking(EditFile& view) {
     view.blockEnd = view.current();
     if (view.blockStart > view.blockEnd) std::swap(view.blockStart, view.blockEnd);

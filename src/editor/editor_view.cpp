@@ -97,7 +97,9 @@ int32_t EditorView::run(int32_t start) {
         computePageRows();
         normalise();
         ending_ = kResultLeave;
+        linesDrawn = loopRunning = true;
         const int32_t result = EditFile::run(0);
+        loopRunning = false;
         sectionTable = nullptr;
         if (result != 0) return ending_;
         // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
@@ -113,7 +115,9 @@ int32_t EditorView::resume() {
 
 EditorResult EditorView::runLines(int32_t start) {
     ending_ = kResultLeave;
+    linesDrawn = loopRunning = true;
     EditFile::run(start);
+    loopRunning = false;
     return ending_;
 }
 

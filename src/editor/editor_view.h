@@ -22,6 +22,13 @@ class EditorView : public doc::EditFile {
   public:
     EditorView() = default;
 
+    // The lines are on the screen in the view's window: false from the moment a new
+    // window is opened for it until its loop (or the split screen) draws them, so
+    // that a section menu shown first stands over a blank window, at any size.
+    bool linesDrawn = false;
+    // The lines' loop waits for a key (or for what runs over it): its bar shows.
+    bool loopRunning = false;
+
     // Loads the file if needed, shows the section menu when the file has at least
     // minSection sections, then runs the editing loop. An EditorResult: how the
     // loop ended, or kResultNotLoaded.

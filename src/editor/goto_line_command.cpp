@@ -33,8 +33,8 @@ InputField& gotoLineField() {
 }
 
 int16_t goToLine(EditFile& view, int16_t key) {
-    const int16_t result =
-        editInToolWindow(screen::aroundHalves(-7, -2, 5, 0), " GoTo Line ", kSlotToolsText, gotoLineField());
+    const int16_t result = editInToolWindow(screen::aroundHalves(-7, -2, 5, 0), " GoTo Line ",
+                                            kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;
     // Normalisation brings a number outside the file to its first or last line.
     view.showAtTop(editorSession().gotoLineNumber - 1);

@@ -6,6 +6,7 @@
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/other_pane.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_file_handles.h"
@@ -66,25 +67,34 @@ void writeTitle(const char* fileName) {
 // own back. A file shown in the other pane gets its pane's rows back and is redrawn,
 // since its lines may have changed under the window.
 void editOverPanes(EditFile& file) {
-    bool running = false;  // the file draws itself when its loop starts
+    // The file draws itself when its loop starts; a section menu comes before that.
+    auto* view = dynamic_cast<EditorView*>(&file);
+    if (view) view->linesDrawn = false;
+    bool running = false;
     screen::WindowGuard window(
-        [] { return screen::Rect{1, 2, screenColumns, static_cast<int16_t>(screenRows - 1)}; },
+        [] {
+            return screen::Rect{1, 2, screenColumns, static_cast<int16_t>(screenRows - 1)};
+        },
         {.foreground = slotForeground(kSlotEditBorder),
          .background = slotBackground(kSlotEditBorder),
          .shadow = 0},
-        [&file, &running](SavedWindow) {
+        [&file, &running, view](SavedWindow) {
             writeTitle(file.fileName);
             if (!running) return;
             file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2),
                          static_cast<int16_t>(screenRows - 4));
             file.fitToRows();
+            if (view && !view->linesDrawn) return;
             file.drawAll();
+            if (view && view->loopRunning)
+                file.paintRow(static_cast<int16_t>(file.barRow()), file.barAttr());
         });
     const uint8_t keptSectionDisplay = editorSession().sectionDisplayOff;
     const uint8_t keptHelp = helpContext;
     const int16_t keptBottom = file.y2();
     // Every file is made with the full-height pane's rectangle.
-    file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2), static_cast<int16_t>(screenRows - 4));
+    file.setRect(1, 1, static_cast<int16_t>(screenColumns - 2),
+                 static_cast<int16_t>(screenRows - 4));
 
     int& depth = editorSession().includeDepth;
     ++depth;

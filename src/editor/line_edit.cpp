@@ -46,9 +46,11 @@ using screen::TextInfo;
 
 InputField& lineEditField() {
     EditorSession& session = editorSession();
-    return session.lineEditField.withOneField(
-        {.x = 1, .y = 1, .width = kLineEditWidth, .visible = static_cast<int16_t>(screenColumns - 2)},
-        textValue(session.lineEditText));
+    return session.lineEditField.withOneField({.x = 1,
+                                               .y = 1,
+                                               .width = kLineEditWidth,
+                                               .visible = static_cast<int16_t>(screenColumns - 2)},
+                                              textValue(session.lineEditText));
 }
 
 namespace {

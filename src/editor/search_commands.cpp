@@ -63,8 +63,8 @@ int32_t findLine(const EditFile& file, int32_t from, const char* text) {
 }
 
 int16_t search(EditFile& view, int16_t key) {
-    const int16_t result =
-        editInToolWindow(screen::aroundHalves(-37, -2, 37, 2), " Search ", kSlotMenuTitle, searchField());
+    const int16_t result = editInToolWindow(screen::aroundHalves(-37, -2, 37, 2), " Search ",
+                                            kSlotMenuTitle, searchField());
     if (result == kFieldEsc) return key;
     return continueSearch(view, key);
 }
@@ -79,7 +79,8 @@ int16_t continueSearch(EditFile& view, int16_t key) {
     platform::asciiUpperInPlace(searchText);
 
     const int32_t found = findLine(view, view.current(), searchText);
-    if (found < 0) showMessageBox("   Search string not found   ", halfColumns - 15, halfColumns + 15);
+    if (found < 0)
+        showMessageBox("   Search string not found   ", halfColumns - 15, halfColumns + 15);
     view.showAtTop(found >= 0 ? found : view.current());
     return key;
 }

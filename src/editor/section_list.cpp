@@ -1,7 +1,6 @@
 #include "editor/section_list.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "doc/edit_file.h"
@@ -74,6 +73,8 @@ int32_t chooseSection(const EditFile& file) {
                                          menu.setBottom(rows());
                                          menu.fitToRows();
                                          menu.drawAll();
+                                         menu.paintRow(static_cast<int16_t>(menu.barRow()),
+                                                       menu.barAttr());
                                      });
     running = true;
     helpContext = kHelpSectionMenu;

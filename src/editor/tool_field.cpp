@@ -34,13 +34,13 @@ int16_t editToolField(InputField& field, int slot) {
 
 int16_t editInToolWindow(const screen::Placement& place, const char* title, int titleSlot,
                          InputField& field) {
-    const screen::WindowGuard window(
-        place,
-        {.foreground = slotForeground(kSlotToolsBorder),
-         .background = slotBackground(kSlotToolsBorder)},
-        [title, titleSlot](SavedWindow opened) {
-            drawWindowTitle(opened, title, slotForeground(titleSlot), slotBackground(titleSlot));
-        });
+    const screen::WindowGuard window(place,
+                                     {.foreground = slotForeground(kSlotToolsBorder),
+                                      .background = slotBackground(kSlotToolsBorder)},
+                                     [title, titleSlot](SavedWindow opened) {
+                                         drawWindowTitle(opened, title, slotForeground(titleSlot),
+                                                         slotBackground(titleSlot));
+                                     });
     return editToolField(field, kSlotToolsText);
 }
 

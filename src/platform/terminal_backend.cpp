@@ -185,7 +185,7 @@ void TerminalBackend::setUpOutput() {
 
 void TerminalBackend::present(const uint8_t* cells) {
     rememberVideo(cells);
-    if (tooSmall_) return;  // drawn whole when the window is large enough again
+    if (tooSmall_) return;       // drawn whole when the window is large enough again
     if (resizePending_) return;  // laid out for the old size: the program lays it out again
     std::copy(cells, cells + shown_.size(), shown_.begin());
     if (!taken_ || !writer_) return;  // drawn whole when the terminal is taken

@@ -174,8 +174,10 @@ bool mouseButtonDown() {
 
 void waitForInput() {
     platform::Backend& b = platform::backend();
-    if (b.resizePending()) relayoutScreen();  // presents too
-    else presentScreen();
+    if (b.resizePending())
+        relayoutScreen();  // presents too
+    else
+        presentScreen();
     b.readInput(1000);
     // The window changed size: every screen is laid out again before a key is read.
     if (b.resizePending()) relayoutScreen();

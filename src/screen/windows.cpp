@@ -167,9 +167,9 @@ SavedWindow openBlock(SavedWindowBlock* window) {
 
 SavedWindow openWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreground,
                        int16_t background, FrameStyle frame, int16_t shadow) {
-    return openWindow(placedAt({left, top, right, bottom}),
-                      {.foreground = foreground, .background = background, .frame = frame,
-                       .shadow = shadow});
+    return openWindow(
+        placedAt({left, top, right, bottom}),
+        {.foreground = foreground, .background = background, .frame = frame, .shadow = shadow});
 }
 
 SavedWindow openWindow(const Placement& placement, const WindowLook& look, Painter painter) {
@@ -273,11 +273,16 @@ struct TextWindowOwner {
     int cursorRow = 0;
 };
 
+// The interior selectWindowInterior makes current; the text window and the cursor
+// stay as they are.
 Rect selectedInterior(SavedWindow window) {
     const Rect saved = textWindow();
+    int column = 0, row = 0;
+    cursorCell(column, row);
     selectWindowInterior(window);
     const Rect interior = textWindow();
     setWindow(saved);
+    setCursorCell(column, row);
     return interior;
 }
 
@@ -325,12 +330,7 @@ Placement followTextWindow() {
     SavedWindow window = windowStack[static_cast<size_t>(owner.index)];
     const bool selected = owner.selected;
     return [window, selected] {
-        if (!selected) return openedInterior(*window);
-        const Rect saved = textWindow();
-        selectWindowInterior(window);
-        const Rect interior = textWindow();
-        setWindow(saved);
-        return interior;
+        return selected ? selectedInterior(window) : openedInterior(*window);
     };
 }
 

@@ -48,9 +48,9 @@ struct SavedWindowBlock {
     int16_t top;
     int16_t right;
     int16_t bottom;
-    int16_t savedRight;   // includes a right shadow
-    int16_t savedBottom;  // includes a bottom shadow
-    Rect previous;        // the text window current before it opened
+    int16_t savedRight;          // includes a right shadow
+    int16_t savedBottom;         // includes a bottom shadow
+    Rect previous;               // the text window current before it opened
     std::vector<uint8_t> cells;  // the covered rectangle, as saveRect lays it out
     Placement placement;
     WindowLook look;

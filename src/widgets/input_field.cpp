@@ -271,9 +271,9 @@ void InputField::redrawEditing() {
 int16_t InputField::editText(char* t) {
     // While the text is edited, a change of the screen's size draws the fields, the
     // text as typed so far and the cursor again where the field now stands.
-    const screen::WindowGuard layer(screen::openLayer(
-        editPlacement ? editPlacement : screen::followTextWindow(),
-        [this](screen::SavedWindow) { redrawEditing(); }));
+    const screen::WindowGuard layer(
+        screen::openLayer(editPlacement ? editPlacement : screen::followTextWindow(),
+                          [this](screen::SavedWindow) { redrawEditing(); }));
     beginEdit(t);
     std::optional<int16_t> result;
     while (!result) {

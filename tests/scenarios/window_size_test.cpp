@@ -24,20 +24,36 @@ struct ScreenCase {
     std::vector<uint16_t> keys;
 };
 
+// T-MAIL.CTL and SECURITY.CTL have sections enough for their section menus (four);
+// MODEM.CTL has none.
+constexpr uint16_t kLetterA = 0x1E61;
 const ScreenCase kScreens[] = {
     {"pick_list", {}},
     {"main_menu", {kEsc}},
     {"pick_list_help", {kF1}},
-    {"about_box", {kEsc, kUp, kUp, kUp, kEnter}},
+    {"about_box", {kEsc, kEnd, kUp, kUp, kEnter}},
     {"chooser", {kF3}},
     {"section_menu", {kEnter}},
     {"editor", {kEnter, kEnter, kDown, kDown}},
-    {"line_edit", {kEnter, kEnter, kDown, kEnter, 0x1E61 /* a */, kLeft}},
-    {"search", {kEnter, kEnter, kF7, 0x1E61}},
+    {"line_edit", {kEnter, kEnter, kDown, kEnter, kLetterA, kLeft}},
+    {"search", {kEnter, kEnter, kF7, kLetterA}},
     {"split_screen", {kEnter, kEnter, kF3, kDown, kEnter}},
-    {"split_section_menu", {kEnter, kEnter, kF3, kDown, kEnter, kEnter}},
+    {"split_section_menu", {kEnter, kEnter, kF3, kDown, kDown, kEnter}},
     {"end_question", {kEnter, kEnter, kDown, kDel, kAltX}},
 };
+
+// A T-MAIL.CTL of five sections and some forty lines, and a SECURITY.CTL of four.
+std::vector<std::string> sectionedLines(const char* first, int sections, int linesEach) {
+    std::vector<std::string> lines;
+    for (int s = 1; s <= sections; ++s) {
+        lines.push_back(";=== Part " + std::to_string(s) + " of " + first + " ==========");
+        for (int i = 1; i <= linesEach; ++i)
+            lines.push_back(std::string(first) + " " + std::to_string(s) + "." + std::to_string(i) +
+                            "   ; a line long enough to be cut on the narrowest screen, longer"
+                            " than seventy-eight characters by some way");
+    }
+    return lines;
+}
 
 std::string snapshotPath(const char* name, Size size) {
     return std::string(MORVANTE_SNAPSHOT_DIR) + "/" + name + "_" + std::to_string(size.columns) +
@@ -71,12 +87,29 @@ void expectSnapshot(const char* name, Size size) {
     EXPECT_EQ(shown, kept.str()) << "the screen " << name << " differs from " << path;
 }
 
-class WindowSize : public Scenario, public ::testing::WithParamInterface<Size> {
+class SizedScenario : public Scenario {
   protected:
-    WindowSize() : Scenario(GetParam().rows, GetParam().columns) {}
+    explicit SizedScenario(Size size = {80, 25}) : Scenario(size.rows, size.columns) {}
+
+    // Each run starts from the same files and no journal of the run before.
+    void freshSetUp() {
+        std::filesystem::remove_all(scratch_.path() / "state");
+        std::vector<std::string> main = sectionedLines("Address", 5, 8);
+        main.insert(main.end(), {"Modem MODEM.CTL", "Security SECURITY.CTL", "include ROUTE.CTL"});
+        writeLines("T-MAIL.CTL", main);
+        writeLines("MODEM.CTL", {"Init ATZ", "Dial ATDP", "Speed 57600"});
+        writeLines("SECURITY.CTL", sectionedLines("2:5020/1", 4, 3));
+        writeLines("ROUTE.CTL", {"Route 2:5020/1 2:*"});
+    }
+};
+
+class WindowSize : public SizedScenario, public ::testing::WithParamInterface<Size> {
+  protected:
+    WindowSize() : SizedScenario(GetParam()) {}
 
     // The keys of a screen, then a check; the run ends there.
     void reach(const ScreenCase& screenCase, const std::function<void()>& atScreen) {
+        freshSetUp();
         for (uint16_t word : screenCase.keys) key(word);
         check(atScreen);
         check([] { throw scenario::ProgramEnded{0}; });
@@ -100,12 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSize, ::testing::ValuesIn(kSizes),
 
 // Started at 80 x 25, each screen goes through the other sizes, once below the
 // smallest screen: after each change it is what a start at that size draws.
-class Resize : public Scenario {};
+class Resize : public SizedScenario {};
 
 TEST_F(Resize, EachScreenIsLaidOutAgainWithItsState) {
     const Size path[] = {{200, 60}, {132, 43}, {60, 20}, {80, 25}, {200, 60}};
     for (const ScreenCase& screenCase : kScreens) {
         SCOPED_TRACE(screenCase.name);
+        freshSetUp();
         for (uint16_t word : screenCase.keys) key(word);
         for (const Size size : path) {
             check([this, size] { m().resizeWindow(size.columns, size.rows); });
@@ -130,15 +164,15 @@ TEST_F(Resize, EachScreenIsLaidOutAgainWithItsState) {
 
 // A burst of resizes before the program looks: one layout, for the last size.
 TEST_F(Resize, ABurstOfResizesLeavesTheLastSize) {
-    key(kEnter);
-    key(kEnter);
+    freshSetUp();
+    keys({kEnter, kEnter, kDown, kDown});
     check([this] {
         m().resizeWindow(100, 30);
         m().resizeWindow(200, 60);
         m().resizeWindow(90, 40);
         m().resizeWindow(132, 43);
     });
-    check([] { expectSnapshot("section_menu", {132, 43}); });
+    check([] { expectSnapshot("editor", {132, 43}); });
     check([] { throw scenario::ProgramEnded{0}; });
     run();
 }

@@ -366,19 +366,25 @@ TEST_F(RelayoutTest, AWindowCentredOnTheHalvesIsPlacedAndDrawnAgain) {
     EXPECT_TRUE(openWindows().empty());
 }
 
-TEST_F(RelayoutTest, TheGuardClosesItsWindowOnEveryWayOut) {
+// Left in order, the guards close their windows; left by an ending (an exception),
+// they only take them off the stack, and the screen stays as the ending found it.
+TEST_F(RelayoutTest, TheGuardClosesItsWindowOrLeavesItToAnEnding) {
     fillPattern();
     const std::string before = snapshot();
-    try {
-        const WindowGuard outer(placedAt({10, 5, 40, 15}), {});
-        const WindowGuard inner(aroundHalves(-3, -3, 3, 3), {});
-        EXPECT_EQ(openWindows().size(), 2u);
-        throw std::runtime_error("the program ends");
-    } catch (const std::runtime_error&) {
+    std::string covered;
+    for (const bool ending : {false, true}) {
+        try {
+            const WindowGuard outer(placedAt({10, 5, 40, 15}), {});
+            const WindowGuard inner(aroundHalves(-3, -3, 3, 3), {});
+            EXPECT_EQ(openWindows().size(), 2u);
+            covered = snapshot();
+            if (ending) throw std::runtime_error("the program ends");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_TRUE(openWindows().empty());
+        EXPECT_EQ(snapshot(), ending ? covered : before);
+        if (!ending) EXPECT_EQ(textWindow(), (Rect{1, 1, 80, 25}));
     }
-    EXPECT_TRUE(openWindows().empty());
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(textWindow(), (Rect{1, 1, 80, 25}));
 }
 
 TEST_F(RelayoutTest, SizesBeyondTheBoundsAreClampedAndTheCursorStaysInItsWindow) {

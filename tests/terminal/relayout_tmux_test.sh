@@ -26,8 +26,10 @@ resize() {
     wait_idle
 }
 
-# The screen with its colours below the top row (its clock may move on).
-screen_of() { tm capture-pane -p -e -t "$1" | sed -n '2,$p'; }
+# The screen with its colours below the top row (its clock may move on). A colour
+# change at the end of a row concerns no cell (blanks erased in the background
+# colour, or written): it goes.
+screen_of() { tm capture-pane -p -e -t "$1" | sed -n '2,$p' | sed -E 's/(\x1b\[(39|49|0)m)+$//'; }
 
 # Each screen: its name, then the keys from the pick list that reach it.
 screens=(
