@@ -149,9 +149,10 @@ void TerminalBackend::setUpOutput() {
         [[maybe_unused]] ssize_t n = write(2, text.data(), text.size());
         std::exit(2);
     }
-    const ColourModel model = !colour_                 ? ColourModel::kMonochrome
-                              : terminalColours_ >= 16 ? ColourModel::kSixteenColours
-                                                       : ColourModel::kEightColours;
+    // The PC's own colours where the terminal shows 24-bit colour, unless the user
+    // keeps the terminal's palette (MORVANTE_PALETTE=terminal).
+    const ColourModel model = colourModelFor(strings, std::getenv("COLORTERM"),
+                                             std::getenv("MORVANTE_PALETTE"), std::getenv("TERM"));
     writer_ = std::make_unique<FrameWriter>(strings, rows_, model, utf8_);
     sgr0_ = strings.sgr0;
     cnorm_ = strings.cnorm;

@@ -31,9 +31,12 @@ struct Terminal {
     // Writing the bottom-right cell would scroll the screen and nothing prevents it:
     // the cell is left as it is.
     bool bottomRightLeft = false;
+    // The PC's colours sent as RGB values (a terminal that shows 24-bit colour).
+    bool pcColours = false;
 };
 
-ColourModel modelOf(const TerminalStrings& s) {
+ColourModel modelOf(const TerminalStrings& s, bool pcColours = false) {
+    if (pcColours) return ColourModel::kPcColours;
     if (s.colours >= 16) return ColourModel::kSixteenColours;
     if (s.colours >= 8) return ColourModel::kEightColours;
     return ColourModel::kMonochrome;
@@ -56,7 +59,7 @@ class FrameWriterTest : public ::testing::TestWithParam<Terminal> {
         writer.frame(cells.data(), cursorShown, column, row, bytes);
         terminal.feed(bytes);
         ASSERT_EQ(terminal.errors(), "") << step;
-        const ColourModel model = modelOf(strings);
+        const ColourModel model = modelOf(strings, GetParam().pcColours);
         for (int r = 0; r < termRows; ++r) {
             for (int c = 0; c < termColumns; ++c) {
                 const ScreenEmulator::Cell& got = terminal.at(r, c);
@@ -74,7 +77,8 @@ class FrameWriterTest : public ::testing::TestWithParam<Terminal> {
                 bool lineSet = false;
                 std::string glyph = writer.glyph(byte, lineSet);
                 if (lineSet) glyph = "acs:" + glyph;
-                const Rendition want = renditionOf(attribute, model);
+                Rendition want = renditionOf(attribute, model);
+                want.blink = want.blink && !strings.blink.empty();  // xterm-mono has none
                 ASSERT_EQ(got.glyph, glyph) << step << ": cell " << r << "," << c;
                 // A blank shows only its background (or the reverse and underline of a
                 // monochrome screen).
@@ -189,7 +193,7 @@ TEST_P(FrameWriterTest, TheTerminalShowsEveryFrameExactly) {
     };
     for (const Size size : {Size{80, 25}, Size{100, 30}}) {
         RandomScreens screens(1234);
-        FrameWriter writer(strings, kRows, modelOf(strings), true);
+        FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
         writer.resize(size.columns, size.rows);
         writer.forget();
         ScreenEmulator terminal(size.columns, size.rows, strings.autoMargins, strings.eatNewline,
@@ -213,7 +217,7 @@ TEST_P(FrameWriterTest, TheTerminalShowsEveryFrameExactly) {
 // erased cell.
 TEST_P(FrameWriterTest, TheSameScreenComesOutTheSameWhateverCameBefore) {
     RandomScreens screens(99);
-    FrameWriter stepwise(strings, kRows, modelOf(strings), true);
+    FrameWriter stepwise(strings, kRows, modelOf(strings, GetParam().pcColours), true);
     stepwise.resize(kColumns, kRows);
     stepwise.forget();
     ScreenEmulator stepped(kColumns, kRows, strings.autoMargins, strings.eatNewline,
@@ -224,7 +228,7 @@ TEST_P(FrameWriterTest, TheSameScreenComesOutTheSameWhateverCameBefore) {
         stepwise.frame(screens.cells.data(), false, 0, 0, bytes);
         stepped.feed(bytes);
         if (step % 20 != 19) continue;
-        FrameWriter whole(strings, kRows, modelOf(strings), true);
+        FrameWriter whole(strings, kRows, modelOf(strings, GetParam().pcColours), true);
         whole.resize(kColumns, kRows);
         whole.forget();
         ScreenEmulator drawn(kColumns, kRows, strings.autoMargins, strings.eatNewline,
@@ -249,7 +253,7 @@ TEST_P(FrameWriterTest, TheSameScreenComesOutTheSameWhateverCameBefore) {
 // the bar left and the one that came in.
 TEST_P(FrameWriterTest, AScrolledListIsAScrollAndTwoRows) {
     if (strings.csr.empty()) GTEST_SKIP() << "no scrolling region";
-    FrameWriter writer(strings, kRows, modelOf(strings), true);
+    FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
     writer.resize(kColumns, kRows);
     writer.forget();
     std::vector<uint8_t> cells(kRows * kColumns * 2);
@@ -304,7 +308,7 @@ TEST_P(FrameWriterTest, AScrolledListIsAScrollAndTwoRows) {
 // SGR sequence, set once.
 TEST_P(FrameWriterTest, RenditionsAreSentOnlyWhereTheyChange) {
     if (strings.setaf.empty() || strings.colours < 16) GTEST_SKIP() << "not a 16-colour terminal";
-    FrameWriter writer(strings, kRows, modelOf(strings), true);
+    FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
     writer.resize(kColumns, kRows);
     writer.forget();
     std::vector<uint8_t> cells(kRows * kColumns * 2);
@@ -328,6 +332,54 @@ TEST_P(FrameWriterTest, RenditionsAreSentOnlyWhereTheyChange) {
     EXPECT_EQ(again, "");
 }
 
+// The PC's own colours wherever the terminal says it shows 24-bit colour (its
+// description, $COLORTERM, or st, whose own description says so), unless the user
+// keeps the terminal's palette; the ANSI colours elsewhere.
+TEST(ColourModelTest, PcColoursWhereTheTerminalShowsTwentyFourBits) {
+    struct Case {
+        const char* term;
+        const char* colourTerm;
+        const char* palette;
+        ColourModel want;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, nullptr, ColourModel::kSixteenColours},
+        {"xterm-256color", "truecolor", nullptr, ColourModel::kPcColours},
+        {"xterm-256color", "24bit", nullptr, ColourModel::kPcColours},
+        {"xterm-256color", "truecolor", "terminal", ColourModel::kSixteenColours},
+        {"xterm-256color", "rxvt-xpm", nullptr, ColourModel::kSixteenColours},
+        {"xterm-256color", "truecolor", "pc", ColourModel::kPcColours},
+        {"xterm", nullptr, nullptr, ColourModel::kEightColours},
+        {"xterm", "truecolor", nullptr, ColourModel::kPcColours},
+        {"xterm-direct", nullptr, nullptr, ColourModel::kPcColours},
+        {"xterm-direct", nullptr, "terminal", ColourModel::kSixteenColours},
+        {"xterm-kitty", nullptr, nullptr, ColourModel::kPcColours},
+        {"st-256color", nullptr, nullptr, ColourModel::kPcColours},
+        {"st-256color", nullptr, "terminal", ColourModel::kSixteenColours},
+        {"linux", nullptr, nullptr, ColourModel::kEightColours},
+        {"vt100", "truecolor", nullptr, ColourModel::kMonochrome},
+        {"xterm-mono", "truecolor", nullptr, ColourModel::kMonochrome},
+    };
+    for (const Case& c : cases) {
+        TerminalStrings strings;
+        if (!TerminalStrings::load(c.term, strings)) {
+            ADD_FAILURE() << "no terminfo description of " << c.term;
+            continue;
+        }
+        EXPECT_EQ(colourModelFor(strings, c.colourTerm, c.palette, c.term), c.want)
+            << c.term << " COLORTERM=" << (c.colourTerm ? c.colourTerm : "")
+            << " MORVANTE_PALETTE=" << (c.palette ? c.palette : "");
+    }
+}
+
+// The sixteen colours as a PC shows them.
+TEST(ColourModelTest, PcColoursAreTheVgaTextPalette) {
+    const uint32_t want[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(pcColourRgb(c), want[c]) << "colour " << c;
+}
+
 const Terminal kTerminals[] = {
     {"xterm_256color", "xterm-256color", nullptr},
     {"xterm", "xterm", nullptr},
@@ -336,6 +388,7 @@ const Terminal kTerminals[] = {
     {"tmux_256color", "tmux-256color", nullptr},
     {"linux", "linux", nullptr},
     {"vt100", "vt100", nullptr},
+    {"xterm_mono", "xterm-mono", nullptr},
     // Writing the last column wraps at once, and the bottom-right cell would scroll.
     {"without_xenl", "xterm-256color", [](TerminalStrings& s) { s.eatNewline = false; }},
     {"without_xenl_and_rmam", "xterm-256color",
@@ -344,6 +397,11 @@ const Terminal kTerminals[] = {
          s.rmam.clear();
      },
      true},
+    // The PC's own colours, as sent where the terminal shows 24-bit colour.
+    {"xterm_256color_pc_colours", "xterm-256color", nullptr, false, true},
+    {"linux_pc_colours", "linux", nullptr, false, true},
+    // A direct-colour description: its setaf takes RGB values, not palette indexes.
+    {"xterm_direct", "xterm-direct", nullptr},
     // The fewest moves: absolute addressing only.
     {"cup_only", "xterm-256color",
      [](TerminalStrings& s) {
