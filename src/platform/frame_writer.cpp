@@ -795,6 +795,23 @@ void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int 
             out += s_.cnorm;
             cursorShown_ = 1;
         }
+    } else if (s_.civis.empty()) {
+        parkCursor(out);
+    }
+}
+
+// A cursor the terminal cannot hide goes where it covers nothing: the first cell
+// that shows nothing (a blank, not underlined), from the top row's right end on:
+// on the program's screens the end of the status text, the same cell whatever
+// window is open. Where every cell shows something, it stays where it is.
+void FrameWriter::parkCursor(std::string& out) {
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = kColumns - 1; c >= 0; --c) {
+            const uint32_t cell = want_[static_cast<size_t>(r) * kColumns + c];
+            if (!blank_[cell & 0xFF] || renditions_[(cell >> 8) & 0xFF].underline) continue;
+            moveTo(r, c, out);
+            return;
+        }
     }
 }
 

@@ -146,6 +146,7 @@ class FrameWriter {
     void encodeRow(const uint8_t* cells, uint32_t* row) const;
     void paintRow(int row, const uint32_t* want, std::string& out);
     void moveTo(int row, int column, std::string& out);
+    void parkCursor(std::string& out);
     void setRendition(const Rendition& r, bool lineSet, std::string& out);
     void appendColour(bool foreground, int ansi, std::string& seq) const;
     void sendCell(int row, int column, uint32_t cell, std::string& out);

@@ -97,7 +97,23 @@ class FrameWriterTest : public ::testing::TestWithParam<Terminal> {
         }
         if (!strings.civis.empty()) {
             EXPECT_EQ(terminal.cursorVisible(), cursorShown) << step;
+        } else if (!cursorShown) {
+            expectParkedOnNothing(terminal, step);
         }
+    }
+
+    // A cursor that cannot be hidden is on a cell that shows nothing, where there is one.
+    static void expectParkedOnNothing(const ScreenEmulator& terminal, const std::string& step) {
+        const auto nothing = [&](int r, int c) {
+            return terminal.at(r, c).glyph == " " && !terminal.at(r, c).rendition.underline;
+        };
+        bool any = false;
+        for (int r = 0; r < kRows && !any; ++r)
+            for (int c = 0; c < kColumns && !any; ++c) any = nothing(r, c);
+        if (!any) return;
+        const int row = terminal.cursorRow(), column = terminal.cursorColumn();
+        ASSERT_TRUE(row < kRows && column < kColumns && nothing(row, column))
+            << step << ": the cursor that cannot be hidden is on " << row << "," << column;
     }
 
     TerminalStrings strings;
@@ -378,6 +394,55 @@ TEST(ColourModelTest, PcColoursAreTheVgaTextPalette) {
                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     for (int c = 0; c < 16; ++c) EXPECT_EQ(pcColourRgb(c), want[c]) << "colour " << c;
+}
+
+// Where the cursor cannot be hidden it goes to the first cell that shows nothing from
+// the top row's right end: the end of the status text on the program's screens,
+// whatever is open below; never onto text or an underlined blank.
+TEST_P(FrameWriterTest, ACursorThatCannotBeHiddenCoversNothing) {
+    if (!strings.civis.empty()) GTEST_SKIP() << "the terminal hides the cursor";
+    struct Blank {
+        int row, column;
+        uint8_t attribute;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Blank> blanks;
+        int wantRow, wantColumn;
+    };
+    // 01h is underlined on a monochrome screen; in colour, blue on black.
+    const bool underlines = modelOf(strings, GetParam().pcColours) == ColourModel::kMonochrome;
+    const Case cases[] = {
+        {"the status text's end", {{0, 79, 0x70}, {12, 40, 0x07}}, 0, 79},
+        {"a blank inside", {{12, 40, 0x07}}, 12, 40},
+        {"the first row first", {{3, 10, 0x07}, {20, 70, 0x07}}, 3, 10},
+        {"an underlined blank passed", {{0, 79, 0x01}, {5, 5, 0x07}}, underlines ? 5 : 0,
+         underlines ? 5 : 79},
+    };
+    for (const Case& c : cases) {
+        FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
+        writer.resize(kColumns, kRows);
+        writer.forget();
+        std::vector<uint8_t> cells(kRows * kColumns * 2);
+        for (size_t i = 0; i < cells.size(); i += 2) {
+            cells[i] = static_cast<uint8_t>('a' + i / 2 % 26);
+            cells[i + 1] = 0x1E;
+        }
+        for (const Blank& b : c.blanks) {
+            cells[(b.row * kColumns + b.column) * 2] = ' ';
+            cells[(b.row * kColumns + b.column) * 2 + 1] = b.attribute;
+        }
+        ScreenEmulator terminal(kColumns, kRows, strings.autoMargins, strings.eatNewline,
+                                strings.backColourErase);
+        // Shown at a cell of text first, then hidden: it must leave the text.
+        for (const bool shown : {true, false}) {
+            std::string out;
+            writer.frame(cells.data(), shown, 7, 7, out);
+            terminal.feed(out);
+        }
+        EXPECT_EQ(terminal.cursorRow(), c.wantRow) << c.name;
+        EXPECT_EQ(terminal.cursorColumn(), c.wantColumn) << c.name;
+    }
 }
 
 const Terminal kTerminals[] = {
