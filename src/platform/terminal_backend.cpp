@@ -268,6 +268,14 @@ void TerminalBackend::giveBackTerminal() {
     taken_ = false;
 }
 
+bool TerminalBackend::givingBackClears() const {
+    if (writer_) return !clearOnGiveBack_.empty();
+    // Not taken yet: what the description offers decides it, as setUpOutput does.
+    TerminalStrings strings;
+    return TerminalStrings::load(nullptr, strings) && strings.smcup.empty() &&
+           !strings.clear.empty();
+}
+
 void TerminalBackend::printOnUserScreen(const std::string& text) {
     const bool wasTaken = taken_;
     giveBackTerminal();
