@@ -416,7 +416,9 @@ TEST_P(FrameWriterTest, ACursorThatCannotBeHiddenCoversNothing) {
         {"the status text's end", {{0, 79, 0x70}, {12, 40, 0x07}}, 0, 79},
         {"a blank inside", {{12, 40, 0x07}}, 12, 40},
         {"the first row first", {{3, 10, 0x07}, {20, 70, 0x07}}, 3, 10},
-        {"an underlined blank passed", {{0, 79, 0x01}, {5, 5, 0x07}}, underlines ? 5 : 0,
+        {"an underlined blank passed",
+         {{0, 79, 0x01}, {5, 5, 0x07}},
+         underlines ? 5 : 0,
          underlines ? 5 : 79},
     };
     for (const Case& c : cases) {

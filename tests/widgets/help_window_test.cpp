@@ -116,7 +116,8 @@ TEST(HelpPagesTest, TheEditorPageGivesEachTextOnceInTheFewestLines) {
             text.erase(text.find_last_not_of(' ') + 1);
             if (half[0] == ' ') continue;  // the second line of "Cynchronize Position"
             ++entries;
-            EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0) << "\"" << text << "\" twice";
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0)
+                << "\"" << text << "\" twice";
             texts.push_back(text);
         }
     }
@@ -184,7 +185,7 @@ TEST_F(HelpWindowTest, EveryContextShowsItsPageInsideItsFrame) {
         {kHelpColourSlots, 23, 6, 55, 16, 12, "Enter     Select"},
         {kHelpColourSamples, 23, 6, 55, 16, 12, "Enter     Select"},
         {kHelpGoldEdPath, 23, 6, 55, 16, 8, "←         Cursor Left"},
-        {kHelpEditor, 0, 1, 78, 21, 18,
+        {kHelpEditor, 0, 1, 78, 20, 18,
          "End            Bottom Screen     │   Esc            End of editing"},
         {kHelpSectionMenu, 23, 6, 55, 16, 12, "Enter     Edit Section"},
         {kHelpLineEdit, 23, 6, 55, 16, 8, "←         Cursor Left"},

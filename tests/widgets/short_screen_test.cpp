@@ -115,7 +115,7 @@ TEST_F(ShortScreenTest, HelpWindowWithTheEditorPage) {
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "..sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss.\n" +
-                  kKeyHelpColours);
+                  plainRows(1) + kKeyHelpColours);
 }
 
 TEST_F(ShortScreenTest, AboutBox) {
