@@ -51,6 +51,8 @@ const char kHelpText[] =
     "                     unless it says otherwise), e.g. 'D=/srv/fido;E=/mnt/floppy'\n"
     "  MORVANTE_CODEPAGE  866 to show and type code page 866 (Russian set-ups);\n"
     "                     437 is the default. Files are never converted.\n"
+    "  MORVANTE_PALETTE   'terminal' keeps the terminal's own 16 colours where it\n"
+    "                     shows 24-bit colour (there the PC's own are sent)\n"
     "  SHELL              the shell F10 runs when no shell program is set\n"
     "\n"
     "Exit status:\n"

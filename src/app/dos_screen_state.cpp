@@ -8,6 +8,7 @@ namespace app {
 
 using screen::getTextInfo;
 using screen::giveBackTerminal;
+using screen::givingBackClears;
 using screen::initScreen;
 using screen::kCursorShown;
 using screen::printOnUserScreen;
@@ -58,8 +59,11 @@ void DosScreenState::giveBack() {
     setWindow(screenState.windowLeft, screenState.windowTop, screenState.windowRight,
               screenState.windowBottom);
     setCursorType(kCursorShown);
+    // Where the terminal has no second screen, giving it back clears it, the
+    // banner with it: printed again, the end reads as everywhere else.
+    std::string text = givingBackClears() ? kBanner : "";
     giveBackTerminal();
-    std::string text = std::string(closingText) + "\n";
+    text += std::string(closingText) + "\n";
     for (const std::string& note : closingNotes) text += note + "\n";
     printOnUserScreen(text);
 }

@@ -144,11 +144,11 @@ const char* const editorLines[] = {
     "End            Bottom Screen     "
     "\xB3"
     "   Esc            End of editing",
-    "Ctrl-Z         Undo Change       "
+    // The keys added since, two to a line in the same columns. Keys that do one
+    // thing share a label ("/" between them): each text once.
+    "Ctrl-Z/Alt-BkSp Undo Change      "
     "\xB3"
     "   Ctrl-Y         Redo Change",
-    "Alt-BkSp       Undo Change       "
-    "\xB3",
 };
 
 const char* const sectionLines[] = {
@@ -180,8 +180,8 @@ const char* const fileSelectionLines[] = {
 };
 
 template <std::size_t N>
-constexpr HelpPage page(const char* const (&lines)[N], uint16_t width) {
-    return {lines, static_cast<uint16_t>(N), width};
+constexpr HelpPage page(const char* const (&lines)[N], uint16_t width, bool fitted = false) {
+    return {lines, static_cast<uint16_t>(N), width, fitted};
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ const HelpPage helpPages[kHelpContexts] = {
     page(selectionLines, 26),      // colours: slots
     page(selectionLines, 26),      // colours: samples
     page(fieldLines, 26),          // GoldEd path
-    page(editorLines, 72),         // editor
+    page(editorLines, 72, true),   // editor
     page(sectionLines, 26),        // section menu
     page(fieldLines, 26),          // line editing, save question
     page(fileSelectionLines, 26),  // shell program chooser

@@ -221,9 +221,9 @@ TEST_F(EndScreens, SaveQuestionOverAHelpWindow) {
 ║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║║
 ║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║║
 ║ End            Bottom Screen     │   Esc            End of editing          ║║
-║ Ctrl-Z         Undo Change       │   Ctrl-Y         Redo Change             ║║
-║ Alt-BkSp       Undo Change       │                                          ║║
+║ Ctrl-Z/Alt-BkSp Undo Change      │   Ctrl-Y         Redo Change             ║║
 ╚═════════════════════════════════════════════════════════════════════════════╝║
+║                                                                              ║
 ║                                                                              ║
 ╚═══ Line -    1/   9 ════════════════════════════════════════════════════[*]══╝
  F1-Help                                                             Alt-X-Exit 
@@ -251,8 +251,8 @@ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
-bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 cceeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeec
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 ccccffffffffffffffffffccccccccccccccccccccccccccccccccccccccccccccccccccccfffccc
 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 )");
