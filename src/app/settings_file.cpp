@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/program_state.h"
 #include "app/start_directory.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
@@ -24,11 +25,10 @@ using screen::colourScheme;
 using screen::kColourSlots;
 using screen::resetColourScheme;
 
-// Global: the settings, read once from the settings file and written at the end.
-char shellProgram[132] = "";
-char goldEdPath[132] = "";
-uint8_t settingsChanged = 0;
-uint8_t shellProgramSet = 0;
+char (&shellProgram)[132] = programState.settings.shellProgram;
+char (&goldEdPath)[132] = programState.settings.goldEdPath;
+uint8_t& settingsChanged = programState.settings.settingsChanged;
+uint8_t& shellProgramSet = programState.settings.shellProgramSet;
 
 namespace {
 

@@ -13,14 +13,23 @@ namespace app {
 
 constexpr size_t kSettingsFileSize = 285;
 
-// The program the DOS shell runs; empty for the plain command interpreter.
-extern char shellProgram[132];
-// GoldEd's configuration directory, ending with a backslash.
-extern char goldEdPath[132];
-// The values in memory differ from the file and must be written.
-extern uint8_t settingsChanged;
-// shellProgram names an existing file or directory.
-extern uint8_t shellProgramSet;
+struct AppSettings {
+    // The program the DOS shell runs; empty for the plain command interpreter.
+    char shellProgram[132] = "";
+    // GoldEd's configuration directory, ending with a backslash.
+    char goldEdPath[132] = "";
+    // The values in memory differ from the file and must be written.
+    uint8_t settingsChanged = 0;
+    // shellProgram names an existing file or directory.
+    uint8_t shellProgramSet = 0;
+};
+
+// The settings, kept in the program's state (program_state.h), under the names the
+// program uses.
+extern char (&shellProgram)[132];
+extern char (&goldEdPath)[132];
+extern uint8_t& settingsChanged;
+extern uint8_t& shellProgramSet;
 
 // Looks for MORVANTE.CFG in the current directory, then in startDirectory, and
 // reads the first one found: 1 when a file was read, 0 when none was (or it is

@@ -4,6 +4,7 @@
 
 #include "app/dos_screen_state.h"
 #include "app/program_end.h"
+#include "app/program_state.h"
 #include "app/settings_file.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
@@ -35,15 +36,8 @@ using screen::SavedWindow;
 
 namespace {
 
-struct EndState {
-    // Set while (and after) the end sequence runs: an Alt-X pressed during its
-    // questions must not start it a second time over entries already released.
-    bool shuttingDown = false;
-    // Set when a changed file could not be written at the end.
-    bool fileLeftUnwritten = false;
-};
-// Global because the program ends once. Reset by resetShutDown.
-EndState endState;
+// The program ends once. Reset by resetShutDown.
+EndState& endState = programState.end;
 
 int askTryAgain(const EditFile& file) {
     const std::string text =

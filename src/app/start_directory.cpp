@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "app/program_state.h"
 #include "platform/dos_drives.h"
 
 namespace app {
 
-// Global because the process starts in one directory.
-char startDirectory[132] = "";
+char (&startDirectory)[132] = programState.startDirectory;
 
 void initStartDirectory() {
     const std::string dir = platform::programDirectory();
