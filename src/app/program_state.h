@@ -22,7 +22,7 @@ struct ProgramState {
     // MORVANTE.CFG's values of this layer, and whether they must be written.
     AppSettings settings;
     // The folder the program was started from (start_directory.h).
-    char startDirectory[132] = "";
+    std::string startDirectory;
     // The hub, open from start-up to the end, with its bar and Min Section field.
     MainMenu mainMenu;
     // The file pick list, with its bar kept from one pick to the next.

@@ -32,10 +32,10 @@ extern uint8_t& settingsChanged;
 extern uint8_t& shellProgramSet;
 
 // Looks for MORVANTE.CFG in the current directory, then in startDirectory, and
-// reads the first one found: 1 when a file was read, 0 when none was (or it is
-// read-only), with the defaults left in force. A short file fills the fields it
+// reads the first one found: true when a file was read, false when none was (or
+// it is read-only), with the defaults left in force. A short file fills the fields it
 // reaches. Clears settingsChanged.
-int readSettings();
+bool readSettings();
 // The half of readSettings after the file is read: the settings from its first
 // size bytes (more than kSettingsFileSize are not looked at). Leaves settingsChanged
 // and shellProgramSet, which readSettings sets from the disk.
@@ -47,9 +47,9 @@ void takeSettings(const uint8_t* bytes, size_t size);
 // a new file renamed into place. A MORVANTE.CFG that is a symbolic link is written
 // through only when it leads to an existing regular file of the user's own;
 // otherwise nothing is written and a box says why. A read-only file is not
-// written. The file in startDirectory is never written. 1 when the file was
-// written.
-int writeSettings();
+// written. The file in startDirectory is never written. True when the file
+// was written.
+bool writeSettings();
 
 // The stored values and both flags back to the program's defaults (for tests).
 void resetSettings();

@@ -39,12 +39,12 @@ namespace {
 // The program ends once. Reset by resetShutDown.
 EndState& endState = programState.end;
 
-int askTryAgain(const EditFile& file) {
+bool askTryAgain(const EditFile& file) {
     const std::string text =
         windowText(" ", file.fileName, " was not written. Try again? (Y or N) ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSaveWindow);
     putTextAtCursor(text.c_str());
-    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    const bool yes = askYesOrNo(ExtendedKeys::kIgnored) != 0;
     closeWindow(window);
     return yes;
 }
