@@ -1,5 +1,6 @@
 #include "app/dos_screen_state.h"
 
+#include "app/program_state.h"
 #include "app/start_directory.h"
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
@@ -17,7 +18,7 @@ using screen::setTextMode;
 using screen::setWindow;
 using screen::takeTerminal;
 
-DosScreenState* dosScreenState = nullptr;
+DosScreenState*& dosScreenState = programState.dosScreen;
 
 const char kBanner[] =
     "\n"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/chooser.h"
+#include "app/program_state.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
@@ -55,9 +56,9 @@ namespace {
 constexpr int kShortestWidth = 17;  // so that the title fits
 const uint8_t kQueuedEnter[] = {keys::kCharEnter};
 
-// Global because a run has one pick list, whose bar is kept from one pick to the
-// next. Put back by resetFilePickList.
-FilePickList pickList;
+// A run has one pick list, whose bar is kept from one pick to the next. Put back by
+// resetFilePickList.
+FilePickList& pickList = programState.pickList;
 
 }  // namespace
 

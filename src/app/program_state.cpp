@@ -30,6 +30,8 @@ using screen::mouseReset;
 using screen::resetColourScheme;
 using screen::resetKeyReader;
 
+ProgramState programState;
+
 void closeProgramWindows() {
     resetFilePickList();
     Panes& panes = editorSession().panes;

@@ -23,6 +23,7 @@ enum HelpContext : uint8_t {
 
 constexpr int kHelpContexts = 12;
 
-extern uint8_t helpContext;
+// The context itself is kept in widgetsState (widgets_state.h); this is its name.
+extern uint8_t& helpContext;
 
 }  // namespace widgets

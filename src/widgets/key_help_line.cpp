@@ -3,6 +3,7 @@
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/text_writers.h"
+#include "widgets/widgets_state.h"
 
 namespace widgets {
 
@@ -16,10 +17,6 @@ namespace {
 
 #define PLAIN_LINE \
     " F1-Help                                                             Alt-X-Exit "
-
-// Global because it is what the one screen's bottom line shows; 65535 is no
-// context, so that the first refresh draws.
-uint16_t lastKeyHelpContext = 65535;
 
 }  // namespace
 
@@ -41,14 +38,14 @@ const char keyHelpLines[kHelpContexts][81] = {
 #undef PLAIN_LINE
 
 void refreshKeyHelp() {
-    if (helpContext == lastKeyHelpContext || helpContext >= kHelpContexts) return;
+    if (helpContext == widgetsState.keyHelpShown || helpContext >= kHelpContexts) return;
     putText(0, screenRows - 1, keyHelpLines[helpContext], slotForeground(kSlotBottomString),
             slotBackground(kSlotBottomString));
-    lastKeyHelpContext = helpContext;
+    widgetsState.keyHelpShown = helpContext;
 }
 
 void resetKeyHelp() {
-    lastKeyHelpContext = 65535;
+    widgetsState.keyHelpShown = WidgetsState{}.keyHelpShown;
 }
 
 }  // namespace widgets
