@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -143,52 +144,109 @@ std::string journalPathFor(const std::string& hostPath) {
     return folder + "/" + name + "-" + hex16(hash.value()) + ".journal";
 }
 
-bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewhere,
-                 int64_t& modifiedSeconds) {
-    lockedElsewhere = false;
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    const bool stated = ::fstat(fd, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        const int error = stated ? EINVAL : errno;
-        ::close(fd);
-        errno = error;
-        return false;
-    }
-    modifiedSeconds = st.st_mtim.tv_sec;
-    if (!lockJournal(fd)) {
-        lockedElsewhere = true;
-        ::close(fd);
-        return true;
-    }
+namespace {
+
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a file";
+}
+
+JournalRead failedRead(JournalRead::Found found, int error) {
+    JournalRead read;
+    read.found = found;
+    read.error = error;
+    return read;
+}
+
+// The bytes of fd, open on a regular file of st's size, into read.bytes.
+bool readAll(int fd, const struct stat& st, JournalRead& read) {
     // Room for the whole journal at once: grown by doubling it would be held twice.
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    read.bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        // Grown since it was measured: no longer read than a journal can be.
+        if (read.bytes.size() + static_cast<size_t>(n) > kMaxJournalBytes) {
+            read.found = JournalRead::Found::kTooLarge;
+            read.size = read.bytes.size() + static_cast<size_t>(n);
+            read.bytes.clear();
+            return true;
         }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
+        read.bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+JournalRead readJournal(const std::string& path) {
+    using Found = JournalRead::Found;
+    JournalRead read;
+    struct stat st;
+    // Looked at before it is opened: opening a FIFO would wait for a writer, and
+    // opening a device may do something.
+    if (::lstat(path.c_str(), &st) != 0)
+        return failedRead(errno == ENOENT ? Found::kNothing : Found::kUnreadable, errno);
+    if (!S_ISREG(st.st_mode)) {
+        read.found = Found::kNotAFile;
+        read.what = kindOfFile(st.st_mode);
+        return read;
+    }
+    if (static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
+        read.found = Found::kTooLarge;
+        read.size = static_cast<uint64_t>(st.st_size);
+        return read;
+    }
+    // Whatever was put at the name since, the open neither waits nor follows a link.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failedRead(errno == ENOENT ? Found::kNothing : Found::kUnreadable, errno);
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failedRead(Found::kUnreadable, error);
+    }
+    // Replaced between the two looks.
+    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
+        ::close(fd);
+        read.found = S_ISREG(st.st_mode) ? Found::kTooLarge : Found::kNotAFile;
+        read.what = kindOfFile(st.st_mode);
+        read.size = static_cast<uint64_t>(st.st_size);
+        return read;
+    }
+    read.modifiedSeconds = st.st_mtim.tv_sec;
+    if (!lockJournal(fd)) {
+        ::close(fd);
+        read.found = Found::kInUse;
+        return read;
+    }
+    read.found = Found::kJournal;
+    try {
+        if (!readAll(fd, st, read)) read = failedRead(Found::kUnreadable, errno);
+    } catch (const std::bad_alloc&) {
+        read = failedRead(Found::kNoMemory, ENOMEM);
     }
     ::close(fd);  // the lock goes with it
-    return true;
+    return read;
 }
 
 std::string setJournalAside(const std::string& path) {
     for (int n = 0; n < 1000; ++n) {
         std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
-        // A link then an unlink: the rename that never replaces a file.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
+        // A rename that never replaces a file; where the file system cannot, a link
+        // then an unlink (which a folder cannot take).
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(path.c_str(), aside.c_str()) == 0) {
+                ::unlink(path.c_str());
+                return aside;
+            }
         }
         if (errno != EEXIST) return "";
     }
