@@ -500,6 +500,10 @@ bool EditFile::saveLines() {
         overwriteDeclined = 1;
         return false;
     }
+    // Every change on disk in the journal before the file is written: a machine that
+    // stops half-way through a write in place leaves the journal what the damaged
+    // file lacks, not the changes of the last moments' batch.
+    journal.sync();
     const std::string backup = noBackups ? std::string() : backupName(fileName);
     platform::SaveResult result = lines.save(fileName, backup);
     // Written in place with no copy of the old text anywhere, a failure half-way

@@ -15,10 +15,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_services.h"
 #include "platform/file_stamp.h"
 #include "platform/state_folder.h"
 
 namespace platform {
+
+namespace {
+
+// Every call that reads or changes the disk goes through the table a test may
+// replace.
+const FileServices& files() {
+    return fileServices();
+}
+
+}  // namespace
 
 struct JournalFile::State {
     std::mutex queue;  // pending; held only for a moment, never across a write
@@ -39,7 +50,7 @@ struct JournalFile::State {
         if (fd < 0 || bytes.empty() || failed) return;
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t n = files().write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 failed = true;
@@ -47,14 +58,14 @@ struct JournalFile::State {
             }
             done += static_cast<size_t>(n);
         }
-        if (::fdatasync(fd) != 0) failed = true;
+        if (files().fdatasync(fd) != 0) failed = true;
         if (!folderSynced) {
             // The new name itself must outlive a power cut.
             const std::string folder = path.substr(0, path.rfind('/'));
-            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int dir = files().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
             if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
+                files().fsync(dir);
+                files().close(dir);
             }
             folderSynced = true;
         }
@@ -168,7 +179,7 @@ bool readAll(int fd, const struct stat& st, JournalRead& read) {
     read.bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = files().read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
@@ -191,7 +202,7 @@ JournalRead readJournal(const std::string& path) {
     struct stat st;
     // Looked at before it is opened: opening a FIFO would wait for a writer, and
     // opening a device may do something.
-    if (::lstat(path.c_str(), &st) != 0)
+    if (files().lstat(path.c_str(), &st) != 0)
         return failedRead(errno == ENOENT ? Found::kNothing : Found::kUnreadable, errno);
     if (!S_ISREG(st.st_mode)) {
         read.found = Found::kNotAFile;
@@ -204,16 +215,16 @@ JournalRead readJournal(const std::string& path) {
         return read;
     }
     // Whatever was put at the name since, the open neither waits nor follows a link.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = files().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) return failedRead(errno == ENOENT ? Found::kNothing : Found::kUnreadable, errno);
-    if (::fstat(fd, &st) != 0) {
+    if (files().fstat(fd, &st) != 0) {
         const int error = errno;
-        ::close(fd);
+        files().close(fd);
         return failedRead(Found::kUnreadable, error);
     }
     // Replaced between the two looks.
     if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
-        ::close(fd);
+        files().close(fd);
         read.found = S_ISREG(st.st_mode) ? Found::kTooLarge : Found::kNotAFile;
         read.what = kindOfFile(st.st_mode);
         read.size = static_cast<uint64_t>(st.st_size);
@@ -221,7 +232,7 @@ JournalRead readJournal(const std::string& path) {
     }
     read.modifiedSeconds = st.st_mtim.tv_sec;
     if (!lockJournal(fd)) {
-        ::close(fd);
+        files().close(fd);
         read.found = Found::kInUse;
         return read;
     }
@@ -231,30 +242,31 @@ JournalRead readJournal(const std::string& path) {
     } catch (const std::bad_alloc&) {
         read = failedRead(Found::kNoMemory, ENOMEM);
     }
-    ::close(fd);  // the lock goes with it
+    files().close(fd);  // the lock goes with it
     return read;
 }
 
 std::string setJournalAside(const std::string& path) {
     for (int n = 0; n < 1000; ++n) {
         std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
-        // A rename that never replaces a file; where the file system cannot, a link
-        // then an unlink (which a folder cannot take).
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        // A link then an unlink: the rename that never replaces a file.
+        if (files().link(path.c_str(), aside.c_str()) == 0) {
+            files().unlink(path.c_str());
             return aside;
-        if (errno == EINVAL || errno == ENOSYS) {
-            if (::link(path.c_str(), aside.c_str()) == 0) {
-                ::unlink(path.c_str());
-                return aside;
-            }
         }
-        if (errno != EEXIST) return "";
+        if (errno == EEXIST) continue;
+        if (errno != EPERM) return "";
+        // A folder takes no second name: renamed, where nothing has that name.
+        struct stat st;
+        if (files().lstat(aside.c_str(), &st) == 0) continue;
+        if (errno == ENOENT && files().rename(path.c_str(), aside.c_str()) == 0) return aside;
+        return "";
     }
     return "";
 }
 
 bool removeJournal(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    return files().unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 JournalFile::~JournalFile() {
@@ -263,8 +275,8 @@ JournalFile::~JournalFile() {
 
 bool JournalFile::create(const std::string& path) {
     close();
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0600);
+    const int fd = files().open(
+        path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0600);
     if (fd < 0) return false;
     lockJournal(fd);  // new: no one else holds it
     state_ = std::make_shared<State>();
@@ -275,16 +287,16 @@ bool JournalFile::create(const std::string& path) {
 
 bool JournalFile::adopt(const std::string& path, uint64_t length) {
     close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_APPEND);
+    const int fd = files().open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0);
     if (fd < 0) return false;
     if (!lockJournal(fd)) {
-        ::close(fd);
+        files().close(fd);
         errno = EWOULDBLOCK;
         return false;
     }
-    if (::ftruncate(fd, static_cast<off_t>(length)) != 0 || ::fdatasync(fd) != 0) {
+    if (files().ftruncate(fd, static_cast<off_t>(length)) != 0 || files().fdatasync(fd) != 0) {
         const int error = errno;
-        ::close(fd);
+        files().close(fd);
         errno = error;
         return false;
     }
@@ -344,7 +356,7 @@ void JournalFile::close() {
     {
         std::lock_guard<std::mutex> io(state_->io);
         state_->writeOut();
-        ::close(state_->fd);
+        files().close(state_->fd);
         state_->fd = -1;
     }
     state_.reset();
@@ -358,8 +370,8 @@ void JournalFile::remove() {
             std::lock_guard<std::mutex> lock(state_->queue);
             state_->pending.clear();
         }
-        ::unlink(state_->path.c_str());
-        ::close(state_->fd);
+        files().unlink(state_->path.c_str());
+        files().close(state_->fd);
         state_->fd = -1;
     }
     state_.reset();
