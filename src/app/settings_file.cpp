@@ -89,6 +89,8 @@ const char* refusedLink(platform::LinkLead lead) {
             return " Settings not written: MORVANTE.CFG links to something not a file ";
         case platform::LinkLead::kOthersFile:
             return " Settings not written: MORVANTE.CFG links to another user's file ";
+        case platform::LinkLead::kOthersLink:
+            return " Settings not written: MORVANTE.CFG is a link of another user's ";
     }
     return nullptr;
 }

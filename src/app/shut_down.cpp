@@ -58,7 +58,11 @@ void keepEmergencyCopy(EditFile& file) {
     if (file.writeEmergencyCopy(&copy)) {
         note = std::string(file.fileName) + " was not written; its lines are in " + copy;
     } else {
-        note = std::string(file.fileName) + " was not written, and no copy could be made";
+        // Not lost while the journal holds them: the next start offers them back.
+        note = std::string(file.fileName) +
+               (file.journalHoldsChanges()
+                    ? " was not written, nor a copy: the next start offers its changes"
+                    : " was not written, and no copy could be made: its changes are lost");
     }
     showWideErrorBox(windowText(" ", note.c_str(), " ").c_str());
     if (dosScreenState) dosScreenState->closingNotes.push_back(" " + note);

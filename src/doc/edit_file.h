@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "doc/line_store.h"
 #include "doc/undo_history.h"
@@ -71,15 +72,17 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // was asked for says so in a box.
     //
     // The file is written only over what was read: when the file on disk is no
-    // longer the one loaded (changed, replaced, deleted, or its name made a link to
-    // another file), " NAME changed on disk since it was read. Overwrite? (Y or N) "
-    // is asked first. N returns 0 with overwriteDeclined set and the disk untouched.
+    // longer the one loaded, a question that says what is there now is asked first
+    // (" NAME changed on disk since it was read. Overwrite? (Y or N) ", or the name
+    // is another file, a link to somewhere, a folder, gone). N returns 0 with
+    // overwriteDeclined set and the disk untouched.
     int saveAndRelease();
     // Writes the lines of a loaded, modified file to a new file NAME.save (or
     // NAME.save.1, .2, ... when that name is taken), leaving the file itself and
     // every other file alone; for when the program is made to end without asking.
     // 1 when the copy was written or nothing needed it, 0 when it could not be
     // written. copyName, when given, receives the DOS name written, or "" for none.
+    // The journal stays where it is, so that the next start offers the changes back.
     int writeEmergencyCopy(std::string* copyName = nullptr);
 
     // ---- undo ---------------------------------------------------------------------------
@@ -96,11 +99,14 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // ---- the journal ------------------------------------------------------------------
     // Every change is also appended to the file's journal in the state folder, begun
     // with the first change (platform/journal_file.h, doc/journal_format.h). The
-    // journal goes when the file is saved, when its changes are dropped at the end, and
-    // once an emergency copy holds them; a kill leaves it for the next start, where
-    // loadLines offers it back.
+    // journal goes when the file is saved and when its changes are dropped at the end;
+    // any other end (a hang-up, TERM, a crash, a kill) leaves it for the next start,
+    // where loadLines offers it back, an emergency copy written or not.
     // Writes what is queued for the journal now and waits for the disk (tests).
     void syncJournal() { journal.sync(); }
+    // Whether the journal holds every change made so far, once what is queued is
+    // written: then the next start offers them back whatever becomes of the lines.
+    bool journalHoldsChanges();
     const std::string& journalPath() const { return journalPath_; }
 
     // ---- fields, after those of MenuList --------------------------------------------
@@ -141,6 +147,7 @@ class EditFile : public widgets::MenuList, private LineObserver {
     std::string journalPath_;     // where this file's journal belongs; "" for none
     bool journalPaused = false;   // replaying a journal: its changes are in it already
     bool journalStopped = false;  // no journal for this file in this run
+    bool staleJournal = false;    // a journal restored but not taken over: goes at a save
     std::string journalNote;      // told to the user once the command is done
 
     // The journal begins with the change just made: the text before it, then it.
@@ -159,7 +166,13 @@ class EditFile : public widgets::MenuList, private LineObserver {
     bool askToRestore(int64_t when) const;
     // Replays the journal's records over the lines as loaded, each an undo step, and
     // goes on with the same journal; a journal that does not fit is set aside.
-    void restoreChanges(const struct ParsedJournal& parsed);
+    void restoreChanges(const struct ParsedJournal& parsed, std::string_view bytes);
+    // Goes on with the journal at journalPath_, of bytes (those restored) from now on;
+    // where it cannot, the user is told what that means.
+    void takeOverJournal(std::string_view bytes);
+    // What stands at the journal's name and is no journal to read is set aside: the
+    // note that says what it was, or "" when read holds a journal or nothing.
+    std::string setAsideWhatIsThere(const platform::JournalRead& read) const;
     // The journal's text to a new file beside the file; the name written, or "".
     std::string writeRecoveredCopy(const struct ParsedJournal& parsed) const;
     void showNote(const std::string& note) const;
@@ -174,8 +187,12 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // Writes the lines (the save question answered Yes); false after an error box or
     // when the user would not overwrite a file changed on disk.
     bool saveLines();
-    // Asks whether a file changed on disk since it was read may be overwritten.
-    bool overwriteChangedFile() const;
+    // Says why no copy of the old text can be kept while the file is written in place,
+    // and asks whether to write it all the same.
+    bool writeWithoutCopy() const;
+    // Asks whether the name on disk, no longer the file read, may be written over;
+    // the question says what is there now.
+    bool overwriteChangedFile(const platform::OnDisk& now) const;
 };
 
 }  // namespace doc

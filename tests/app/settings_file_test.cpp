@@ -304,6 +304,7 @@ struct LinkCase {
     const char* what;
     std::function<void(const fs::path& target)> make;  // the link is made to target
     const char* box;                                   // null: written through
+    bool linkOfAnother = false;                        // the link itself is another user's
 };
 
 TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
@@ -319,6 +320,9 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
              if (chown(t.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
          },
          " Settings not written: MORVANTE.CFG links to another user's file "},
+        {"the user's own file, by another user's link",
+         [](const fs::path& t) { spit(t, Bytes(10, 'o')); },
+         " Settings not written: MORVANTE.CFG is a link of another user's ", true},
     };
     const fs::path target = root / "elsewhere" / "settings";
     for (const LinkCase& c : cases) {
@@ -328,6 +332,8 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
         fs::remove(here());
         c.make(target);
         fs::create_symlink(target, here());
+        if (c.linkOfAnother && lchown(here().c_str(), 65534, 65534) != 0)
+            GTEST_SKIP() << "needs root";
         const bool wasFile = fs::is_regular_file(target);
         const Bytes before = wasFile ? slurp(target) : Bytes{};
         minSection = 9;

@@ -125,7 +125,10 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
                     m().userScreen.find("its lines are in T-MAIL.CTL.save") != std::string::npos,
                     "the copy is not named after the end");
             } else {
-                out.expect(answers.saw("no copy could be made"), "the lines went unsaid");
+                // Or the journal keeps them, for the next start to offer back.
+                out.expect(answers.saw("no copy could be made: its changes are lost") ||
+                               answers.saw("nor a copy: the next start offers its changes"),
+                           "the lines went unsaid");
                 out.expect(!exists("T-MAIL.CTL.save"), "a copy said not made is there");
             }
         }
