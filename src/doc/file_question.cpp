@@ -86,7 +86,11 @@ int askYesOrNo(ExtendedKeys extended) {
 }
 
 Answer askYesNoOrShow(ExtendedKeys extended) {
-    return readAnswer(extended, true);
+    const Answer answer = readAnswer(extended, true);
+    // What follows the answer (a box, the next question) shows the plain keys, as
+    // after the other questions.
+    if (answer != Answer::kShow) helpContext = kHelpLineEdit;
+    return answer;
 }
 
 }  // namespace doc

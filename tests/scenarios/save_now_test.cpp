@@ -13,6 +13,8 @@ namespace {
 
 using namespace keys;
 
+constexpr uint16_t kCtrlZ = 0x2C1A;  // the BIOS word of Ctrl-Z
+
 // A T-MAIL.CTL without sections, so that Enter in the pick list opens its lines.
 const std::vector<std::string> kLines = {"Address 2:5020/9999.1", "SysOp Test Point", "Port 1"};
 

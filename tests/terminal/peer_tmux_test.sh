@@ -88,7 +88,9 @@ change_main_file
 sleep 1.5  # the journal's second
 kill -KILL "$(cat "$work/recovery.pid")"
 wait_for 'PROGRAM-EXIT=137' 5 || fail "the kill ends the program"
-tm send-keys -t recovery "'$program'" Enter
+session=recovery-again
+tm new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$folder' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh; '$program'; echo PROGRAM-EXIT=\$?; sleep 300"
 expect_screen 'T-MAIL.CTL has unsaved changes from' "the recovery question"
 key D
 expect_screen 'What Y brings back to T-MAIL.CTL' "D shows what Y would bring back"
