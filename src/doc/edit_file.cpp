@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doc/backup_name.h"
+#include "doc/changes_window.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
 #include "doc/journal_format.h"
@@ -39,6 +40,17 @@ namespace {
 constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
 constexpr int kRowWidth = 78;
 constexpr size_t kMaxReason = 36;  // characters of an error's reason in a box
+
+// What a file holds now, as a load would have stamped it; not known when it cannot
+// be read.
+platform::FileStamp stampOfFile(const char* name) {
+    platform::TextReader reader;
+    if (!reader.open(name)) return {};
+    std::string_view line;
+    while (reader.readPhysicalLine(line)) {
+    }
+    return reader.stamp();
+}
 
 // ": reason " after a name in an error box, the reason cut so that the name keeps
 // room on the narrowest screen.
@@ -323,10 +335,10 @@ void EditFile::offerRecovery() {
                 .c_str()));
 
     // No: the journal stays for a later start.
-    if (askToRestore(read.modifiedSeconds)) restoreChanges(parsed, read.bytes);
+    if (askToRestore(read.modifiedSeconds, parsed)) restoreChanges(parsed, read.bytes);
 }
 
-bool EditFile::askToRestore(int64_t when) const {
+bool EditFile::askToRestore(int64_t when, const ParsedJournal& parsed) const {
     char stamp[32] = "";
     const auto seconds = static_cast<std::time_t>(when);
     if (const std::tm* local = std::localtime(&seconds))
@@ -336,9 +348,22 @@ bool EditFile::askToRestore(int64_t when) const {
         (std::string(" has unsaved changes from ") + stamp + ". Restore them? (Y or N) ").c_str());
     SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
     putTextAtCursor(question.c_str());
-    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    Answer answer;
+    while ((answer = askYesNoOrShow(ExtendedKeys::kIgnored)) == Answer::kShow)
+        showRecoveredChanges(parsed);
     closeWindow(window);
-    return yes != 0;
+    return answer == Answer::kYes;
+}
+
+void EditFile::showRecoveredChanges(const ParsedJournal& parsed) const {
+    LineStore restored;
+    bool replayed = parsed.text.empty() || restored.insert(0, parsed.text);
+    for (const JournalRecord& record : parsed.records)
+        replayed = replayed && replayJournalRecord(restored, record);
+    const std::string title = replayed
+                                  ? windowText(" What Y brings back to ", fileName, " ")
+                                  : windowText(" The journal of ", fileName, " does not fit it ");
+    showChanges(title, lines.all(), restored.all());
 }
 
 void EditFile::restoreChanges(const ParsedJournal& parsed, std::string_view bytes) {
@@ -476,7 +501,10 @@ int EditFile::saveAndRelease() {
         const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
         SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
         putTextAtCursor(question.c_str());
-        const int yes = askYesOrNo(ExtendedKeys::kAnswerByScanCode);
+        Answer answer;
+        while ((answer = askYesNoOrShow(ExtendedKeys::kAnswerByScanCode)) == Answer::kShow)
+            showChangesSinceRead();
+        const bool yes = answer == Answer::kYes;
         closeWindow(window);
 
         if (yes && !saveLines()) return 0;
@@ -488,7 +516,19 @@ int EditFile::saveAndRelease() {
     return 1;
 }
 
-bool EditFile::saveLines() {
+EditFile::SaveNowOutcome EditFile::saveNow(bool* backupWritten) {
+    overwriteDeclined = 0;
+    if (backupWritten) *backupWritten = false;
+    if (notLoaded || !modified) return SaveNowOutcome::kUnchanged;
+    if (!saveLines(backupWritten)) return SaveNowOutcome::kNotSaved;
+    // The text on disk is this one now: undo back to it is no change, and a later
+    // save compares the disk with what was written.
+    history.markText();
+    readStamp = stampOfFile(fileName);
+    return SaveNowOutcome::kSaved;
+}
+
+bool EditFile::saveLines(bool* backupWritten) {
     if (hiddenBytes) {
         // Its lines cannot hold those bytes: writing them would drop the bytes unseen.
         showWideErrorBox(
@@ -524,10 +564,23 @@ bool EditFile::saveLines() {
             result.inPlace ? " written in place: no backup made " : " saved: no backup made ";
         showWideErrorBox(windowText(" ", fileName, what).c_str());
     }
+    if (backupWritten) *backupWritten = result.backupMade;
     modified = 0;
     anyFileSaved = 1;
     dropJournal();
     return true;
+}
+
+void EditFile::showChangesSinceRead() const {
+    // The file as it is on disk now: the one read, unless it changed since.
+    LineStore onDisk;
+    platform::TextReader reader;
+    if (reader.open(fileName)) onDisk.read(reader);
+    const bool changed = platform::changedOnDisk(fileName, readStamp);
+    const std::string title =
+        changed ? windowText(" ", fileName, " changed on disk: your lines against it ")
+                : windowText(" Changes to ", fileName, " since it was read ");
+    showChanges(title, onDisk.all(), lines.all());
 }
 
 namespace {

@@ -77,6 +77,16 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // is another file, a link to somewhere, a folder, gone). N returns 0 with
     // overwriteDeclined set and the disk untouched.
     int saveAndRelease();
+    // F2: a modified file written now, by the rules of the end (backup unless
+    // noBackups, the safe save, the question about a file changed on disk, the same
+    // error boxes); the lines stay loaded. Saved, the file is unmodified, its journal
+    // gone, undo back to the text written counts as unchanged, and anyFileSaved is set.
+    enum class SaveNowOutcome : uint8_t {
+        kUnchanged,  // nothing to write: not loaded, or not modified
+        kSaved,      // written; backupWritten says whether the old text became the backup
+        kNotSaved,   // a box said why (or the user would not overwrite); edits kept
+    };
+    SaveNowOutcome saveNow(bool* backupWritten = nullptr);
     // Writes the lines of a loaded, modified file to a new file NAME.save (or
     // NAME.save.1, .2, ... when that name is taken), leaving the file itself and
     // every other file alone; for when the program is made to end without asking.
@@ -163,7 +173,11 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // At load: a journal of this file left by an earlier run is offered back.
     void offerRecovery();
     // " NAME has unsaved changes from <when>. Restore them? (Y or N) ": true for Yes.
-    bool askToRestore(int64_t when) const;
+    bool askToRestore(int64_t when, const struct ParsedJournal& parsed) const;
+    // D at that question: the lines as they are against the lines Y would give.
+    void showRecoveredChanges(const struct ParsedJournal& parsed) const;
+    // D at the save question: the file on disk against the lines.
+    void showChangesSinceRead() const;
     // Replays the journal's records over the lines as loaded, each an undo step, and
     // goes on with the same journal; a journal that does not fit is set aside.
     void restoreChanges(const struct ParsedJournal& parsed, std::string_view bytes);
@@ -186,7 +200,8 @@ class EditFile : public widgets::MenuList, private LineObserver {
     void showOpenBox(const std::string& message) const;
     // Writes the lines (the save question answered Yes); false after an error box or
     // when the user would not overwrite a file changed on disk.
-    bool saveLines();
+    // backupWritten, when given, tells whether the old text became the backup.
+    bool saveLines(bool* backupWritten = nullptr);
     // Says why no copy of the old text can be kept while the file is written in place,
     // and asks whether to write it all the same.
     bool writeWithoutCopy() const;

@@ -66,7 +66,7 @@ TEST_F(Scenario, TheFirstScreenIsThePickListAndEscShowsTheMainMenuOnEditFiles) {
         EXPECT_TRUE(onScreen(" MODEM.CTL "));
         EXPECT_TRUE(onScreen(" SECURITY.CTL "));
         EXPECT_TRUE(onScreen(" ROUTE.CTL "));
-        EXPECT_EQ(text(screenRows - 1, 0, 30), " F1-Help    F3-New File    Ent");
+        EXPECT_EQ(text(screenRows - 1, 0, 30), " F1-Help  F3-New File  F4-Chec");
     });
     key(kEsc);
     check([] {

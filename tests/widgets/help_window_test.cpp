@@ -191,6 +191,9 @@ TEST_F(HelpWindowTest, EveryContextShowsItsPageInsideItsFrame) {
         {kHelpLineEdit, 23, 6, 55, 16, 8, "←         Cursor Left"},
         {kHelpShellChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
         {kHelpFileChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
+        {kHelpFindings, 23, 5, 55, 17, 11, "Enter     Go to the Line"},
+        {kHelpFileQuestion, 23, 8, 55, 14, 12, "D         Show the Changes"},
+        {kHelpChanges, 21, 5, 57, 17, 15, "Esc       Back to the Question"},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
     std::string window[kHelpContexts];
