@@ -414,6 +414,10 @@ bool EditFile::saveLines() {
         overwriteDeclined = 1;
         return false;
     }
+    // Every change on disk in the journal before the file is written: a machine that
+    // stops half-way through a write in place leaves the journal what the damaged
+    // file lacks, not the changes of the last moments' batch.
+    journal.sync();
     const std::string backup = noBackups ? std::string() : backupName(fileName);
     const platform::SaveResult result = lines.save(fileName, backup);
     if (!result) {
