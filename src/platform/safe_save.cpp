@@ -595,7 +595,9 @@ OnDisk whatIsOnDisk(const std::string& dosName, const FileStamp& asRead) {
     std::string path = hostPath(dosName);
     struct stat st;
     if (path.empty() || io().lstat(path.c_str(), &st) != 0) {
-        now.kind = Kind::kGone;
+        // A name that cannot be looked at may still be there: only "no such" is gone.
+        now.kind =
+            path.empty() || errno == ENOENT || errno == ENOTDIR ? Kind::kGone : Kind::kChanged;
         return now;
     }
     if (S_ISLNK(st.st_mode)) {

@@ -187,9 +187,9 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     fillPattern();
     const std::string screen = snapshot();
     m().text("y");
-    // The file read is gone from its name: overwriting is asked first.
+    // The file read is gone from its name: writing it is asked first.
     m().step([] {
-        EXPECT_NE(row(10).find(" CFG\\TNC.CTL changed on disk since it was read. Overwrite? "),
+        EXPECT_NE(row(10).find(" CFG\\TNC.CTL is gone from disk since it was read. Write it? "),
                   std::string::npos);
     });
     m().text("y");
@@ -264,6 +264,9 @@ TEST_F(SaveTest, FileWithBytesTheLinesCannotHoldIsNotSaved) {
         EXPECT_EQ(file->writeEmergencyCopy(&copy), 1);
         EXPECT_EQ(copy, "TNC.CTL.save");
         fs::remove(dir / "TNC.CTL.save");
+        // The journal stays beside the copy; the next case starts afresh.
+        file.reset();
+        fs::remove_all(stateHome.path() / "morvante");
     }
 }
 
@@ -493,8 +496,8 @@ TEST_F(SaveTest, ALinkIsWrittenThroughOnlyWhenItAndItsFileAreTheUsers) {
         ASSERT_EQ(file->loadLines(), 1);
         replaceLine(*file, 0, "Z");
         m().text("y");
+        const BoxCheck box = boxFor(c.box ? c.box : "");  // read when the box shows
         if (c.box) {
-            const BoxCheck box = boxFor(c.box);
             m().step(
                 [&] { EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text); });
             m().key(0x1C0D);
