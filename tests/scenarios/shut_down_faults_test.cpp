@@ -156,6 +156,8 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
                                                        " ") != std::string::npos);
             out.expect(own, "a reason not the failure's: " + text);
         }
+        // Or the old text could be kept nowhere, said in a box, and the user said No.
+        failed = failed || answers.saw("in place with no copy of its old text?");
         out.expect(failed || status == kExitFileWritten, "not written, and no box said why");
 
         const std::string backup = readFile("T-MAIL.~TL");
