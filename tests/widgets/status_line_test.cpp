@@ -192,16 +192,17 @@ TEST_F(StatusLineTest, EveryContextDrawsItsKeyHelpLineAcrossTheRow) {
     const std::string question =
         " F1-Help    Y-Yes    N-No    D-Show the Changes                                 ";
     const std::string changes =
-        " F1-Help          \u2191\u2193 PgUp PgDn Home End-Scroll         Esc-Back to the Question ";
+        " F1-Help          \u2191\u2193 PgUp PgDn Home End-Scroll         Esc-Back to the "
+        "Question ";
     const std::string editor =
         " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files";
     const std::string sectionMenu =
         " F1-Help   Enter-Edit Section                       Esc-Main Menu    Alt-X-Exit ";
     const TestCase<HelpContext, std::string> cases[] = {
-        {kHelpMainMenu, plain},   {kHelpMinSection, plain},   {kHelpFileList, pickList},
-        {kHelpAbout, plain},      {kHelpColourSlots, plain},  {kHelpColourSamples, plain},
-        {kHelpGoldEdPath, plain}, {kHelpEditor, editor},      {kHelpSectionMenu, sectionMenu},
-        {kHelpLineEdit, plain},   {kHelpShellChooser, plain}, {kHelpFileChooser, plain},
+        {kHelpMainMenu, plain},    {kHelpMinSection, plain},      {kHelpFileList, pickList},
+        {kHelpAbout, plain},       {kHelpColourSlots, plain},     {kHelpColourSamples, plain},
+        {kHelpGoldEdPath, plain},  {kHelpEditor, editor},         {kHelpSectionMenu, sectionMenu},
+        {kHelpLineEdit, plain},    {kHelpShellChooser, plain},    {kHelpFileChooser, plain},
         {kHelpFindings, findings}, {kHelpFileQuestion, question}, {kHelpChanges, changes},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
