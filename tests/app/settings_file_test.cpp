@@ -379,7 +379,7 @@ TEST_F(SettingsFileTest, EveryCrashOfAWriteLeavesTheOldSettingsOrTheNew) {
     std::strcpy(shellProgram, "C:\\NEW\\SHELL");
     settingsChanged = 1;
     disk.start();
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     disk.stop();
     const std::string now = readBytes(here());
     ASSERT_NE(now, oldBytes);
