@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/chooser.h"
-#include "app/program_state.h"
 #include "app/findings_list.h"
+#include "app/program_state.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
