@@ -14,6 +14,11 @@ constexpr int kMostEdits = 2000;
 
 enum class Op : uint8_t { kSame, kRemove, kAdd };
 
+// An index worked out in int (diagonals go below zero before an offset is added).
+size_t slot(int i) {
+    return static_cast<size_t>(i);
+}
+
 // The shortest edit script of a into b (Myers), as ops in order; false when it
 // takes more than kMostEdits.
 bool shortestEdits(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b,
@@ -25,8 +30,8 @@ bool shortestEdits(const std::vector<uint64_t>& a, const std::vector<uint64_t>& 
     std::vector<int> v(3, 0);  // diagonals -1 .. 1 before the first step
     int found = -1;
     for (int d = 0; d <= most && found < 0; ++d) {
-        std::vector<int> next(static_cast<size_t>(2 * d + 1));
-        const auto at = [&](int k) { return v[static_cast<size_t>(k + d - 1 + 1)]; };
+        std::vector<int> next((2 * static_cast<size_t>(d)) + 1);
+        const auto at = [&](int k) { return v[slot(k + d - 1 + 1)]; };
         for (int k = -d; k <= d; k += 2) {
             int x;
             if (d == 0)
@@ -38,20 +43,19 @@ bool shortestEdits(const std::vector<uint64_t>& a, const std::vector<uint64_t>& 
             int y = x - k;
             while (x < n && y < m && a[static_cast<size_t>(x)] == b[static_cast<size_t>(y)])
                 ++x, ++y;
-            next[static_cast<size_t>(k + d)] = x;
+            next[slot(k + d)] = x;
             if (x >= n && y >= m) found = d;
         }
         trace.push_back(next);
-        v.assign(static_cast<size_t>(2 * d + 3), 0);
-        for (int k = -d; k <= d; ++k)
-            v[static_cast<size_t>(k + d + 1)] = next[static_cast<size_t>(k + d)];
+        v.assign((2 * static_cast<size_t>(d)) + 3, 0);
+        for (int k = -d; k <= d; ++k) v[slot(k + d + 1)] = next[slot(k + d)];
     }
     if (found < 0) return false;
     std::vector<Op> reversed;
     int x = n, y = m;
     for (int d = found; d > 0; --d) {
-        const std::vector<int>& before = trace[static_cast<size_t>(d - 1)];
-        const auto at = [&](int k) { return before[static_cast<size_t>(k + d - 1)]; };
+        const std::vector<int>& before = trace[slot(d - 1)];
+        const auto at = [&](int k) { return before[slot(k + d - 1)]; };
         const int k = x - y;
         const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
         const int prevK = down ? k + 1 : k - 1;

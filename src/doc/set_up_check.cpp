@@ -164,16 +164,18 @@ class IncludeWalk {
     IncludeWalk(Findings& found, std::vector<Reached>& visited)
         : found_(found), visited_(visited) {}
 
-    void walk(std::string name, platform::FileIdentity id, const std::vector<std::string>& lines,
-              bool gathered) {
-        path_.push_back({name, id});
+    void walk(const std::string& name, const platform::FileIdentity& id,
+              const std::vector<std::string>& lines, bool gathered) {
+        // Copies first: the name and identity may live in a list the walk adds to.
+        path_.push_back({std::string(name), platform::FileIdentity(id)});
+        const std::string self = path_.back().name;
         for (size_t i = 0; i < lines.size(); ++i) {
             const char* line = lines[i].c_str();
             if (line[0] == ';' || !platform::beginsWithIgnoringAsciiCase(line, "include")) continue;
             char value[kLineValueSize];
             if (!lineValue(line, value, sizeof value)) continue;
             platform::asciiUpperInPlace(value);
-            follow(name, static_cast<int32_t>(i) + 1, value, gathered);
+            follow(self, static_cast<int32_t>(i) + 1, value, gathered);
         }
         path_.pop_back();
     }
@@ -191,9 +193,9 @@ class IncludeWalk {
             bool in = false;
             for (const Reached& r : path_) {
                 in = in || platform::sameFile(r.identity, id);
-                if (in) loop += r.name + " > ";
+                if (in) loop.append(r.name).append(" > ");
             }
-            found_.add(from, line, "include " + name + " closes a loop: " + loop + name);
+            found_.add(from, line, "include " + name + " closes a loop: " + loop.append(name));
             return;
         }
         for (const Reached& r : visited_)
@@ -279,6 +281,7 @@ SetUpCheck checkSetUp(const char* goldEdPath) {
 
     // Every file listed and every file reached, as bytes, once each.
     std::vector<Reached> files;
+    files.reserve(static_cast<size_t>(fileCount) + walked.size());
     for (int i = 0; i < fileCount; ++i)
         files.push_back({fileTable[i]->fileName, platform::fileIdentity(fileTable[i]->fileName)});
     for (const Reached& r : walked) {

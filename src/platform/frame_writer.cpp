@@ -220,6 +220,33 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
     shows_.assign(static_cast<size_t>(rows_) * kColumns, kUnknown);
     want_.assign(shows_.size(), 0);
     termRows_ = rows_;
+    buildGlyphs(utf8);
+    buildRenditions();
+    for (int a = 0; a < 256; ++a) erasable_[a] = erasable(static_cast<uint8_t>(a));
+    for (int b = 0; b < 256; ++b) blank_[b] = glyphs_[b].blank;
+    shownKnown_.assign(static_cast<size_t>(rows_), 0);
+    lastCells_.assign(shows_.size() * 2, 0);
+    previousCells_ = lastCells_;
+    previousWant_ = want_;
+    changed_.assign(static_cast<size_t>(rows_), 0);
+    wantedHashes_.assign(static_cast<size_t>(rows_), 0);
+    previousHashes_ = wantedHashes_;
+    shownHashes_.assign(static_cast<size_t>(rows_), 0);
+
+    shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
+    knownRows_.assign(static_cast<size_t>(rows_), 0);
+    knownHashes_.assign(static_cast<size_t>(rows_), 0);
+    // Every parameter a frame gives falls in these, but for a scrolling region of a
+    // terminal taller than the screen: cursor addresses by row and column, regions
+    // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
+    for (ParmTable& table : parmTables_) table.height = 256;
+    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, kColumns, {}};
+    parmTables_[static_cast<size_t>(Parm::kCsr)] = {rows_, rows_, {}};
+}
+
+// What to send for each code-page byte: its UTF-8 form where the terminal takes it,
+// else a letter of the line-drawing set or an ASCII look-alike.
+void FrameWriter::buildGlyphs(bool utf8) {
     // The line-drawing set: what to send for each VT100 letter.
     char lineSet[128] = {};
     if (!s_.smacs.empty())
@@ -249,6 +276,9 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
         g.length = 1;
     }
     for (Glyph& g : glyphs_) g.blank = g.length == 1 && g.bytes[0] == ' ' && !g.lineSet;
+}
+
+void FrameWriter::buildRenditions() {
     for (int a = 0; a < 256; ++a) {
         // Only what the terminal can show (xterm-mono has no blink).
         Rendition& r = renditions_[a];
@@ -258,26 +288,6 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
         r.reverse = r.reverse && !s_.rev.empty();
         r.underline = r.underline && !s_.smul.empty();
     }
-    for (int a = 0; a < 256; ++a) erasable_[a] = erasable(static_cast<uint8_t>(a));
-    for (int b = 0; b < 256; ++b) blank_[b] = glyphs_[b].blank;
-    shownKnown_.assign(static_cast<size_t>(rows_), 0);
-    lastCells_.assign(shows_.size() * 2, 0);
-    previousCells_ = lastCells_;
-    previousWant_ = want_;
-    changed_.assign(static_cast<size_t>(rows_), 0);
-    wantedHashes_.assign(static_cast<size_t>(rows_), 0);
-    previousHashes_ = wantedHashes_;
-    shownHashes_.assign(static_cast<size_t>(rows_), 0);
-
-    shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
-    knownRows_.assign(static_cast<size_t>(rows_), 0);
-    knownHashes_.assign(static_cast<size_t>(rows_), 0);
-    // Every parameter a frame gives falls in these, but for a scrolling region of a
-    // terminal taller than the screen: cursor addresses by row and column, regions
-    // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
-    for (ParmTable& table : parmTables_) table.height = 256;
-    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, kColumns, {}};
-    parmTables_[static_cast<size_t>(Parm::kCsr)] = {rows_, rows_, {}};
 }
 
 void FrameWriter::resize(int columns, int rows) {

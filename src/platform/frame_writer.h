@@ -91,6 +91,8 @@ class FrameWriter {
     std::string glyph(uint8_t byte, bool& lineSet) const;
 
   private:
+    void buildGlyphs(bool utf8);
+    void buildRenditions();
     // A cell as the terminal shows it: byte | attribute << 8, with kErased for a blank
     // made by erasing rather than by sending a space; or one of the others.
     static constexpr uint32_t kErased = 0x00010000u;

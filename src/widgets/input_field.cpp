@@ -104,12 +104,12 @@ void InputField::clearFields() {
 }
 
 FieldSpec* InputField::nextField(const FieldSpec& field) {
-    const size_t at = static_cast<size_t>(&field - fields.data());
+    const auto at = static_cast<size_t>(&field - fields.data());
     return &fields[(at + 1) % fields.size()];
 }
 
 FieldSpec* InputField::previousField(const FieldSpec& field) {
-    const size_t at = static_cast<size_t>(&field - fields.data());
+    const auto at = static_cast<size_t>(&field - fields.data());
     return &fields[(at + fields.size() - 1) % fields.size()];
 }
 

@@ -38,7 +38,7 @@ class TextRowsList : public MenuList {
         MenuList::paintRow(row, own ? rows_[static_cast<size_t>(index)].colour : attr);
     }
     void formatItem(const void* item, char* buffer) override {
-        const auto width = static_cast<size_t>(x2() - x1() + 1);
+        const auto width = static_cast<size_t>(x2()) - static_cast<size_t>(x1()) + 1;
         std::string text = item ? " " + static_cast<const TextRow*>(item)->text : "";
         text.resize(width, ' ');
         std::memcpy(buffer, text.c_str(), width + 1);

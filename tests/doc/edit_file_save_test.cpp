@@ -73,7 +73,7 @@ TEST_F(SaveTest, QuestionTakesOnlyItsEightCodes) {
             EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
             EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSaveWindow]);
             EXPECT_EQ(charAt(left - 1, 9), 0xC9);
-            EXPECT_EQ(helpContext, 9);
+            EXPECT_EQ(helpContext, widgets::kHelpFileQuestion);
         });
         // Esc, Enter, another letter and Up answer nothing.
         m().keys({0x011B, 0x1C0D, 0x2D78, 0x4800});

@@ -13,9 +13,12 @@
 # The lines are joined with CR LF and hold no NUL, Ctrl-Z or line feed of their own,
 # so that holds exactly when the file has no NUL, no Ctrl-Z and no line feed without
 # its CR; files may come (backups, new files) but none may go, and each run ends with
-# status 0 or 1 (a file written).
+# status 0 or 1 (a file written), or 3 when a save was refused with " Not saved: "
+# (a binary file changed in the storm): the storm closes that box and the one that
+# names the copy of the lines with a key.
 #
-# The storm never sends F10 (the shell), Alt-X, or a key that answers Yes to the
+# The storm never sends F10 (the shell), Alt-X, F2 (which saves at once) unless it
+# ends with Y, or a key that answers Yes to the
 # save question (Y, and the extended keys whose scan codes read as Y there:
 # Shift-F6, Alt-2 and Ctrl-Up); an Esc is never followed at once by x, X or 2, which
 # would make one of them. Esc in the main menu (or its Exit item) is a normal way out
@@ -131,6 +134,8 @@ next_token() {
         n=${f[RANDOM % 11]}
         modifier
         [ "$n;$mod" = "17;2" ] && mod=1  # Shift-F6 would answer Yes
+        # F2 saves the pane's file at once: only when the end says Y to saving too.
+        [ "$n;$mod;$end_answer" = "Q;1;n" ] && n=R
         if [ "$mod" = 1 ]; then
             case $n in [PQRS]) token="${ESC}O$n" ;; *) token="${ESC}[$n~" ;; esac
         else
@@ -219,17 +224,28 @@ if ! alive; then
 fi
 before=$(exits)
 questions=0
+refused=0
 tries=0
 answered=$SECONDS
+[ -n "${STORM_SHOW:-}" ] && screen_text
 tm send-keys -t "$session" -H 1b 78  # Alt-X
 while [ "$(exits)" = "$before" ]; do
-    if screen_text | grep -qE '\? \(Y or N\)'; then
+    if screen_text | grep -qE ' Not saved: .* | was not written; '; then
+        # A file the program refuses to save (the storm opened a binary one): that
+        # box and the one naming the copy of its lines wait for any key, and the run
+        # ends with status 3 (a file not written).
+        tm send-keys -t "$session" Space
+        refused=$((refused + 1))
+        answered=$SECONDS
+        sleep 0.2
+    elif screen_text | grep -qE '\? \(Y or N\)'; then
         if [ "$end_answer" = y ] && screen_text | grep -qE 'Save file .* \? \(Y or N\)'; then
             tm send-keys -t "$session" y
         else
             tm send-keys -t "$session" n
         fi
         questions=$((questions + 1))
+        [ -n "${STORM_SHOW:-}" ] && screen_text
         answered=$SECONDS
         sleep 0.2
     elif ((SECONDS - answered >= 3)); then
@@ -257,6 +273,7 @@ done
 statuses=$(tr '\n' ' ' <"$ctl/exits" 2>/dev/null)
 for status in $statuses; do
     [ "$status" = 0 ] || { [ "$end_answer" = y ] && [ "$status" = 1 ]; } ||
+        { ((refused > 0)) && [ "$status" = 3 ]; } ||
         fail "a run ended with status $status (seed $seed; statuses: $statuses)"
 done
 (cd "$demo" && find . -type f | sort) >"$ctl/before"

@@ -38,7 +38,7 @@ key Enter
 expect_screen ' Begin of File ' "the section menu"
 expect_cursor_on_nothing "the section menu"
 key Enter  # the editor on line 1
-expect_screen ' Line - +1/ +297 ' "the editor"
+expect_screen ' Line - +1/ +298 ' "the editor"
 expect_cursor_on_nothing "the editor"
 key F1
 expect_screen ' Help ' "the editor's help window"

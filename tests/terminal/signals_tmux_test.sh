@@ -150,7 +150,7 @@ change_main_file
 kill -PIPE "$pid"
 kill -XFSZ "$pid"
 key Down
-expect_screen ' Line - +2/ +297 ' "the program goes on after SIGPIPE and SIGXFSZ"
+expect_screen ' Line - +2/ +298 ' "the program goes on after SIGPIPE and SIGXFSZ"
 expect_modes "$taken" "the program keeps the terminal"
 key M-x
 expect_screen ' Save file T-MAIL\.CTL \? \(Y or N\) ' "the save question"
@@ -192,11 +192,11 @@ key Enter
 expect_screen '^STOPPED-42' "the shell takes commands while the program is stopped"
 type_text fg
 key Enter
-expect_screen '╚═══ Line - +1/ +297 .*\[\*\]' "fg repaints the program's screen"
+expect_screen '╚═══ Line - +1/ +298 .*\[\*\]' "fg repaints the program's screen"
 screen_text | grep -qE 'USER-SCREEN-MARKER|STOPPED-42' && fail "the shell's text is left on the program's screen"
 expect_modes "$taken" "after fg"
 key Down
-expect_screen '╚═══ Line - +2/ +297 ' "keys work after fg"
+expect_screen '╚═══ Line - +2/ +298 ' "keys work after fg"
 
 # A stop that cannot be caught: the shell writes over the program's screen, and the
 # program takes the terminal again once continued.
@@ -205,10 +205,10 @@ expect_screen 'Stopped' "the shell reports the job stopped by SIGSTOP" || screen
 type_text fg
 key Enter
 wait_gone 'Stopped|SHELL-READY' || fail "fg after SIGSTOP leaves the shell's text on the screen"
-expect_screen '╚═══ Line - +2/ +297 .*\[\*\]' "fg after SIGSTOP repaints the program's screen"
+expect_screen '╚═══ Line - +2/ +298 .*\[\*\]' "fg after SIGSTOP repaints the program's screen"
 expect_modes "$taken" "after SIGSTOP and fg"
 key Down
-expect_screen '╚═══ Line - +3/ +297 ' "keys work after SIGSTOP and fg"
+expect_screen '╚═══ Line - +3/ +298 ' "keys work after SIGSTOP and fg"
 key M-x
 expect_screen ' Save file T-MAIL\.CTL \? \(Y or N\) ' "the save question"
 key n

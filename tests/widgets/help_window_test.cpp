@@ -130,12 +130,12 @@ TEST_F(HelpWindowTest, F1WorksAgainAfterHelpClosedAndOtherBindingsRunInside) {
     addKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF10), countShell);
     enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF10));
     helpContext = kHelpFileList;
-    // The file list page: 10 lines of width 26, frame on columns 24-56, rows 6-18.
+    // The file list page: 11 lines of width 26, frame on columns 24-56, rows 6-18.
     std::string corner, lastLine, afterShell;
     m().key(keys::kF1);
     m().step([&] {
         corner = screenText(23, 5, 23, 5);
-        lastLine = screenText(25, 15, 44, 15);
+        lastLine = screenText(25, 16, 44, 16);
     });
     m().key(keys::kF10);
     m().step([&] { afterShell = screenText(23, 5, 23, 5); });
@@ -191,9 +191,9 @@ TEST_F(HelpWindowTest, EveryContextShowsItsPageInsideItsFrame) {
         {kHelpLineEdit, 23, 6, 55, 16, 8, "←         Cursor Left"},
         {kHelpShellChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
         {kHelpFileChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
-        {kHelpFindings, 23, 5, 55, 17, 11, "Enter     Go to the Line"},
+        {kHelpFindings, 23, 6, 55, 16, 12, "Enter     Go to the Line"},
         {kHelpFileQuestion, 23, 8, 55, 14, 12, "D         Show the Changes"},
-        {kHelpChanges, 21, 5, 57, 17, 15, "Esc       Back to the Question"},
+        {kHelpChanges, 21, 6, 57, 16, 15, "Esc       Back to the Question"},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
     std::string window[kHelpContexts];
