@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "doc/line_store.h"
 #include "doc/undo_history.h"
@@ -72,15 +73,27 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // was asked for says so in a box.
     //
     // The file is written only over what was read: when the file on disk is no
-    // longer the one loaded (changed, replaced, deleted, or its name made a link to
-    // another file), " NAME changed on disk since it was read. Overwrite? (Y or N) "
-    // is asked first. N returns 0 with overwriteDeclined set and the disk untouched.
+    // longer the one loaded, a question that says what is there now is asked first
+    // (" NAME changed on disk since it was read. Overwrite? (Y or N) ", or the name
+    // is another file, a link to somewhere, a folder, gone). N returns 0 with
+    // overwriteDeclined set and the disk untouched.
     int saveAndRelease();
+    // F2: a modified file written now, by the rules of the end (backup unless
+    // noBackups, the safe save, the question about a file changed on disk, the same
+    // error boxes); the lines stay loaded. Saved, the file is unmodified, its journal
+    // gone, undo back to the text written counts as unchanged, and anyFileSaved is set.
+    enum class SaveNowOutcome : uint8_t {
+        kUnchanged,  // nothing to write: not loaded, or not modified
+        kSaved,      // written; backupWritten says whether the old text became the backup
+        kNotSaved,   // a box said why (or the user would not overwrite); edits kept
+    };
+    SaveNowOutcome saveNow(bool* backupWritten = nullptr);
     // Writes the lines of a loaded, modified file to a new file NAME.save (or
     // NAME.save.1, .2, ... when that name is taken), leaving the file itself and
     // every other file alone; for when the program is made to end without asking.
     // 1 when the copy was written or nothing needed it, 0 when it could not be
     // written. copyName, when given, receives the DOS name written, or "" for none.
+    // The journal stays where it is, so that the next start offers the changes back.
     int writeEmergencyCopy(std::string* copyName = nullptr);
 
     // ---- undo ---------------------------------------------------------------------------
@@ -97,11 +110,14 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // ---- the journal ------------------------------------------------------------------
     // Every change is also appended to the file's journal in the state folder, begun
     // with the first change (platform/journal_file.h, doc/journal_format.h). The
-    // journal goes when the file is saved, when its changes are dropped at the end, and
-    // once an emergency copy holds them; a kill leaves it for the next start, where
-    // loadLines offers it back.
+    // journal goes when the file is saved and when its changes are dropped at the end;
+    // any other end (a hang-up, TERM, a crash, a kill) leaves it for the next start,
+    // where loadLines offers it back, an emergency copy written or not.
     // Writes what is queued for the journal now and waits for the disk (tests).
     void syncJournal() { journal.sync(); }
+    // Whether the journal holds every change made so far, once what is queued is
+    // written: then the next start offers them back whatever becomes of the lines.
+    bool journalHoldsChanges();
     const std::string& journalPath() const { return journalPath_; }
 
     // ---- fields, after those of MenuList --------------------------------------------
@@ -142,6 +158,7 @@ class EditFile : public widgets::MenuList, private LineObserver {
     std::string journalPath_;     // where this file's journal belongs; "" for none
     bool journalPaused = false;   // replaying a journal: its changes are in it already
     bool journalStopped = false;  // no journal for this file in this run
+    bool staleJournal = false;    // a journal restored but not taken over: goes at a save
     std::string journalNote;      // told to the user once the command is done
 
     // The journal begins with the change just made: the text before it, then it.
@@ -157,10 +174,20 @@ class EditFile : public widgets::MenuList, private LineObserver {
     // At load: a journal of this file left by an earlier run is offered back.
     void offerRecovery();
     // " NAME has unsaved changes from <when>. Restore them? (Y or N) ": true for Yes.
-    bool askToRestore(int64_t when) const;
+    bool askToRestore(int64_t when, const struct ParsedJournal& parsed) const;
+    // D at that question: the lines as they are against the lines Y would give.
+    void showRecoveredChanges(const struct ParsedJournal& parsed) const;
+    // D at the save question: the file on disk against the lines.
+    void showChangesSinceRead() const;
     // Replays the journal's records over the lines as loaded, each an undo step, and
     // goes on with the same journal; a journal that does not fit is set aside.
-    void restoreChanges(const struct ParsedJournal& parsed);
+    void restoreChanges(const struct ParsedJournal& parsed, std::string_view bytes);
+    // Goes on with the journal at journalPath_, of bytes (those restored) from now on;
+    // where it cannot, the user is told what that means.
+    void takeOverJournal(std::string_view bytes);
+    // What stands at the journal's name and is no journal to read is set aside: the
+    // note that says what it was, or "" when read holds a journal or nothing.
+    std::string setAsideWhatIsThere(const platform::JournalRead& read) const;
     // The journal's text to a new file beside the file; the name written, or "".
     std::string writeRecoveredCopy(const struct ParsedJournal& parsed) const;
     void showNote(const std::string& note) const;
@@ -174,9 +201,14 @@ class EditFile : public widgets::MenuList, private LineObserver {
     void showOpenBox(const std::string& message) const;
     // Writes the lines (the save question answered Yes); false after an error box or
     // when the user would not overwrite a file changed on disk.
-    bool saveLines();
-    // Asks whether a file changed on disk since it was read may be overwritten.
-    bool overwriteChangedFile() const;
+    // backupWritten, when given, tells whether the old text became the backup.
+    bool saveLines(bool* backupWritten = nullptr);
+    // Says why no copy of the old text can be kept while the file is written in place,
+    // and asks whether to write it all the same.
+    bool writeWithoutCopy() const;
+    // Asks whether the name on disk, no longer the file read, may be written over;
+    // the question says what is there now.
+    bool overwriteChangedFile(const platform::OnDisk& now) const;
 };
 
 }  // namespace doc

@@ -139,9 +139,9 @@ bool LineStore::takeLines(platform::TextReader& reader) {
     return true;
 }
 
-platform::SaveResult LineStore::save(const std::string& dosName,
-                                     const std::string& backupDosName) const {
-    return platform::saveTextFile(dosName, all(), backupDosName);
+platform::SaveResult LineStore::save(const std::string& dosName, const std::string& backupDosName,
+                                     platform::WithoutOldCopy without) const {
+    return platform::saveTextFile(dosName, all(), backupDosName, without);
 }
 
 platform::SaveResult LineStore::saveNew(const std::string& dosName,

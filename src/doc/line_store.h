@@ -115,8 +115,9 @@ class LineStore {
     // kOutOfMemory.
     LoadResult read(platform::TextReader& reader, int32_t firstCapacity = kGrowthStep);
     // The lines as a DOS text file, safely (platform::saveTextFile).
-    platform::SaveResult save(const std::string& dosName,
-                              const std::string& backupDosName = {}) const;
+    platform::SaveResult save(
+        const std::string& dosName, const std::string& backupDosName = {},
+        platform::WithoutOldCopy without = platform::WithoutOldCopy::kRefuse) const;
     // The lines to a file that did not exist (platform::saveNewTextFile).
     platform::SaveResult saveNew(const std::string& dosName, std::string& writtenDosName) const;
     // Frees every line and the array.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc/edit_file.h"
+#include "doc/line_text.h"
 #include "editor/block_commands.h"
 #include "editor/editor_state.h"
 #include "editor/sound_of_player.h"
@@ -78,7 +79,7 @@ int editLine(EditFile& file, int32_t index) {
     InputField& field = lineEditField();
     field.editPlacement = [paneInterior = screen::followTextWindow(), &file, &field] {
         const auto row = static_cast<int16_t>(paneInterior().top + file.y1() + file.barRow() - 2);
-        field.firstField->visible = static_cast<int16_t>(screenColumns - 2);
+        field.fields.front().visible = static_cast<int16_t>(screenColumns - 2);
         return screen::Rect{2, row, screenColumns, row};
     };
     setWindow(field.editPlacement());
@@ -95,7 +96,8 @@ int editLine(EditFile& file, int32_t index) {
     int stored = 0;
     if (result != kFieldEsc) {
         cutBlankFilling(text);
-        if (file.lines.replace(index, text))
+        // A tab is held as the 8 spaces the file gives back for it once saved.
+        if (file.lines.replace(index, doc::withTabsExpanded(text)))
             stored = 1;
         else
             showErrorBox(" Not enough memory ");
@@ -104,7 +106,7 @@ int editLine(EditFile& file, int32_t index) {
     setCursorType(kCursorHidden);
     // The window of the pane (or of an include file over the panes) that was current.
     setWindow(pane.windowLeft, pane.windowTop, pane.windowRight, pane.windowBottom);
-    if (stored) playSoundOf(text);
+    if (stored) playSoundOf(file.lines[index]);
     return stored;
 }
 

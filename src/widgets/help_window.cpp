@@ -32,14 +32,20 @@ void showHelp() {
     const auto w = static_cast<int16_t>(page.width);
     const int16_t fg = slotForeground(kSlotHelp);
     const int16_t bg = slotBackground(kSlotHelp);
-    const screen::WindowGuard window(
-        screen::aroundHalves(-w / 2 - 3, -n / 2 - 1, w / 2 + 3, n / 2 + 1),
-        {.foreground = fg, .background = bg}, [&page, n, fg, bg](SavedWindow opened) {
-            drawWindowTitle(opened, " Help ", fg, bg);
-            setTextAttribute(colourScheme[kSlotHelp]);
-            // Column 2 of the interior, one line per row from the first.
-            for (int16_t i = 0; i < n; ++i) putTextInWindow(1, i, page.lines[i]);
-        });
+    // A fitted page's window ends below its last line; the others keep the height
+    // their count rounds to.
+    const int top = -n / 2 - 1;
+    const int bottom = page.fitted ? top + n + 1 : n / 2 + 1;
+    const screen::WindowGuard window(screen::aroundHalves(-w / 2 - 3, top, w / 2 + 3, bottom),
+                                     {.foreground = fg, .background = bg},
+                                     [&page, n, fg, bg](SavedWindow opened) {
+                                         drawWindowTitle(opened, " Help ", fg, bg);
+                                         setTextAttribute(colourScheme[kSlotHelp]);
+                                         // Column 2 of the interior, one line per row from the
+                                         // first.
+                                         for (int16_t i = 0; i < n; ++i)
+                                             putTextInWindow(1, i, page.lines[i]);
+                                     });
 
     // F1 closes the window like any other key instead of opening it again; F10 and
     // Alt-X go on working meanwhile.

@@ -63,7 +63,7 @@ for entry in "${screens[@]}"; do
             expect_screen 'MORVANTE needs at least 80 x 24' "$name at $width x $height: the notice"
             continue
         fi
-        start_on_demo "fresh_${name}_$width" "$width" "$height"
+        start_on_demo "fresh_${name}_${width}x$height" "$width" "$height"
         go_to "$keys"
         fresh=$(screen_of "$session")
         session=$resized
@@ -76,7 +76,7 @@ for entry in "${screens[@]}"; do
             fail "$name resized to $width x $height differs from a start at that size"
             diff <(echo "$fresh") <(screen_of "$resized") | head -8
         fi
-        tm kill-session -t "fresh_${name}_$width"
+        tm kill-session -t "fresh_${name}_${width}x$height"
     done
     tm kill-session -t "$resized"
 done
