@@ -532,7 +532,7 @@ class FuzzMachine : public platform::HeadlessBackend {
     void hold(const std::vector<const EditFile*>& files) {
         for (const EditFile* file : files) {
             std::vector<std::string_view> lines;
-            for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines[i]);
+            for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines()[i]);
             const fs::path host = fs::weakly_canonical(platform::hostPath(file->fileName));
             allowed[host.string()].insert(platform::joinDosLines(lines));
         }

@@ -3,17 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 
-#include "doc/backup_name.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
-#include "doc/journal_format.h"
-#include "platform/crash_copies.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_text_mode.h"
-#include "platform/safe_save.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -35,7 +30,6 @@ using screen::waitForAnyKey;
 
 namespace {
 
-constexpr int32_t kMainFileCapacity = 3000;  // T-MAIL.CTL, the largest file, grows less
 constexpr int kRowWidth = 78;
 constexpr size_t kMaxReason = 36;  // characters of an error's reason in a box
 
@@ -50,12 +44,11 @@ std::string reasonText(int error) {
 }  // namespace
 
 EditFile::EditFile() : MenuList(1, 1, screenColumns - 2, screenRows - 4) {
-    fileName[0] = '\0';
-    lines.setObserver(this);
+    watch(this);
 }
 
 EditFile::~EditFile() {
-    releaseLines();
+    unwatch(this);
 }
 
 // ---- the view: the editor's operations take these over ------------------------------
@@ -89,7 +82,7 @@ int16_t EditFile::translateKey(int16_t key) {
 }
 
 const void* EditFile::itemAt(int32_t index) {
-    return lines[index];
+    return lines()[index];
 }
 
 int32_t EditFile::resume() {
@@ -98,172 +91,31 @@ int32_t EditFile::resume() {
 
 // ---- loading and saving --------------------------------------------------------------
 
-void EditFile::linesChanged(const LineChange& change) {
-    setCount(lines.count());
-    modified = 1;
-    history.record(lines, change);
-    journalChange(change);
-}
-
-int32_t EditFile::undo() {
-    const int32_t line = history.undo(lines);
-    if (line >= 0 && history.atMarkedText()) modified = 0;
-    return line;
-}
-
-int32_t EditFile::redo() {
-    const int32_t line = history.redo(lines);
-    if (line >= 0 && history.atMarkedText()) modified = 0;
-    return line;
+void EditFile::linesChanged(const LineChange&) {
+    setCount(lines().count());
 }
 
 void EditFile::commandDone() {
-    history.closeStep();
-    // Undone back to the text on disk: nothing is left to restore.
-    if (!modified && journal.isOpen()) dropJournal();
-    if (journal.failed()) {
-        dropJournal();
-        stopJournal(windowText(" The journal of ", fileName, " cannot be written: none is kept "));
-    }
-    if (!journalNote.empty()) {
-        const std::string note = std::move(journalNote);
-        journalNote.clear();
-        showNote(note);
-    }
+    const FileNote note = Document::commandDone();
+    if (!note.empty()) showNote(note);
 }
 
-// ---- the journal -----------------------------------------------------------------------
-
-void EditFile::showNote(const std::string& note) const {
-    showWideErrorBox(note.c_str());
-}
-
-void EditFile::stopJournal(const std::string& why) {
-    journalStopped = true;
-    if (noJournalSaid) return;
-    noJournalSaid = 1;
-    journalNote = why;
-}
-
-void EditFile::journalChange(const LineChange& change) {
-    if (journalPaused || journalStopped || notLoaded) return;
-    try {
-        if (!journal.isOpen() && !startJournal(change)) return;
-        std::string record;
-        appendJournalRecord(record, lines, change);
-        journal.append(std::move(record));
-    } catch (const std::bad_alloc&) {
-        dropJournal();
-        stopJournal(" Out of memory: no journal of changes is kept ");
-    }
-}
-
-bool EditFile::startJournal(const LineChange& change) {
-    if (journalPath_.empty()) {
-        stopJournal(" The state folder cannot be written: no journal of changes is kept ");
-        return false;
-    }
-    if (!journal.create(journalPath_)) {
-        if (errno == EEXIST) {
-            moveOldJournalAside();
-            if (journalStopped) return false;
-        }
-        if (!journal.isOpen() && !journal.create(journalPath_)) {
-            stopJournal(" The state folder cannot be written: no journal of changes is kept ");
-            return false;
-        }
-    }
-    platform::setCrashCopyJournal(crashCopySlot, journal.path());
-    JournalHeader header{platform::hostPath(fileName), readStamp,
-                         static_cast<int64_t>(std::time(nullptr))};
-    journal.append(journalHeaderText(header, linesBefore(lines, change)));
-    return true;
-}
-
-void EditFile::dropJournal() {
-    // Forgotten by the crash handler first: a crash from here on leaves it alone.
-    platform::setCrashCopyJournal(crashCopySlot, "");
-    journal.remove();
-}
-
-void EditFile::moveOldJournalAside() {
-    std::string bytes;
-    bool locked = false;
-    int64_t when = 0;
-    if (!platform::readJournal(journalPath_, bytes, locked, when)) return;
-    if (locked) {
-        // Another run is at work on this file and keeps its journal there.
-        journalStopped = true;
-        journalNote =
-            windowText(" ", fileName, " is open in another MORVANTE: no journal is kept here ");
-        return;
-    }
-    const ParsedJournal parsed = parseJournal(bytes);
-    if (parsed.status == ParsedJournal::Status::kUnreadable) {
-        platform::setJournalAside(journalPath_);
-        journalNote = windowText(" An old journal of ", fileName,
-                                 " could not be read: it is set aside (.bad) ");
-        return;
-    }
-    if (!parsed.records.empty()) {
-        const std::string written = writeRecoveredCopy(parsed);
-        if (written.empty()) {
-            journalStopped = true;
-            journalNote = windowText(" Earlier unsaved changes of ", fileName,
-                                     " could not be written out: no journal is kept ");
-            return;
-        }
-        // The copy's name holds the file's, and is the one name the box must show
-        // whole: a long one is cut to the screen, not the box past it.
-        journalNote = windowText(" Earlier unsaved changes are in ", written.c_str(), " ");
-    }
-    platform::removeJournal(journalPath_);
-}
-
-std::string EditFile::writeRecoveredCopy(const ParsedJournal& parsed) const {
-    LineStore text;
-    if (!parsed.text.empty() && !text.insert(0, parsed.text)) return "";
-    for (const JournalRecord& record : parsed.records)
-        if (!replayJournalRecord(text, record)) return "";
-    std::string written;
-    if (!text.saveNew(std::string(fileName) + ".recovered", written)) return "";
-    return written;
+void EditFile::showNote(const FileNote& note) const {
+    showWideErrorBox(windowText(note.before, note.name.c_str(), note.after).c_str());
 }
 
 void EditFile::offerRecovery() {
-    if (journalPath_.empty()) return;
-    std::string bytes;
-    bool locked = false;
-    int64_t when = 0;
-    if (!platform::readJournal(journalPath_, bytes, locked, when) || locked) return;
-    const ParsedJournal parsed = parseJournal(bytes);
-    if (parsed.status == ParsedJournal::Status::kUnreadable) {
-        platform::setJournalAside(journalPath_);
-        showNote(windowText(" The journal of ", fileName,
-                            " could not be read: it is set aside (.bad) "));
-        return;
-    }
-    if (parsed.records.empty()) {
-        // Begun, but no change reached the disk: nothing to restore.
-        platform::removeJournal(journalPath_);
-        return;
-    }
-    const platform::FileStamp& was = parsed.header.stamp;
-    if (was.size != readStamp.size || was.hash != readStamp.hash) {
-        // The file changed since: its changes cannot go over it, they go beside it.
-        const std::string written = writeRecoveredCopy(parsed);
-        if (written.empty()) {
-            showNote(windowText(" ", fileName,
-                                " changed on disk; its unsaved changes could not be written out "));
-            return;
-        }
-        platform::removeJournal(journalPath_);
-        showNote(windowText(" Changed on disk: its unsaved changes are in ", written.c_str(), " "));
-        return;
-    }
-
+    const JournalFound found = lookForJournal();
+    if (!found.note.empty()) showNote(found.note);
     // No: the journal stays for a later start.
-    if (askToRestore(when)) restoreChanges(parsed);
+    if (!found.offered || !askToRestore(found.when)) return;
+    FileNote note;
+    const int32_t line = restoreOffered(note);
+    if (line < 0) {
+        if (!note.empty()) showNote(note);
+        return;
+    }
+    showAtTop(line);
 }
 
 bool EditFile::askToRestore(int64_t when) const {
@@ -281,65 +133,21 @@ bool EditFile::askToRestore(int64_t when) const {
     return yes != 0;
 }
 
-void EditFile::restoreChanges(const ParsedJournal& parsed) {
-    journalPaused = true;
-    int32_t line = 0;
-    bool replayed = true;
-    for (const JournalRecord& record : parsed.records) {
-        if (!replayJournalRecord(lines, record)) {
-            replayed = false;
-            break;
-        }
-        history.closeStep();
-        line = journalRecordLine(record, lines.count());
-    }
-    journalPaused = false;
-    if (!replayed) {
-        while (history.canUndo() && history.undo(lines) >= 0) {
-        }
-        history.clear();
-        modified = 0;
-        platform::setJournalAside(journalPath_);
-        showNote(windowText(" The journal of ", fileName,
-                            " does not fit the file: it is set aside (.bad) "));
-        return;
-    }
-    // Its changes go on from where they stopped, in the same journal.
-    if (journal.adopt(journalPath_, parsed.wholeLength))
-        platform::setCrashCopyJournal(crashCopySlot, journal.path());
-    else
-        journalStopped = true;
-    showAtTop(line);
-}
-
-void EditFile::releaseLines() {
-    // A crash from here on finds no lines to copy, not lines half freed.
-    platform::removeCrashCopySource(crashCopySlot);
-    crashCopySlot = -1;
-    journal.close();
-    journalStopped = false;
-    lines.clear();
-    history.clear();
-    setCount(0);
-    hiddenBytes = 0;
-    readStamp = platform::FileStamp{};
-}
-
 int EditFile::loadLines() {
-    releaseLines();
+    setCount(0);
     const std::string text = windowText(" Reading    ", fileName, " in memory ... ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSelectedComment);
     putTextAtCursor(text.c_str());
-    const LoadResult result = lines.load(fileName, firstCapacity());
+    const LoadResult result = load();
     closeWindow(window);
     if (result.status == LoadResult::Status::kCannotOpen) showOpenError(result.error);
     // Out of memory: the caller shows its own message.
-    if (!takeLoaded(result)) return 0;
+    if (!result) return 0;
+    setCount(lines().count());
     // Said now, before any editing: the save would be refused.
     if (hiddenBytes)
         showOpenBox(windowText(" ", fileName,
                                " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
-    journalPath_ = platform::journalPathFor(platform::hostPath(fileName));
     offerRecovery();
     return 1;
 }
@@ -352,25 +160,9 @@ int EditFile::ensureLoaded() {
 }
 
 int EditFile::readLines(platform::TextReader& reader) {
-    releaseLines();
-    // Lines from memory belong to no file on disk: they have no journal.
-    journalStopped = true;
-    return takeLoaded(lines.read(reader, firstCapacity()));
-}
-
-int32_t EditFile::firstCapacity() const {
-    return std::strcmp(fileName, "T-MAIL.CTL") == 0 ? kMainFileCapacity : LineStore::kGrowthStep;
-}
-
-int EditFile::takeLoaded(const LoadResult& result) {
-    if (!result) return 0;
-    setCount(lines.count());
-    hiddenBytes = result.hiddenBytes ? 1 : 0;
-    readStamp = result.stamp;
-    notLoaded = 0;
-    // Read at the moment of a crash, these stay true whatever the editing does.
-    crashCopySlot = platform::addCrashCopySource(lines.crashCopySource(&modified), fileName);
-    return 1;
+    const LoadResult result = read(reader);
+    setCount(lines().count());
+    return result ? 1 : 0;
 }
 
 void EditFile::showOpenError(int error) const {
@@ -397,9 +189,8 @@ int EditFile::saveAndRelease() {
         if (yes && !saveLines()) return 0;
     }
     // Saved, or its changes dropped: nothing is left to restore.
-    dropJournal();
-    releaseLines();
-    notLoaded = 1;
+    release();
+    setCount(0);
     return 1;
 }
 
@@ -410,12 +201,11 @@ bool EditFile::saveLines() {
             windowText(" Not saved: ", fileName, " holds NUL bytes or text after Ctrl-Z ").c_str());
         return false;
     }
-    if (platform::changedOnDisk(fileName, readStamp) && !overwriteChangedFile()) {
+    if (changedOnDisk() && !overwriteChangedFile()) {
         overwriteDeclined = 1;
         return false;
     }
-    const std::string backup = noBackups ? std::string() : backupName(fileName);
-    const platform::SaveResult result = lines.save(fileName, backup);
+    const platform::SaveResult result = save();
     if (!result) {
         // Nothing was replaced: keep everything so that no edit is lost.
         showWideErrorBox(
@@ -430,9 +220,6 @@ bool EditFile::saveLines() {
             result.inPlace ? " written in place: no backup made " : " saved: no backup made ";
         showWideErrorBox(windowText(" ", fileName, what).c_str());
     }
-    modified = 0;
-    anyFileSaved = 1;
-    dropJournal();
     return true;
 }
 
@@ -445,17 +232,6 @@ bool EditFile::overwriteChangedFile() const {
     const int yes = askYesOrNo(ExtendedKeys::kIgnored);
     closeWindow(window);
     return yes != 0;
-}
-
-int EditFile::writeEmergencyCopy(std::string* copyName) {
-    if (copyName) copyName->clear();
-    if (notLoaded || !modified) return 1;
-    std::string written;
-    const bool saved = lines.saveNew(std::string(fileName) + ".save", written).saved;
-    if (copyName) *copyName = written;
-    // The copy holds the changes now.
-    if (saved) dropJournal();
-    return saved ? 1 : 0;
 }
 
 }  // namespace doc

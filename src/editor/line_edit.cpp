@@ -70,7 +70,7 @@ void cutBlankFilling(char* text) {
 }  // namespace
 
 int editLine(EditFile& file, int32_t index) {
-    const char* old = file.lines[index];
+    const char* old = file.lines()[index];
     if (std::strlen(old) > kLineEditWidth) {
         showErrorBox(" Line too long (max 255 chr) ");
         return 0;
@@ -91,7 +91,7 @@ int editLine(EditFile& file, int32_t index) {
     int stored = 0;
     if (result != kFieldEsc) {
         cutBlankFilling(text);
-        if (file.lines.replace(index, text))
+        if (file.replace(index, text))
             stored = 1;
         else
             showErrorBox(" Not enough memory ");
