@@ -64,6 +64,15 @@ int fatalStartError(DosScreenState& dos, const char* message) {
     return kExitFatal;
 }
 
+// The main menu's loop until Esc or " Exit ", or until Alt-X in whatever runs over it.
+void runUntilTheEnd() {
+    try {
+        runMainMenu();
+    } catch (const EndRequested&) {
+        // The end runs after this, over the screen as the key left it.
+    }
+}
+
 void drawDesktop() {
     fillDesktop();
     drawTitleLine();
@@ -110,7 +119,7 @@ int morvanteMain(int count, const char* const* arguments) {
     bindGlobalKeys();
     pushInput(kQueuedEnter, sizeof kQueuedEnter);
     writeMainMenuValues();
-    runMainMenu();
+    runUntilTheEnd();
     shutDown();
     const int status = exitStatus();
     dos.giveBack();

@@ -4,8 +4,9 @@
 namespace app {
 
 // Runs the program on the backend already set, with the DOS arguments (without the
-// program's own name), and returns the exit status. Alt-X ends the program through
-// endProgram without returning here.
+// program's own name), and returns the exit status. Every way out comes back here
+// and the end runs here: Esc or " Exit " in the main menu return from its loop,
+// Alt-X anywhere unwinds to it (EndRequested), a fatal start-up error returns.
 int morvanteMain(int count, const char* const* arguments);
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// How the program ends: its exit statuses, and the one way to end at once from
-// wherever a key binding runs.
+// How the program ends: its exit statuses, and the request that carries an end
+// begun inside any key read back to the main routine.
 #pragma once
 
 namespace app {
@@ -13,12 +13,10 @@ enum ExitStatus : int {
     kExitFileNotWritten = 3,
 };
 
-// What endProgram does after the user's screen is back: std::exit by default. Tests
-// that run the whole program in-process put a handler here that unwinds instead.
-using ProgramEndHandler = void (*)(int status);
-void setProgramEndHandler(ProgramEndHandler handler);
-
-// Gives the user's screen back and ends the program with status; never returns.
-[[noreturn]] void endProgram(int status);
+// Thrown by the Alt-X binding from inside whichever key read took the key, however
+// deep in the menus, the editor and the dialogs; the main routine catches it and
+// runs the end there. What it unwinds keeps nothing the end needs: the files are in
+// the file table, and the windows stay on the screen under the save questions.
+struct EndRequested {};
 
 }  // namespace app

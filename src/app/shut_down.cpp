@@ -93,8 +93,7 @@ void shutDown() {
 
 void exitWithSave() {
     if (endState.shuttingDown) return;
-    shutDown();
-    endProgram(exitStatus());
+    throw EndRequested{};
 }
 
 int exitStatus() {

@@ -10,7 +10,9 @@ namespace app {
 // lines go to an emergency copy beside it, and the screen and the closing text say
 // where. Does nothing when already running.
 void shutDown();
-// The Alt-X binding: shutDown, then the end of the program with exitStatus().
+// The Alt-X binding: throws EndRequested, so that the main routine runs the end.
+// Does nothing while the end runs: its questions read keys too, and a second end
+// would go over entries already released.
 void exitWithSave();
 // kExitFileNotWritten when a file was left unwritten, else 1 when a file was
 // written, else 0.

@@ -61,8 +61,8 @@ void matchBindings() {
         if (binding.enabled && binding.character == in.lastChar &&
             binding.scanCode == in.lastScan) {
             in.pending = 0;
-            // Counted down however the handler ends: the end of the program leaves by
-            // an exception in the tests.
+            // Counted down however the handler ends: Alt-X leaves by an exception
+            // that unwinds to the main routine.
             struct Depth {
                 Depth() { ++reader.bindingDepth; }
                 ~Depth() { --reader.bindingDepth; }

@@ -39,14 +39,11 @@
 
 namespace scenario {
 
-// What endProgram throws here instead of ending the test program.
+// What a test throws to stand for an end the process does not come back from (a
+// signal): the run stops where it stands, with this status.
 struct ProgramEnded {
     int status;
 };
-
-inline void throwProgramEnded(int status) {
-    throw ProgramEnded{status};
-}
 
 // A small point set-up: T-MAIL.CTL with three sections, the files it names.
 inline const std::vector<std::string> kMainLines = {
@@ -74,7 +71,6 @@ class Scenario : public HeadlessTest {
         doc::releaseFileTable();
         app::resetMainMenu();
         platform::resetDriveMap();
-        app::setProgramEndHandler(nullptr);
     }
 
     // ---- the mailer folder ------------------------------------------------------
@@ -104,7 +100,6 @@ class Scenario : public HeadlessTest {
     // or -1 after a failure already reported (the script ran out of keys).
     int run(std::initializer_list<const char*> arguments = {}) {
         app::resetProgramState();
-        app::setProgramEndHandler(scenario::throwProgramEnded);
         std::vector<const char*> args(arguments);
         try {
             return app::morvanteMain(static_cast<int>(args.size()), args.data());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "scenario.h"
+#include "screen/key_reader.h"
 
 using app::kExitFileNotWritten;
 using app::kExitFileWritten;
@@ -88,6 +89,41 @@ TEST_F(Scenario, AltXDuringTheSaveQuestionDoesNotStartASecondEnd) {
     type("Y");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+}
+
+// Alt-X anywhere comes back to the main routine, which runs the end: the question,
+// the save, the screen given back with the closing text, the status returned; no
+// key binding is left running.
+TEST_F(Scenario, AltXAnywhereEndsThroughTheMainRoutine) {
+    const struct {
+        const char* where;
+        std::vector<uint16_t> keys;
+    } kPlaces[] = {
+        {"the file pick list", {}},
+        {"the editor", {kEnter}},
+        {"a line being edited", {kEnter, kEnter}},
+        {"the help window over the editor", {kEnter, kF1}},
+        {"the search prompt", {kEnter, kF7}},
+        {"the Min Section field", {kEsc, kDown, kDown, kDown, kEnter}},
+        {"the file chooser of New File", {kEsc, kDown, kEnter}},
+        {"the About box", {kEsc, kEnd, kUp, kUp, kEnter}},
+    };
+    for (const auto& place : kPlaces) {
+        SCOPED_TRACE(place.where);
+        writeLines("T-MAIL.CTL", scenario::kMainLines);
+        m().userScreen.clear();
+        check([] { changeEntry(0); });
+        for (const uint16_t k : place.keys) key(k);
+        key(kAltX);
+        check([] { EXPECT_TRUE(onScreen(" Save file T-MAIL.CTL ? (Y or N) ")); });
+        type("Y");
+        EXPECT_EQ(run(), kExitFileWritten);
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(readFile("T-MAIL.CTL"), joined(withLowerFirst(scenario::kMainLines)));
+        EXPECT_NE(m().userScreen.find("morvante --help lists the keys"), std::string::npos);
+        EXPECT_EQ(screen::keyBindingDepth(), 0);
+        closeWindows();
+    }
 }
 
 TEST_F(Scenario, ASaveThatFailsAtTheEndKeepsTheLinesInACopyAndSaysSo) {
