@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ enum class Service {
     kLseek,
     kFtruncate,
     kFsync,
+    kFdatasync,
     kFstat,
     kFchmod,
     kFchown,
@@ -50,9 +52,9 @@ enum class Service {
 
 inline const char* nameOf(Service s) {
     static const char* const kNames[] = {
-        "open",     "openat", "mkostemp", "read",   "write", "lseek",   "ftruncate",
-        "fsync",    "fstat",  "fchmod",   "fchown", "close", "stat",    "lstat",
-        "readlink", "link",   "rename",   "unlink", "mkdir", "mkdirat",
+        "open",  "openat",    "mkostemp", "read",   "write",  "lseek", "ftruncate",
+        "fsync", "fdatasync", "fstat",    "fchmod", "fchown", "close", "stat",
+        "lstat", "readlink",  "link",     "rename", "unlink", "mkdir", "mkdirat",
     };
     return kNames[static_cast<int>(s)];
 }
@@ -133,6 +135,7 @@ inline std::vector<int> realErrorsOf(const Call& call) {
         case Service::kFtruncate:
             return {EIO, EPERM};
         case Service::kFsync:
+        case Service::kFdatasync:
             return {EIO, ENOSPC, EDQUOT};
         case Service::kFstat:
             return {EIO, ENOMEM};
@@ -239,8 +242,11 @@ class FaultyFileServices {
     }
 
     // Counts the call; 0 to make it, or the error it fails with.
+    // The journal of changes is no step of a save, and is written by a thread of its
+    // own when its batch is due: its calls pass uncounted (the tests write its batch
+    // out before they arm), so that a save takes the same steps in every run.
     int enter(Service service, std::string path, std::string to = "", int flags = 0) {
-        if (!armed_) return 0;
+        if (!armed_ || path.find(".journal") != std::string::npos) return 0;
         calls_.push_back({service, std::move(path), std::move(to), flags});
         const size_t step = calls_.size();
         const Service s = calls_.back().service;
@@ -264,6 +270,7 @@ class FaultyFileServices {
         static const platform::FileServices kTable = {
             [](const char* path, int flags, mode_t mode) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kOpen, d.shown(path), "", flags)) return fail(e);
                 const int fd = real().open(path, flags, mode);
                 d.opened(fd, path);
@@ -271,6 +278,7 @@ class FaultyFileServices {
             },
             [](int dirFd, const char* path, int flags, mode_t mode) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 const std::string name = d.pathOf(dirFd) + "/" + path;
                 if (const int e = d.enter(Service::kOpenAt, name, "", 0)) return fail(e);
                 const int fd = real().openat(dirFd, path, flags, mode);
@@ -279,6 +287,7 @@ class FaultyFileServices {
             },
             [](char* pattern, int flags) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kMkostemp, d.shown(pattern))) return fail(e);
                 const int fd = real().mkostemp(pattern, flags);
                 d.opened(fd, pattern);
@@ -286,11 +295,13 @@ class FaultyFileServices {
             },
             [](int fd, void* buffer, size_t size) -> ssize_t {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kRead, d.pathOf(fd))) return fail(e);
                 return real().read(fd, buffer, size);
             },
             [](int fd, const void* data, size_t size) -> ssize_t {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 const int e = d.enter(Service::kWrite, d.pathOf(fd));
                 const auto pending = d.failNextWrite_.find(fd);
                 if (d.armed_ && pending != d.failNextWrite_.end()) {
@@ -310,38 +321,51 @@ class FaultyFileServices {
             },
             [](int fd, off_t offset, int whence) -> off_t {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kLseek, d.pathOf(fd))) return fail(e);
                 return real().lseek(fd, offset, whence);
             },
             [](int fd, off_t length) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kFtruncate, d.pathOf(fd))) return fail(e);
                 return real().ftruncate(fd, length);
             },
             [](int fd) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kFsync, d.pathOf(fd))) return fail(e);
                 // Thousands of saves run: none waits for the disk.
                 return 0;
             },
+            [](int fd) {
+                FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
+                if (const int e = d.enter(Service::kFdatasync, d.pathOf(fd))) return fail(e);
+                return 0;
+            },
             [](int fd, struct stat* st) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kFstat, d.pathOf(fd))) return fail(e);
                 return real().fstat(fd, st);
             },
             [](int fd, mode_t mode) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kFchmod, d.pathOf(fd))) return fail(e);
                 return real().fchmod(fd, mode);
             },
             [](int fd, uid_t owner, gid_t group) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kFchown, d.pathOf(fd))) return fail(e);
                 return real().fchown(fd, owner, group);
             },
             [](int fd) {
                 // A close that reports an error has released the descriptor all the same.
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 const int e = d.enter(Service::kClose, d.pathOf(fd));
                 d.fds_.erase(fd);
                 d.failNextWrite_.erase(fd);
@@ -350,43 +374,51 @@ class FaultyFileServices {
             },
             [](const char* path, struct stat* st) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kStat, d.shown(path))) return fail(e);
                 return real().stat(path, st);
             },
             [](const char* path, struct stat* st) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kLstat, d.shown(path))) return fail(e);
                 return real().lstat(path, st);
             },
             [](const char* path, char* buffer, size_t size) -> ssize_t {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kReadlink, d.shown(path))) return fail(e);
                 return real().readlink(path, buffer, size);
             },
             [](const char* from, const char* to) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kLink, d.shown(from), d.shown(to)))
                     return fail(e);
                 return real().link(from, to);
             },
             [](const char* from, const char* to) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kRename, d.shown(from), d.shown(to)))
                     return fail(e);
                 return real().rename(from, to);
             },
             [](const char* path) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kUnlink, d.shown(path))) return fail(e);
                 return real().unlink(path);
             },
             [](const char* path, mode_t mode) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 if (const int e = d.enter(Service::kMkdir, d.shown(path))) return fail(e);
                 return real().mkdir(path, mode);
             },
             [](int dirFd, const char* path, mode_t mode) {
                 FaultyFileServices& d = *active();
+                const std::lock_guard<std::mutex> lock(d.mutex_);
                 const std::string name = d.pathOf(dirFd) + "/" + path;
                 if (const int e = d.enter(Service::kMkdirAt, name)) return fail(e);
                 return real().mkdirat(dirFd, path, mode);
@@ -403,6 +435,7 @@ class FaultyFileServices {
         return 0;
     }
 
+    std::mutex mutex_;  // the journal's writer thread calls in as well
     bool armed_ = false;
     std::vector<Fault> faults_;
     std::vector<Call> calls_;

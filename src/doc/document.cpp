@@ -379,6 +379,10 @@ bool Document::changedOnDisk() const {
 }
 
 platform::SaveResult Document::save() {
+    // Every change on disk in the journal before the file is written: a machine that
+    // stops half-way through a write in place leaves the journal what the damaged
+    // file lacks, not the changes of the last moments' batch.
+    journal_.sync();
     const std::string backup = noBackups ? std::string() : backupName(fileName);
     platform::SaveResult result = saveFile(lines_, fileName, backup);
     if (!result) return result;

@@ -264,12 +264,18 @@ bool parseRecord(Reader& r, ParsedJournal& parsed) {
 }  // namespace
 
 ParsedJournal parseJournal(std::string_view bytes) {
+    // A journal holds no NUL byte. Zeros at its end are room that reached the disk
+    // before the bytes written into it (the machine stopped between the two): the
+    // journal ends where they begin, cut short.
+    const size_t written = bytes.find_last_not_of('\0') + 1;  // 0 for none
+    const bool zeros = written < bytes.size();
+    bytes = bytes.substr(0, written);
     ParsedJournal parsed;
     Reader r(bytes);
     if (!parseHeader(r, parsed)) return parsed;
     while (!r.atEnd())
         if (!parseRecord(r, parsed)) return parsed;
-    parsed.status = ParsedJournal::Status::kWhole;
+    parsed.status = zeros ? ParsedJournal::Status::kCutShort : ParsedJournal::Status::kWhole;
     return parsed;
 }
 

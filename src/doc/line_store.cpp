@@ -37,7 +37,10 @@ bool LineStore::makeRoom(int32_t more) {
 
 bool LineStore::insert(int32_t at, std::span<const std::string_view> texts) {
     const auto n = static_cast<int32_t>(texts.size());
-    if (at < 0 || at > count_ || n < 1 || !makeRoom(n)) return false;
+    if (at < 0 || at > count_ || n < 1) return false;
+    for (const std::string_view text : texts)
+        if (!fitsInLine(text)) return false;
+    if (!makeRoom(n)) return false;
     // The copies go to the free slots after the last line first, so that running out
     // of memory half-way leaves the lines as they were.
     for (int32_t k = 0; k < n; ++k) {
@@ -67,7 +70,7 @@ bool LineStore::erase(int32_t at, int32_t n) {
 }
 
 bool LineStore::replace(int32_t at, std::string_view text) {
-    if (at < 0 || at >= count_) return false;
+    if (at < 0 || at >= count_ || !fitsInLine(text)) return false;
     char* copy = newLineText(text);
     if (!copy) return false;
     freeLineText(lines_[at]);

@@ -36,8 +36,9 @@ class LineStore {
 
     // ---- changes ------------------------------------------------------------------
     // Each one is made whole or not at all: false, with the store as it was, when the
-    // lines named are not all there or memory ran out. Texts are copied; a text must
-    // hold no NUL and no line end. A text may be one of the store's own lines.
+    // lines named are not all there, a text is one no line can hold (fitsInLine in
+    // line_text.h: a NUL, a line feed or a Ctrl-Z), or memory ran out. Texts are
+    // copied. A text may be one of the store's own lines.
 
     // texts (at least one) go in before line at, which may be count() to append.
     bool insert(int32_t at, std::span<const std::string_view> texts);

@@ -25,6 +25,14 @@ char* newLineTextFromFile(std::string_view physicalLine);
 // Accepts null.
 void freeLineText(char* line);
 
+// Whether a line can hold text: a NUL would end it, a line feed would split it and a
+// Ctrl-Z would end the file when it is read again, so no line holds one. A carriage
+// return is kept: the file is read with only a CR LF pair taken as a line end, so a
+// lone one comes back where it was (and a file may hold one from the start).
+inline bool fitsInLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\0\n\x1A", 3)) == std::string_view::npos;
+}
+
 // A line with a ";" first is commented out: the mailer skips it.
 inline bool isCommented(const char* line) {
     return line[0] == ';';

@@ -8,31 +8,42 @@
 
 #include "platform/dos_drives.h"
 #include "platform/file_io.h"
+#include "platform/file_services.h"
 
 namespace platform {
+
+namespace {
+
+// Every call that reads or changes the disk goes through the table a test may
+// replace.
+const FileServices& io() {
+    return fileServices();
+}
+
+}  // namespace
 
 bool fileExists(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
-    return !host.empty() && stat(host.c_str(), &st) == 0;
+    return !host.empty() && io().stat(host.c_str(), &st) == 0;
 }
 
 bool isDirectory(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
-    return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !host.empty() && io().stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isRegularFile(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
-    return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !host.empty() && io().stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool canOpenReadWrite(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
-    if (host.empty() || stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (host.empty() || io().stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return writableFile(host, st);
 }
 
@@ -41,15 +52,15 @@ bool renameFile(const std::string& from, const std::string& to) {
     const std::string b = existingHostPath(to);
     struct stat st;
     // DOS refuses to rename onto an existing name; rename(2) would replace it.
-    if (a.empty() || b.empty() || lstat(b.c_str(), &st) == 0) return false;
-    return rename(a.c_str(), b.c_str()) == 0;
+    if (a.empty() || b.empty() || io().lstat(b.c_str(), &st) == 0) return false;
+    return io().rename(a.c_str(), b.c_str()) == 0;
 }
 
 bool deleteFile(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
-    if (host.empty() || lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return unlink(host.c_str()) == 0;
+    if (host.empty() || io().lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return io().unlink(host.c_str()) == 0;
 }
 
 bool createFile(const std::string& dosName) {
@@ -66,14 +77,14 @@ bool BinaryFile::open(const std::string& dosName, Mode mode) {
     const std::string host = existingHostPath(dosName);
     if (host.empty()) return false;
     struct stat st;
-    const bool exists = stat(host.c_str(), &st) == 0;
+    const bool exists = io().stat(host.c_str(), &st) == 0;
     // Only a regular file: reading a FIFO or a device could block or never end.
     if (exists && (!S_ISREG(st.st_mode) || !writableFile(host, st))) return false;
     if (mode == Mode::ReadWrite) {
         if (!exists) return false;
-        fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
+        fd_ = io().open(host.c_str(), O_RDWR | O_CLOEXEC, 0);
     } else {
-        fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd_ = io().open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
     return fd_ >= 0;
 }
@@ -83,7 +94,7 @@ size_t BinaryFile::read(void* buffer, size_t size) {
     size_t done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < size) {
-        const ssize_t n = ::read(fd_, out + done, size - done);
+        const ssize_t n = io().read(fd_, out + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
@@ -96,12 +107,12 @@ bool BinaryFile::write(const void* buffer, size_t size) {
 }
 
 bool BinaryFile::seek(uint64_t offset) {
-    return fd_ >= 0 && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    return fd_ >= 0 && io().lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
 bool BinaryFile::close() {
     if (fd_ < 0) return true;
-    const bool ok = ::close(fd_) == 0;
+    const bool ok = io().close(fd_) == 0;
     fd_ = -1;
     return ok;
 }

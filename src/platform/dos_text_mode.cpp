@@ -10,17 +10,24 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_file_handles.h"
 #include "platform/file_io.h"
+#include "platform/file_services.h"
 
 namespace platform {
 
 namespace {
+
+// Every call that reads the disk goes through the table a test may replace.
+const FileServices& io() {
+    return fileServices();
+}
+
 // What one read asks for: large enough that a file takes few reads, small beside
 // the lines the text becomes.
 constexpr size_t kPiece = size_t{64} * 1024;
 
 ssize_t readSome(int fd, char* buffer, size_t size) {
     ssize_t n;
-    do n = ::read(fd, buffer, size);
+    do n = io().read(fd, buffer, size);
     while (n < 0 && errno == EINTR);
     return n;
 }
@@ -31,7 +38,7 @@ TextReader::~TextReader() {
 }
 
 void TextReader::closeFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) io().close(fd_);
     fd_ = -1;
 }
 
@@ -51,12 +58,12 @@ bool TextReader::open(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     if (host.empty()) return fail(ENOENT);
     // Not blocking: a FIFO must not hold the program until a writer comes.
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = io().open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) return fail(errno);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (io().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
-        ::close(fd);
+        io().close(fd);
         return fail(error);
     }
     fd_ = fd;

@@ -21,6 +21,7 @@ const FileServices kSystem = {
     ::lseek,
     ::ftruncate,
     ::fsync,
+    ::fdatasync,
     ::fstat,
     ::fchmod,
     ::fchown,

@@ -19,6 +19,7 @@ struct FileServices {
     off_t (*lseek)(int fd, off_t offset, int whence);
     int (*ftruncate)(int fd, off_t length);
     int (*fsync)(int fd);
+    int (*fdatasync)(int fd);
     int (*fstat)(int fd, struct stat* st);
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);

@@ -14,10 +14,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_services.h"
 #include "platform/file_stamp.h"
 #include "platform/state_folder.h"
 
 namespace platform {
+
+namespace {
+
+// Every call that reads or changes the disk goes through the table a test may
+// replace.
+const FileServices& files() {
+    return fileServices();
+}
+
+}  // namespace
 
 struct JournalFile::State {
     std::mutex queue;  // pending; held only for a moment, never across a write
@@ -38,7 +49,7 @@ struct JournalFile::State {
         if (fd < 0 || bytes.empty() || failed) return;
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t n = files().write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 failed = true;
@@ -46,14 +57,14 @@ struct JournalFile::State {
             }
             done += static_cast<size_t>(n);
         }
-        if (::fdatasync(fd) != 0) failed = true;
+        if (files().fdatasync(fd) != 0) failed = true;
         if (!folderSynced) {
             // The new name itself must outlive a power cut.
             const std::string folder = path.substr(0, path.rfind('/'));
-            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int dir = files().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
             if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
+                files().fsync(dir);
+                files().close(dir);
             }
             folderSynced = true;
         }
@@ -147,38 +158,38 @@ bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewh
                  int64_t& modifiedSeconds) {
     lockedElsewhere = false;
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = files().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0) return false;
     struct stat st;
-    const bool stated = ::fstat(fd, &st) == 0;
+    const bool stated = files().fstat(fd, &st) == 0;
     if (!stated || !S_ISREG(st.st_mode)) {
         const int error = stated ? EINVAL : errno;
-        ::close(fd);
+        files().close(fd);
         errno = error;
         return false;
     }
     modifiedSeconds = st.st_mtim.tv_sec;
     if (!lockJournal(fd)) {
         lockedElsewhere = true;
-        ::close(fd);
+        files().close(fd);
         return true;
     }
     // Room for the whole journal at once: grown by doubling it would be held twice.
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = files().read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
-            ::close(fd);
+            files().close(fd);
             errno = error;
             return false;
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);  // the lock goes with it
+    files().close(fd);  // the lock goes with it
     return true;
 }
 
@@ -186,8 +197,8 @@ std::string setJournalAside(const std::string& path) {
     for (int n = 0; n < 1000; ++n) {
         std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
         // A link then an unlink: the rename that never replaces a file.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
+        if (files().link(path.c_str(), aside.c_str()) == 0) {
+            files().unlink(path.c_str());
             return aside;
         }
         if (errno != EEXIST) return "";
@@ -196,7 +207,7 @@ std::string setJournalAside(const std::string& path) {
 }
 
 bool removeJournal(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    return files().unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 JournalFile::~JournalFile() {
@@ -205,8 +216,8 @@ JournalFile::~JournalFile() {
 
 bool JournalFile::create(const std::string& path) {
     close();
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0600);
+    const int fd = files().open(
+        path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0600);
     if (fd < 0) return false;
     lockJournal(fd);  // new: no one else holds it
     state_ = std::make_shared<State>();
@@ -217,16 +228,16 @@ bool JournalFile::create(const std::string& path) {
 
 bool JournalFile::adopt(const std::string& path, uint64_t length) {
     close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_APPEND);
+    const int fd = files().open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0);
     if (fd < 0) return false;
     if (!lockJournal(fd)) {
-        ::close(fd);
+        files().close(fd);
         errno = EWOULDBLOCK;
         return false;
     }
-    if (::ftruncate(fd, static_cast<off_t>(length)) != 0 || ::fdatasync(fd) != 0) {
+    if (files().ftruncate(fd, static_cast<off_t>(length)) != 0 || files().fdatasync(fd) != 0) {
         const int error = errno;
-        ::close(fd);
+        files().close(fd);
         errno = error;
         return false;
     }
@@ -286,7 +297,7 @@ void JournalFile::close() {
     {
         std::lock_guard<std::mutex> io(state_->io);
         state_->writeOut();
-        ::close(state_->fd);
+        files().close(state_->fd);
         state_->fd = -1;
     }
     state_.reset();
@@ -300,8 +311,8 @@ void JournalFile::remove() {
             std::lock_guard<std::mutex> lock(state_->queue);
             state_->pending.clear();
         }
-        ::unlink(state_->path.c_str());
-        ::close(state_->fd);
+        files().unlink(state_->path.c_str());
+        files().close(state_->fd);
         state_->fd = -1;
     }
     state_.reset();

@@ -289,6 +289,8 @@ void InputField::beginEdit(const char* t) {
     showText(editBuffer);
     cursor = 1;
     freshText_ = true;
+    undoCount_ = 0;
+    endUndoRun();
 }
 
 std::optional<int16_t> InputField::onExtendedKey(uint8_t scan) {
@@ -330,6 +332,13 @@ std::optional<int16_t> InputField::onCharacter(uint8_t key) {
             return std::nullopt;
         case keys::kCharMouseClick:
             return followClick();
+        case keys::kCharCtrlZ:
+            undoLastStep();
+            return std::nullopt;
+        case keys::kCharCtrlEnter:
+            // Ctrl-J and Ctrl-Enter: a line feed has no place in a line of text, and
+            // the edit goes on.
+            return std::nullopt;
         default:
             typeKey(key);
             return std::nullopt;
@@ -337,16 +346,19 @@ std::optional<int16_t> InputField::onCharacter(uint8_t key) {
 }
 
 void InputField::cursorToStart() {
+    endUndoRun();
     cursor = 1;
     freshText_ = false;
 }
 
 void InputField::cursorToEnd() {
+    endUndoRun();
     if (const int16_t end = endOfText()) cursor = end;
     freshText_ = false;
 }
 
 void InputField::cursorLeft() {
+    endUndoRun();
     if (cursor > 1) {
         --cursor;
         freshText_ = false;
@@ -354,6 +366,7 @@ void InputField::cursorLeft() {
 }
 
 void InputField::cursorRight() {
+    endUndoRun();
     if (cursor < currentField->width) {
         ++cursor;
         freshText_ = false;
@@ -361,6 +374,7 @@ void InputField::cursorRight() {
 }
 
 void InputField::deleteAtCursor() {
+    rememberForUndo(EditStep::kDeleting);
     const int16_t width = currentField->width;
     std::memmove(editBuffer + cursor - 1, editBuffer + cursor, width - cursor);
     editBuffer[width - 1] = ' ';
@@ -371,6 +385,7 @@ void InputField::deleteAtCursor() {
 void InputField::deleteLeft() {
     const int16_t width = currentField->width;
     if (cursor > 1) {
+        rememberForUndo(EditStep::kDeleting);
         std::memmove(editBuffer + cursor - 2, editBuffer + cursor - 1, width - cursor + 1);
         editBuffer[width - 1] = ' ';
         showText(editBuffer);
@@ -401,6 +416,9 @@ std::optional<int16_t> InputField::followClick() {
 }
 
 void InputField::typeKey(uint8_t key) {
+    // A key a number field refuses changes nothing, unless it blanks a fresh text.
+    if (currentField->isText() || numericKeyAccepted(key) || freshText_)
+        rememberForUndo(EditStep::kTyping);
     if (freshText_) {
         // The first character typed replaces the whole text.
         std::memset(editBuffer, ' ', currentField->width);
@@ -419,6 +437,29 @@ void InputField::typeCharacter(uint8_t ch) {
     editBuffer[cursor - 1] = static_cast<char>(ch);
     showText(editBuffer);
     if (cursor < width) ++cursor;
+}
+
+void InputField::rememberForUndo(EditStep step) {
+    if (step == lastStep_) return;
+    lastStep_ = step;
+    Snapshot& s = undo_[undoNext_];
+    std::memcpy(s.text, editBuffer, sizeof s.text);
+    s.cursor = cursor;
+    s.fresh = freshText_;
+    undoNext_ = (undoNext_ + 1) % kUndoDepth;
+    undoCount_ = std::min(undoCount_ + 1, kUndoDepth);
+}
+
+void InputField::undoLastStep() {
+    endUndoRun();
+    if (undoCount_ == 0) return;
+    --undoCount_;
+    undoNext_ = (undoNext_ + kUndoDepth - 1) % kUndoDepth;
+    const Snapshot& s = undo_[undoNext_];
+    std::memcpy(editBuffer, s.text, sizeof editBuffer);
+    cursor = s.cursor;
+    freshText_ = s.fresh;
+    showText(editBuffer);
 }
 
 int16_t InputField::rangeError() {

@@ -133,8 +133,26 @@ class InputField {
     std::optional<int16_t> followClick();
     void typeKey(uint8_t key);
 
+    // Ctrl-Z takes the text back to before the last step: a run of typing, or of
+    // deleting, is one step; a move of the cursor ends a run. No step to take back,
+    // and the key does nothing.
+    enum class EditStep : uint8_t { kNone, kTyping, kDeleting };
+    struct Snapshot {
+        char text[256];
+        int16_t cursor;
+        bool fresh;
+    };
+    static constexpr int kUndoDepth = 16;
+    void rememberForUndo(EditStep step);
+    void endUndoRun() { lastStep_ = EditStep::kNone; }
+    void undoLastStep();
+
     FieldSpec* clickedField_ = nullptr;  // what fieldAtMouse found for result 1
     bool freshText_ = false;             // the first character typed replaces the text
+    Snapshot undo_[kUndoDepth] = {};     // a ring: the newest step before undoNext_
+    int undoNext_ = 0;
+    int undoCount_ = 0;
+    EditStep lastStep_ = EditStep::kNone;
 };
 
 }  // namespace widgets

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <optional>
 
 #include "app/start_directory.h"
+#include "crash_file_system.h"
 #include "doc/doc_globals.h"
 #include "editor/editor_settings.h"
 #include "file_bytes.h"
@@ -359,6 +361,31 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
             std::distance(fs::directory_iterator(root / "elsewhere"), fs::directory_iterator()),
             fs::exists(target) ? 1 : 0);
     }
+}
+
+// Every state a crash (a power cut) can leave the disk in while the settings are
+// written holds the old settings or the new, whole.
+TEST_F(SettingsFileTest, EveryCrashOfAWriteLeavesTheOldSettingsOrTheNew) {
+    const Bytes old = image("C:\\OLD", "", 0, 0x1F, 4, 1);
+    spit(here(), old);
+    const std::string oldBytes(old.begin(), old.end());
+    crash::CrashRecorder disk({root.string()});
+    std::strcpy(shellProgram, "C:\\NEW\\SHELL");
+    settingsChanged = 1;
+    disk.start();
+    ASSERT_EQ(writeSettings(), 1);
+    disk.stop();
+    const std::string now = readBytes(here());
+    ASSERT_NE(now, oldBytes);
+    ASSERT_EQ(disk.after().file(here().string())->bytes, now) << "the record misses calls";
+    const crash::Tally tally = disk.forEveryCrash([&](const crash::Disk& state, size_t) {
+        const crash::Node* file = state.file(here().string());
+        if (file && (file->bytes == now || file->bytes == oldBytes)) return std::string();
+        return std::string("the settings file holds neither the old settings nor the new");
+    });
+    std::cout << "[ crashes  ] the settings file: " << tally.calls << " calls, " << tally.states
+              << " states, " << tally.distinct << " unlike\n";
+    for (const std::string& failure : tally.failures) ADD_FAILURE() << failure;
 }
 
 }  // namespace

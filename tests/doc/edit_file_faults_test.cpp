@@ -56,6 +56,8 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
         replaceLine(*file, 0, "Z");
         insertLine(*file, "D");
 
+        // The journal's batch on disk now: the save's steps are the same in every run.
+        file->syncJournal();
         answers.start();
         files.arm(faults);
         int result = -1;

@@ -155,6 +155,23 @@ TEST_F(JournalFormatTest, ACutInTheLastRecordLosesThatRecordOnly) {
     }
 }
 
+// A machine that stops while a batch is written may leave the file's new length on
+// the disk and not the bytes: they read as zeros, from anywhere in the batch on.
+TEST_F(JournalFormatTest, ZerosAtTheEndAreBytesNeverWrittenNotDamage) {
+    const std::string& whole = journalist->bytes;
+    const size_t last = journalist->recordStarts.back();
+    for (size_t from = last; from <= whole.size(); ++from) {
+        std::string bytes = whole;
+        bytes.replace(from, whole.size() - from, whole.size() - from, '\0');
+        bytes.append(from == whole.size() ? 17 : 0, '\0');  // a whole record, zeros after it
+        const ParsedJournal parsed = parseJournal(bytes);
+        EXPECT_EQ(parsed.status, Status::kCutShort)
+            << "zeros from " << from << ": " << parsed.error;
+        EXPECT_EQ(parsed.records.size(), from == whole.size() ? 6u : 5u) << "zeros from " << from;
+        EXPECT_EQ(parsed.wholeLength, from == whole.size() ? whole.size() : last);
+    }
+}
+
 TEST_F(JournalFormatTest, ACutInTheHeaderLeavesNothingToRestore) {
     for (size_t cut = 0; cut < journalist->headerLength; ++cut) {
         const ParsedJournal parsed =

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor_test_support.h"
+#include "test_case.h"
 #include "widgets/help_context.h"
 
 namespace editor {
@@ -59,6 +60,27 @@ TEST_F(LineEditTest, EscLeavesTheLineAndTheFlagAsTheyWere) {
     v.run(0);
     EXPECT_EQ(lines(), (Lines{"Modem ATZ"}));
     EXPECT_EQ(v.modified, 0);
+}
+
+TEST_F(LineEditTest, CtrlZAndCtrlJInTheFieldNeverGoIntoTheLine) {
+    const TestCase<std::string, std::string> typed[] = {
+        // Typing over the fresh text, taken back, and the line typed anew.
+        {"abc\x1A"
+         "def",
+         "def "},
+        {std::string(1, '\x1A'), "Modem ATZ "},
+        {"abc\ndef", "abcdef "},
+        {"\n\n", "Modem ATZ "},
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(testing::PrintToString(c.in));
+        EditorView& v = open({"Modem ATZ", "Port 1"});
+        key(keys::kEnter);
+        m().text(c.in.c_str());
+        keys({keys::kEnter, keys::kEsc});
+        v.run(0);
+        EXPECT_EQ(lines(), (Lines{c.out, "Port 1"}));
+    }
 }
 
 TEST_F(LineEditTest, ALineLongerThanTheFieldIsNeverCut) {

@@ -89,6 +89,8 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
             ASSERT_TRUE(file.replace(1, second));
             ASSERT_TRUE(file.replace(last, lastLine));
             ASSERT_EQ(file.modified, 1);
+            // The journal's batch on disk now: the save's steps are the same in every run.
+            file.syncJournal();
             files.arm(faults);
         });
         key(kAltX);

@@ -84,6 +84,20 @@ TEST_F(InputFieldTest, EditsOfAStringField) {
         {"a single character keeps all blanks", "", K("q", kEnter), "q         "},
         {"other extended keys do nothing", "abcdef", K(kF5, "xy", kEnter), "xy "},
         {"Esc leaves the variable", "abcdef", K("xyz", kEsc), "abcdef"},
+        // Ctrl-Z takes back a step; Ctrl-J types nothing. Neither goes into the text.
+        {"Ctrl-Z takes back a run of typing", "abcdef", K(kEnd, "gh", "\x1A", kEnter), "abcdef "},
+        {"Ctrl-Z gives a replaced text back, still fresh", "abcdef", K("xy", "\x1A", "z", kEnter),
+         "z         "},
+        {"Ctrl-Z takes back a run of deleting", "abcdef",
+         K(kEnd, "gh", kBackspace, kBackspace, kBackspace, "\x1A", kEnter), "abcdefgh "},
+        {"Ctrl-Z again takes back the step before", "abcdef",
+         K(kEnd, "gh", kBackspace, kBackspace, "\x1A\x1A", kEnter), "abcdef "},
+        {"a cursor move ends a run of typing", "abc", K(kEnd, "de", kLeft, "X", "\x1A", kEnter),
+         "abcde "},
+        {"Ctrl-Z with nothing to take back does nothing", "abc", K("\x1A", kEnd, "d", kEnter),
+         "abcd "},
+        {"Ctrl-J and Ctrl-Enter type nothing", "abc", K(kEnd, "d\ne", kCtrlEnter, "f", kEnter),
+         "abcdef "},
     };
     for (const Edit& c : edits) {
         m().setKeyboardFlags(0);
@@ -110,6 +124,7 @@ TEST_F(InputFieldTest, EditsOfAnIntField) {
         {"a refused first key blanks the text: 0 is stored", 5, K("x", kEnter), 0},
         {"Esc keeps the value", 5, K("9", kEsc), 5},
         {"Up stores and edits the only field again", 5, K("8", kUp, kEnter), 8},
+        {"Ctrl-Z gives the value back", 5, K("12", "\x1A", kEnter), 5},
     };
     for (const NumberEdit& c : edits) {
         int16_t value = c.before;
