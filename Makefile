@@ -70,7 +70,7 @@ format-check:
 asan:
 	cmake -S . -B build-asan -DMORVANTE_SANITIZE=ON -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^(terminal|package)\.'
+	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E '^(terminal|package)\.'
 
 # Each fuzz target for FUZZ_SECONDS (clang and libFuzzer), the whole program for
 # FUZZ_PROGRAM_SECONDS; the seeds of fuzz/corpus/ are read, what is found goes to

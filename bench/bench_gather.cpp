@@ -1,9 +1,11 @@
 // The start-up gathering over a 16,000-line T-MAIL.CTL: the companion files, the six
 // keywords' files, GoldEd's files and the include lines' files, with T-MAIL.CTL
-// already loaded. Two layouts: the file of bench/compare_editors.sh (none of the
-// keywords, no include line: the whole file is read for nothing), and a large
-// set-up whose keywords sit at its end and whose 40 include lines name files in
-// three folders, spelt in another letter case than on disk, among 400 other files.
+// already loaded. Three layouts: the file of bench/compare_editors.sh (none of the
+// keywords, no include line: the whole file is read for nothing); a large set-up
+// whose keywords sit at its end and whose 40 include lines name files in three
+// folders, spelt in another letter case than on disk, among 400 other files; and
+// the file of compare_editors.sh "named", whose 1,600 include and keyword lines name
+// 8 files again and again, 6 of them missing (one on a drive without a mapping).
 // Target: at most 2 ms (median of the runs) for each.
 #include <cstdio>
 #include <filesystem>
@@ -37,10 +39,11 @@ constexpr int kLines = 16000;
 constexpr int kRuns = 21;
 constexpr double kTargetMs = 2.0;
 
-// As bench/compare_editors.sh writes it.
-std::string benchmarkMainFile() {
+// As bench/compare_editors.sh writes it, plain or "named".
+std::string benchmarkMainFile(bool named = false) {
     std::string text;
-    for (int n = 0; n < kLines; ++n) text += bench::largeTmailLine(n) + "\r\n";
+    for (int n = 0; n < kLines; ++n)
+        text += (named ? bench::largeTmailNamedLine(n) : bench::largeTmailLine(n)) + "\r\n";
     return text;
 }
 
@@ -132,5 +135,14 @@ int main() {
     std::ofstream(dir / "T-MAIL.CTL", std::ios::binary | std::ios::trunc) << large;
     const double withIncludes = timeGathering(files);
     report("keywords at the end, 40 include lines, 400 files", withIncludes, files);
-    return plain >= 0 && withIncludes >= 0 ? 0 : 1;
+
+    const fs::path namedDir = dir / "named";
+    fs::create_directories(namedDir);
+    std::ofstream(namedDir / "T-MAIL.CTL", std::ios::binary) << benchmarkMainFile(true);
+    std::ofstream(namedDir / "MODEM.CTL") << "Init ATZ\r\n";
+    std::ofstream(namedDir / "ROUTE.CTL") << "Route 2:5020/1 2:5020/*\r\n";
+    fs::current_path(namedDir);
+    const double named = timeGathering(files);
+    report("1,600 lines naming 8 files, 6 missing", named, files);
+    return plain >= 0 && withIncludes >= 0 && named >= 0 ? 0 : 1;
 }

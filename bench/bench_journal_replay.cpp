@@ -166,15 +166,13 @@ int main() {
         if (!fill(file, original)) return 1;
 
         const auto start = std::chrono::steady_clock::now();
-        std::string bytes;
-        bool locked = false;
-        int64_t when = 0;
-        if (!platform::readJournal(path, bytes, locked, when) || locked) {
+        const platform::JournalRead journal = platform::readJournal(path);
+        if (journal.found != platform::JournalRead::Found::kJournal) {
             std::fprintf(stderr, "bench_journal_replay: cannot read %s\n", path.c_str());
             return 1;
         }
         const double read = msSince(start);
-        const ParsedJournal parsed = parseJournal(bytes);
+        const ParsedJournal parsed = parseJournal(journal.bytes);
         const double parse = msSince(start) - read;
         for (const JournalRecord& record : parsed.records) {
             if (!file.apply(changeOfRecord(record))) {

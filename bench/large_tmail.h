@@ -48,4 +48,16 @@ inline std::string largeTmailLine(int n) {
     return text;
 }
 
+// Line n of the file make_large_tmail.sh writes with "named": every tenth line names
+// one of 8 files, in turn.
+inline std::string largeTmailNamedLine(int n) {
+    static const char* const kNames[] = {
+        "Include         ROUTE.CTL",    "Include         NODES\\NODE.CTL",
+        "Modem           MODEM.CTL",    "Include         C:\\FIDO\\OTHER.CTL",
+        "Freq_Dir        FREQ.DIR",     "Include         othernet.ctl",
+        "Security        SECURITY.CTL", "Include         D:\\FIDO\\POINTS.CTL"};
+    if (n > 0 && n % 50 != 1 && n % 10 == 9) return kNames[(n / 10) % 8];
+    return largeTmailLine(n);
+}
+
 }  // namespace bench

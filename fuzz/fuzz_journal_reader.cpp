@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed.wholeLength > size) std::abort();
     using Status = ParsedJournal::Status;
     if (parsed.status == Status::kUnreadable && parsed.error.empty()) std::abort();
-    if (parsed.status != Status::kWhole && parsed.status != Status::kCutShort) return 0;
-    // What was whole reads the same when cut to its whole length.
+    if (parsed.status == Status::kUnreadable || parsed.status == Status::kHeaderCut) return 0;
+    // What was whole reads the same when cut to its whole length: a record cut short
+    // or damaged costs only itself and what follows it.
     const ParsedJournal again = parseJournal(std::string_view(bytes).substr(0, parsed.wholeLength));
     if (again.status != Status::kWhole || again.records.size() != parsed.records.size())
         std::abort();

@@ -7,6 +7,8 @@
 //     held for it when the question about it was answered with anything but N;
 //   - a backup holds the old bytes of its file, an emergency copy a text the
 //     program held; no other file appears;
+//   - every file written (a save, an emergency copy) loads back as exactly the
+//     lines the program held when it was written;
 //   - MORVANTE.CFG is 285 bytes or absent;
 //   - a changed file comes with exit status 1 or 3, and the status is 0, 1 or 3;
 //   - no file outside the scratch folder is created or changed (write_guard).
@@ -26,9 +28,11 @@
 // misses some state. MORVANTE_FUZZ_SHOW=1 prints the keys as they are typed and the
 // status of each run, MORVANTE_FUZZ_SCREENS=1 the screen each time the program
 // waits. A sanitizer's report and a breach end with the keys of the run.
+#include <fcntl.h>
 #include <sanitizer/asan_interface.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +59,8 @@
 #include "doc/edit_file.h"
 #include "doc/file_question.h"
 #include "doc/file_table.h"
+#include "doc/line_files.h"
+#include "doc/line_store.h"
 #include "fuzz/write_guard.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_drives.h"
@@ -71,7 +77,6 @@ using app::morvanteMain;
 using app::resetMainMenu;
 using app::resetProgramState;
 using app::resetSettings;
-using app::setProgramEndHandler;
 using app::settingsChanged;
 using app::writeSettings;
 
@@ -217,11 +222,24 @@ struct Tree {
     std::set<std::string> folders;
 };
 
+// The file's bytes, read at once into a string of its size.
 std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(done + 4096);
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    bytes.resize(done);
+    return bytes;
 }
 
 Tree scan(const fs::path& root) {
@@ -264,9 +282,18 @@ void removeStaleScratch(const fs::path& tmp) {
     }
 }
 
-void makeScratch() {
+// Where the scratch folder goes: TMPDIR when set, otherwise a folder in memory
+// where there is one (a save syncs its files, and on a disk each sync waits for it),
+// otherwise /tmp.
+fs::path scratchParent() {
     const char* tmp = std::getenv("TMPDIR");
-    const fs::path folder = tmp && *tmp ? tmp : "/tmp";
+    if (tmp && *tmp) return tmp;
+    if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    return "/tmp";
+}
+
+void makeScratch() {
+    const fs::path folder = scratchParent();
     removeStaleScratch(folder);
     std::string pattern =
         (folder / ("morvante-program-" + std::to_string(getpid()) + "-XXXXXX")).string();
@@ -318,14 +345,6 @@ void restoreScratch(const Tree& after) {
 
 // ---- one run -----------------------------------------------------------------------------
 
-struct ProgramEnded {
-    int status;
-};
-
-void throwProgramEnded(int status) {
-    throw ProgramEnded{status};
-}
-
 std::string keyLog;  // what the run typed, for the report of a breach
 
 void printKeyLog() {
@@ -342,6 +361,9 @@ void printKeyLogAfterReport(const char*) {
 const bool showKeys = std::getenv("MORVANTE_FUZZ_SHOW") != nullptr;
 // MORVANTE_FUZZ_SCREENS: the screen (code page 437) each time the program waits.
 const bool showScreens = std::getenv("MORVANTE_FUZZ_SCREENS") != nullptr;
+// MORVANTE_FUZZ_TWICE: each input run again in a clean process; the runs' traces
+// (the screens, the keys, the files) are worked out for that alone.
+const bool runTwice = std::getenv("MORVANTE_FUZZ_TWICE") != nullptr;
 
 [[noreturn]] void breach(const std::string& what) {
     write_guard::disarm();
@@ -368,7 +390,9 @@ class FuzzMachine : public platform::HeadlessBackend {
             if (releaseIn_ > 0 && --releaseIn_ == 0) mouse.buttons = 0;
             return;
         }
-        trace = mix(trace, std::string_view(reinterpret_cast<const char*>(videoBuffer),
+        if (runTwice)
+            trace =
+                mix(trace, std::string_view(reinterpret_cast<const char*>(videoBuffer),
                                             static_cast<size_t>(screenRows * screenColumns * 2)));
         if (mouse.buttons) {
             // The program waits with the button down: now it comes up.
@@ -376,7 +400,7 @@ class FuzzMachine : public platform::HeadlessBackend {
             releaseIn_ = 0;
             return;
         }
-        if (std::getenv("MORVANTE_FUZZ_SCREENS")) {
+        if (showScreens) {
             for (int r = 0; r < screenRows; ++r)
                 std::fprintf(stderr, "|%s|\n", screenRow(r).c_str());
         }
@@ -393,8 +417,9 @@ class FuzzMachine : public platform::HeadlessBackend {
     }
 
     // The texts the program held for each host path when a question about that file
-    // was answered with anything but N; those the file may hold at the end.
-    std::map<std::string, std::set<std::string>> allowed;
+    // was answered with anything but N, each with its lines; those the file may hold
+    // at the end.
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> allowed;
     uint64_t trace = 1469598103934665603ull;
 
   private:
@@ -410,7 +435,7 @@ class FuzzMachine : public platform::HeadlessBackend {
     void note(const std::string& what) {
         if (showKeys) std::fprintf(stderr, "%s ", what.c_str());
         keyLog += keyLog.empty() ? what : " " + what;
-        trace = mix(trace, what);
+        if (runTwice) trace = mix(trace, what);
     }
 
     void press(const Key& key) {
@@ -495,10 +520,24 @@ class FuzzMachine : public platform::HeadlessBackend {
 
     // When a Yes-or-No question is on the screen, answers it: from the script while
     // it lasts (Y, N, y or n, or any action), then from the answer bits.
+    // Whether a question's "(Y or N)" is on the screen.
+    static bool questionShown() {
+        static constexpr char kMark[] = "(Y or N)";
+        constexpr int kLength = sizeof kMark - 1;
+        const int cells = screenRows * screenColumns;
+        for (int at = 0; at + kLength <= cells; ++at) {
+            if (videoBuffer[at * 2] != '(') continue;
+            int i = 1;
+            while (i < kLength && videoBuffer[(at + i) * 2] == static_cast<uint8_t>(kMark[i])) ++i;
+            if (i == kLength) return true;
+        }
+        return false;
+    }
+
     bool answerQuestion() {
+        if (!questionShown()) return false;
         std::string screen;
         for (int r = 0; r < screenRows; ++r) screen += screenRow(r) + '\n';
-        if (screen.find("(Y or N)") == std::string::npos) return false;
         std::vector<const EditFile*> asked;
         for (int i = 0; i < fileCount; ++i) {
             const EditFile* file = fileTable[i];
@@ -534,7 +573,8 @@ class FuzzMachine : public platform::HeadlessBackend {
             std::vector<std::string_view> lines;
             for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines()[i]);
             const fs::path host = fs::weakly_canonical(platform::hostPath(file->fileName));
-            allowed[host.string()].insert(platform::joinDosLines(lines));
+            allowed[host.string()].emplace(platform::joinDosLines(lines),
+                                           std::vector<std::string>(lines.begin(), lines.end()));
         }
     }
 
@@ -566,14 +606,37 @@ bool emergencyCopyOf(const fs::path& copy, const fs::path& file) {
     return rest.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
+// The lines the program reads back from bytes; hidden bytes (a NUL, text after a
+// Ctrl-Z) give none.
+std::vector<std::string> linesLoadedFrom(const std::string& bytes) {
+    platform::TextReader reader;
+    reader.openBytes(bytes);
+    doc::LineStore store;
+    if (!doc::readText(store, reader) || reader.hasHiddenBytes()) return {"(hidden bytes)"};
+    const auto all = store.all();
+    return std::vector<std::string>(all.begin(), all.end());
+}
+
+// Whether bytes written for file are a text the program held for it, and load back
+// as exactly the lines it held then.
+bool heldText(const FuzzMachine& machine, const std::string& file, const std::string& bytes,
+              const std::string& path) {
+    const auto held = machine.allowed.find(file);
+    if (held == machine.allowed.end()) return false;
+    const auto text = held->second.find(bytes);
+    if (text == held->second.end()) return false;
+    if (linesLoadedFrom(bytes) != text->second)
+        breach(path + " does not load back as the lines the program held when it was written");
+    return true;
+}
+
 void checkRun(const Tree& after, int status, const FuzzMachine& machine) {
     const std::string settings = (scratch.fido / "MORVANTE.CFG").string();
     for (const auto& [path, old] : scratch.setup.files) {
         const auto it = after.files.find(path);
         if (it == after.files.end()) breach(path + " is gone");
         if (it->second == old || path == settings) continue;
-        const auto held = machine.allowed.find(path);
-        if (held == machine.allowed.end() || !held->second.count(it->second))
+        if (!heldText(machine, path, it->second, path))
             breach(path +
                    " holds neither its old bytes nor a text the program held for it when "
                    "its question was answered");
@@ -593,8 +656,7 @@ void checkRun(const Tree& after, int status, const FuzzMachine& machine) {
                 break;
             }
             if (emergencyCopyOf(p, f)) {
-                const auto held = machine.allowed.find(file);
-                if (held == machine.allowed.end() || !held->second.count(bytes))
+                if (!heldText(machine, file, bytes, path))
                     breach(path + " holds no text the program held for " + file);
                 known = true;
                 break;
@@ -626,7 +688,6 @@ Outcome runOnce(const uint8_t* data, size_t size) {
     platform::setBackend(&machine);
     initScreen();
     resetProgramState();
-    setProgramEndHandler(throwProgramEnded);
     if (chdir(scratch.fido.c_str()) != 0) std::abort();
     platform::setDriveMap({{'C', scratch.root.string()}});
 
@@ -642,24 +703,26 @@ Outcome runOnce(const uint8_t* data, size_t size) {
     }
     keyLog += "]";
 
-    int status;
     write_guard::arm();
-    try {
-        status = morvanteMain(static_cast<int>(arguments.size()), arguments.data());
-    } catch (const ProgramEnded& end) {
-        status = end.status;
-    }
+    const int status = morvanteMain(static_cast<int>(arguments.size()), arguments.data());
     write_guard::disarm();
     fs::current_path(scratch.outside);
     closeProgramWindows();
     releaseFileTable();
     resetMainMenu();
 
-    const Tree after = scan(scratch.root);
+    // Nothing created, changed or removed in the scratch folder (the write guard sees
+    // every such call): it is as the run found it, and need not be read again.
+    const bool touched = write_guard::touched();
+    const Tree scanned = touched ? scan(scratch.root) : Tree{};
+    const Tree& after = touched ? scanned : scratch.setup;
     checkRun(after, status, machine);
-    uint64_t trace = mix(machine.trace, std::to_string(status));
-    for (const auto& [path, bytes] : after.files) trace = mix(mix(trace, path), bytes);
-    restoreScratch(after);
+    uint64_t trace = 0;
+    if (runTwice) {
+        trace = mix(machine.trace, std::to_string(status));
+        for (const auto& [path, bytes] : after.files) trace = mix(mix(trace, path), bytes);
+    }
+    if (touched) restoreScratch(after);
     resetKeyReader();
     platform::setBackend(nullptr);
     return {trace, status};
@@ -823,14 +886,18 @@ Outcome cleanRun(const uint8_t* data, size_t size) {
 
 // Alt-X ends the program from inside any dialog by unwinding, as a real run ends
 // the process: what the dialogs held is left unfreed, which is no leak there.
+// Speed, as measured: a run allocates a few megabytes, and with the default quarantine
+// (256 MB) each run touches fresh pages (the page faults were a fifth of the time);
+// 16 MB still holds freed memory for many runs. Stacks of 8 frames name the
+// allocation's caller, and new blocks are not filled with a pattern first.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return "detect_leaks=0:quarantine_size_mb=16:malloc_context_size=8:max_malloc_fill_size=0";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     __asan_set_error_report_callback(printKeyLogAfterReport);
     makeScratch();
-    if (std::getenv("MORVANTE_FUZZ_TWICE")) startZygote();
+    if (runTwice) startZygote();
     if (const char* sessions = std::getenv("MORVANTE_FUZZ_SESSIONS")) {
         const char* seeds = std::getenv("MORVANTE_FUZZ_SEEDS");
         writeSeeds(sessions, seeds ? seeds : ".");
@@ -840,10 +907,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool twice = std::getenv("MORVANTE_FUZZ_TWICE") != nullptr;
     const Outcome first = runOnce(data, size);
     if (showKeys) std::fprintf(stderr, "\nstatus %d: %s\n", first.status, keyLog.c_str());
-    if (twice) {
+    if (runTwice) {
         const Outcome clean = cleanRun(data, size);
         if (clean.trace != first.trace || clean.status != first.status)
             breach(

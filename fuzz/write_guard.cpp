@@ -20,6 +20,7 @@ namespace {
 
 std::string allowed;  // with a trailing "/"
 bool armed = false;
+bool touchedAllowed = false;
 
 template <typename F>
 F real(const char* name) {
@@ -94,7 +95,10 @@ void check(int dirfd, const char* path, const char* call) {
     std::string full = path;
     if (full.empty() || full[0] != '/') full = directoryOf(dirfd) + "/" + full;
     full = resolved(normalised(full));
-    if ((full + "/").compare(0, allowed.size(), allowed) == 0) return;
+    if ((full + "/").compare(0, allowed.size(), allowed) == 0) {
+        touchedAllowed = true;
+        return;
+    }
     armed = false;
     fprintf(stderr, "\n==write guard== %s(\"%s\") outside the scratch folder %s: %s\n", call, path,
             allowed.c_str(), full.c_str());
@@ -132,9 +136,13 @@ void allow(const std::string& folder) {
 }
 void arm() {
     armed = true;
+    touchedAllowed = false;
 }
 void disarm() {
     armed = false;
+}
+bool touched() {
+    return touchedAllowed;
 }
 
 }  // namespace write_guard

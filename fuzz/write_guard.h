@@ -11,7 +11,11 @@ namespace write_guard {
 
 // The folder (absolute, symbolic links resolved) inside which writes are allowed.
 void allow(const std::string& folder);
+// Arming forgets whether anything was touched.
 void arm();
 void disarm();
+// Whether a call while armed created, changed or removed anything inside the allowed
+// folder: when not, the folder is as the run found it.
+bool touched();
 
 }  // namespace write_guard

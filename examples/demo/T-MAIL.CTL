@@ -229,8 +229,9 @@ DialPrefix	ATDP
 DialSuffix	|
 ;
 ;=== Notes ====================================================================
-; The next line is deliberately longer than 255 characters: an old habit of keeping every station flag on one line. MORVANTE keeps such a line whole and refuses to cut it in its one-line editor.
-;Flags XA,V34,V42B,CM,ZYX,V32T,VFC,U,ENC,NC,XX,MO,LO,IBN:demo.example:24554,IFC:demo.example:60179,ITN:demo.example:23,IVM:demo.example:3141,INA:demo.example,IP,U,PING,TRACE,ICM,XP,XR,XW,XC,XX,V32,V32B,V42,V42B,MNP,H96,HST,H14,H16,MAX,PEP,CSP,ZYX,VFC,V32T,V34,V90C,V90S,X2C,X2S,Z19,GUUCP,ZMH,UISDNA,UISDNB,UISDNC
+; The flags were kept on one line of 312 characters, an old habit; the mailer reads 254 at most, so they are on two lines now (morvante --check finds such lines).
+;Flags XA,V34,V42B,CM,ZYX,V32T,VFC,U,ENC,NC,XX,MO,LO,IBN:demo.example:24554,IFC:demo.example:60179,ITN:demo.example:23,IVM:demo.example:3141,INA:demo.example
+;Flags IP,U,PING,TRACE,ICM,XP,XR,XW,XC,XX,V32,V32B,V42,V42B,MNP,H96,HST,H14,H16,MAX,PEP,CSP,ZYX,VFC,V32T,V34,V90C,V90S,X2C,X2S,Z19,GUUCP,ZMH,UISDNA,UISDNB,UISDNC
 ;
 ;=== Poll plan ================================================================
 ; Hour  Node           Flavour   Comment

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_state.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
@@ -36,9 +37,9 @@ using screen::writeFormatted;
 
 namespace {
 
-// Global because a run has one chooser, open over the one screen at a time. Reset
-// by resetChooser, as every run of the program starts with it.
-Chooser theChooser;
+// A run has one chooser, open over the one screen at a time. Reset by resetChooser,
+// as every run of the program starts with it.
+Chooser& theChooser = programState.chooser;
 
 constexpr size_t kSearchWidth = 14;
 constexpr size_t kNameField = sizeof(ChooserEntry::name) - 1;  // 12 characters

@@ -1,5 +1,6 @@
 #include "app/dos_screen_state.h"
 
+#include "app/program_state.h"
 #include "app/start_directory.h"
 #include "screen/screen_model.h"
 #include "screen/user_screen.h"
@@ -8,6 +9,7 @@ namespace app {
 
 using screen::getTextInfo;
 using screen::giveBackTerminal;
+using screen::givingBackClears;
 using screen::initScreen;
 using screen::kCursorShown;
 using screen::printOnUserScreen;
@@ -16,7 +18,7 @@ using screen::setTextMode;
 using screen::setWindow;
 using screen::takeTerminal;
 
-DosScreenState* dosScreenState = nullptr;
+DosScreenState*& dosScreenState = programState.dosScreen;
 
 const char kBanner[] =
     "\n"
@@ -58,8 +60,11 @@ void DosScreenState::giveBack() {
     setWindow(screenState.windowLeft, screenState.windowTop, screenState.windowRight,
               screenState.windowBottom);
     setCursorType(kCursorShown);
+    // Where the terminal has no second screen, giving it back clears it, the
+    // banner with it: printed again, the end reads as everywhere else.
+    std::string text = givingBackClears() ? kBanner : "";
     giveBackTerminal();
-    std::string text = std::string(closingText) + "\n";
+    text += std::string(closingText) + "\n";
     for (const std::string& note : closingNotes) text += note + "\n";
     printOnUserScreen(text);
 }

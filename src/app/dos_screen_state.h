@@ -43,9 +43,10 @@ class DosScreenState {
     bool givenBack_ = false;
 };
 
-// The one object, between the first and the last step of the main routine; global
-// because the terminal's own screen, put back at every way out, exists once.
-extern DosScreenState* dosScreenState;
+// The one object, between the first and the last step of the main routine; kept in
+// the program's state (program_state.h), as the terminal's own screen, put back at
+// every way out, exists once.
+extern DosScreenState*& dosScreenState;
 
 // The banner's lines, as printed before the program takes the terminal.
 extern const char kBanner[];

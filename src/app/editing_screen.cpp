@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/file_pick_list.h"
+#include "app/findings_list.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
@@ -149,7 +150,7 @@ bool editFromPick(int16_t k) {
     panes.file[0] = fileTable[k - 1];
     openFullPane(0);
     selectWindowInterior(panes.window[0]);
-    int32_t result = panes.file[panes.active]->run(0);
+    int32_t result = startPane(*panes.file[panes.active]);
     for (;;) {
         // A file that does not load gives back 0 on every attempt; asking it again
         // would never end, so its pane closes as if the user had left it.
@@ -170,7 +171,8 @@ bool editFromPick(int16_t k) {
                 break;
         }
         selectWindowInterior(panes.window[panes.active]);
-        result = startNew ? panes.file[panes.active]->run(0) : panes.file[panes.active]->resume();
+        result =
+            startNew ? startPane(*panes.file[panes.active]) : panes.file[panes.active]->resume();
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/chooser.h"
+#include "app/findings_list.h"
+#include "app/program_state.h"
 #include "platform/key_words.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
@@ -55,9 +57,9 @@ namespace {
 constexpr int kShortestWidth = 17;  // so that the title fits
 const uint8_t kQueuedEnter[] = {keys::kCharEnter};
 
-// Global because a run has one pick list, whose bar is kept from one pick to the
-// next. Put back by resetFilePickList.
-FilePickList pickList;
+// A run has one pick list, whose bar is kept from one pick to the next. Put back by
+// resetFilePickList.
+FilePickList& pickList = programState.pickList;
 
 }  // namespace
 
@@ -122,10 +124,14 @@ int16_t pickFile() {
     helpContext = kHelpFileList;
 
     const uint8_t f3 = keys::scanOf(keys::kF3);
+    const uint8_t f4 = keys::scanOf(keys::kF4);
     addKeyBinding(keys::kCharExtended, f3, addNewFile);
     enableKeyBinding(keys::kCharExtended, f3);
+    addKeyBinding(keys::kCharExtended, f4, showFindings);
+    enableKeyBinding(keys::kCharExtended, f4);
     const uint16_t countBefore = fileCount;
     const int32_t chosen = list.run(0);
+    removeKeyBinding(keys::kCharExtended, f4);
     removeKeyBinding(keys::kCharExtended, f3);
     closeWindow(list.window);
     list.window = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/main_routine.h"
 #include "app/program_end.h"
@@ -13,6 +14,9 @@
 int main(int argc, char** argv) {
     const int count = argc > 0 ? argc - 1 : 0;
     const char* const* arguments = argv + (argc > 0 ? 1 : 0);
+    // The set-up checked without a terminal.
+    if (app::isCheckCommand(count, arguments))
+        return app::runCheckCommand(count, arguments, stdout, stderr);
     if (const std::string text = app::linuxOptionText(count, arguments); !text.empty()) {
         std::fputs(text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : app::kExitFatal;

@@ -9,6 +9,7 @@
 #include "app/dos_shell.h"
 #include "app/editing_screen.h"
 #include "app/file_pick_list.h"
+#include "app/program_state.h"
 #include "app/settings_dialogs.h"
 #include "app/settings_file.h"
 #include "doc/doc_globals.h"
@@ -50,9 +51,8 @@ using screen::slotForeground;
 
 namespace {
 
-// Global because the menu stays open from start-up to the end. Put back by
-// resetMainMenu.
-MainMenu menu;
+// The menu stays open from start-up to the end. Put back by resetMainMenu.
+MainMenu& menu = programState.mainMenu;
 
 // "─" is character 196; 18 of them make a separator.
 #define MENU_SEPARATOR "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"

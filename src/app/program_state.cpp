@@ -2,6 +2,7 @@
 
 #include "app/chooser.h"
 #include "app/file_pick_list.h"
+#include "app/findings_list.h"
 #include "app/main_menu.h"
 #include "app/settings_file.h"
 #include "app/shut_down.h"
@@ -30,8 +31,11 @@ using screen::mouseReset;
 using screen::resetColourScheme;
 using screen::resetKeyReader;
 
+ProgramState programState;
+
 void closeProgramWindows() {
     resetFilePickList();
+    resetFindings();
     Panes& panes = editorSession().panes;
     for (int pane = 1; pane >= 0; --pane) {
         closeWindow(panes.window[pane]);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/program_state.h"
 #include "app/start_directory.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
@@ -24,11 +25,10 @@ using screen::colourScheme;
 using screen::kColourSlots;
 using screen::resetColourScheme;
 
-// Global: the settings, read once from the settings file and written at the end.
-char shellProgram[132] = "";
-char goldEdPath[132] = "";
-uint8_t settingsChanged = 0;
-uint8_t shellProgramSet = 0;
+char (&shellProgram)[132] = programState.settings.shellProgram;
+char (&goldEdPath)[132] = programState.settings.goldEdPath;
+uint8_t& settingsChanged = programState.settings.settingsChanged;
+uint8_t& shellProgramSet = programState.settings.shellProgramSet;
 
 namespace {
 
@@ -89,6 +89,8 @@ const char* refusedLink(platform::LinkLead lead) {
             return " Settings not written: MORVANTE.CFG links to something not a file ";
         case platform::LinkLead::kOthersFile:
             return " Settings not written: MORVANTE.CFG links to another user's file ";
+        case platform::LinkLead::kOthersLink:
+            return " Settings not written: MORVANTE.CFG is a link of another user's ";
     }
     return nullptr;
 }
@@ -112,21 +114,21 @@ bool readTail(std::string& tail) {
 
 }  // namespace
 
-int readSettings() {
+bool readSettings() {
     settingsChanged = 0;
     std::string name = kSettingsName;
     if (!platform::fileExists(name)) {
-        name = std::string(startDirectory) + kSettingsName;
-        if (!platform::fileExists(name)) return 0;
+        name = startDirectory + kSettingsName;
+        if (!platform::fileExists(name)) return false;
     }
     platform::BinaryFile file;
-    if (!file.open(name, platform::BinaryFile::Mode::ReadWrite)) return 0;
+    if (!file.open(name, platform::BinaryFile::Mode::ReadWrite)) return false;
     uint8_t bytes[kSettingsFileSize];
     const size_t size = file.read(bytes, sizeof bytes);
     file.close();
     takeSettings(bytes, size);
     shellProgramSet = platform::fileExists(shellProgram) ? 1 : 0;
-    return 1;
+    return true;
 }
 
 void takeSettings(const uint8_t* bytes, size_t size) {
@@ -140,27 +142,25 @@ void takeSettings(const uint8_t* bytes, size_t size) {
     endField(goldEdPath, sizeof goldEdPath);
 }
 
-int writeSettings() {
-    if (!settingsChanged) return 0;
+bool writeSettings() {
+    if (!settingsChanged) return false;
     // Cleared first: a write that fails is not tried again.
     settingsChanged = 0;
 
     // A link planted at the name must not make the program write where it points.
     if (const char* why = refusedLink(platform::whereLinkLeads(kSettingsName))) {
         showWideErrorBox(why);
-        return 0;
+        return false;
     }
     std::string tail;
-    if (!readTail(tail)) return 0;
+    if (!readTail(tail)) return false;
     Image image;
     fillImage(image);
     std::string bytes(reinterpret_cast<const char*>(image), sizeof image);
     bytes += tail;
     // A new file renamed into place, as the documents are saved: a write that fails
     // half-way leaves the old settings whole.
-    return platform::saveFileBytes(kSettingsName, bytes, platform::LinkRule::kOwnFileOnly).saved
-               ? 1
-               : 0;
+    return platform::saveFileBytes(kSettingsName, bytes, platform::LinkRule::kOwnFileOnly).saved;
 }
 
 void resetSettings() {

@@ -13,20 +13,29 @@ namespace app {
 
 constexpr size_t kSettingsFileSize = 285;
 
-// The program the DOS shell runs; empty for the plain command interpreter.
-extern char shellProgram[132];
-// GoldEd's configuration directory, ending with a backslash.
-extern char goldEdPath[132];
-// The values in memory differ from the file and must be written.
-extern uint8_t settingsChanged;
-// shellProgram names an existing file or directory.
-extern uint8_t shellProgramSet;
+struct AppSettings {
+    // The program the DOS shell runs; empty for the plain command interpreter.
+    char shellProgram[132] = "";
+    // GoldEd's configuration directory, ending with a backslash.
+    char goldEdPath[132] = "";
+    // The values in memory differ from the file and must be written.
+    uint8_t settingsChanged = 0;
+    // shellProgram names an existing file or directory.
+    uint8_t shellProgramSet = 0;
+};
+
+// The settings, kept in the program's state (program_state.h), under the names the
+// program uses.
+extern char (&shellProgram)[132];
+extern char (&goldEdPath)[132];
+extern uint8_t& settingsChanged;
+extern uint8_t& shellProgramSet;
 
 // Looks for MORVANTE.CFG in the current directory, then in startDirectory, and
-// reads the first one found: 1 when a file was read, 0 when none was (or it is
-// read-only), with the defaults left in force. A short file fills the fields it
+// reads the first one found: true when a file was read, false when none was (or
+// it is read-only), with the defaults left in force. A short file fills the fields it
 // reaches. Clears settingsChanged.
-int readSettings();
+bool readSettings();
 // The half of readSettings after the file is read: the settings from its first
 // size bytes (more than kSettingsFileSize are not looked at). Leaves settingsChanged
 // and shellProgramSet, which readSettings sets from the disk.
@@ -38,9 +47,9 @@ void takeSettings(const uint8_t* bytes, size_t size);
 // a new file renamed into place. A MORVANTE.CFG that is a symbolic link is written
 // through only when it leads to an existing regular file of the user's own;
 // otherwise nothing is written and a box says why. A read-only file is not
-// written. The file in startDirectory is never written. 1 when the file was
-// written.
-int writeSettings();
+// written. The file in startDirectory is never written. True when the file
+// was written.
+bool writeSettings();
 
 // The stored values and both flags back to the program's defaults (for tests).
 void resetSettings();

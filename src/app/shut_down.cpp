@@ -4,6 +4,7 @@
 
 #include "app/dos_screen_state.h"
 #include "app/program_end.h"
+#include "app/program_state.h"
 #include "app/settings_file.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
@@ -35,22 +36,15 @@ using screen::SavedWindow;
 
 namespace {
 
-struct EndState {
-    // Set while (and after) the end sequence runs: an Alt-X pressed during its
-    // questions must not start it a second time over entries already released.
-    bool shuttingDown = false;
-    // Set when a changed file could not be written at the end.
-    bool fileLeftUnwritten = false;
-};
-// Global because the program ends once. Reset by resetShutDown.
-EndState endState;
+// The program ends once. Reset by resetShutDown.
+EndState& endState = programState.end;
 
-int askTryAgain(const EditFile& file) {
+bool askTryAgain(const EditFile& file) {
     const std::string text =
         windowText(" ", file.fileName, " was not written. Try again? (Y or N) ");
     SavedWindow window = openTextWindow(text.c_str(), kSlotEditSaveWindow);
     putTextAtCursor(text.c_str());
-    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    const bool yes = askYesOrNo(ExtendedKeys::kIgnored) != 0;
     closeWindow(window);
     return yes;
 }
@@ -64,7 +58,11 @@ void keepEmergencyCopy(EditFile& file) {
     if (file.writeEmergencyCopy(&copy)) {
         note = std::string(file.fileName) + " was not written; its lines are in " + copy;
     } else {
-        note = std::string(file.fileName) + " was not written, and no copy could be made";
+        // Not lost while the journal holds them: the next start offers them back.
+        note = std::string(file.fileName) +
+               (file.journalHoldsChanges()
+                    ? " was not written, nor a copy: the next start offers its changes"
+                    : " was not written, and no copy could be made: its changes are lost");
     }
     showWideErrorBox(windowText(" ", note.c_str(), " ").c_str());
     if (dosScreenState) dosScreenState->closingNotes.push_back(" " + note);

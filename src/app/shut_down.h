@@ -18,6 +18,15 @@ void exitWithSave();
 // written, else 0.
 int exitStatus();
 
+// What the end sequence keeps while and after it runs.
+struct EndState {
+    // Set while (and after) the end sequence runs: an Alt-X pressed during its
+    // questions must not start it a second time over entries already released.
+    bool shuttingDown = false;
+    // Set when a changed file could not be written at the end.
+    bool fileLeftUnwritten = false;
+};
+
 // The termination hook for SIGHUP and SIGTERM, called with the terminal already
 // given back: every loaded, modified file's lines go to an emergency copy beside
 // it, the files themselves untouched, and one line per file tells the user.

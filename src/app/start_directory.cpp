@@ -1,22 +1,17 @@
 #include "app/start_directory.h"
 
-#include <cstring>
-
+#include "app/program_state.h"
 #include "platform/dos_drives.h"
 
 namespace app {
 
-// Global because the process starts in one directory.
-char startDirectory[132] = "";
+std::string& startDirectory = programState.startDirectory;
 
 void initStartDirectory() {
     const std::string dir = platform::programDirectory();
-    // A folder too deep for the field is no use to look in; leave it empty.
-    if (dir.size() >= sizeof startDirectory) {
-        startDirectory[0] = '\0';
-        return;
-    }
-    std::memcpy(startDirectory, dir.c_str(), dir.size() + 1);
+    // A folder deeper than a DOS path (131 characters) is no use to look in; leave
+    // it empty.
+    startDirectory = dir.size() < kDosPathSize ? dir : std::string();
 }
 
 }  // namespace app

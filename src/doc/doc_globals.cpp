@@ -2,15 +2,14 @@
 
 namespace doc {
 
-// Global: a setting, the exit status of the one process, and what it has said once.
-uint8_t noBackups = 0;
-uint8_t anyFileSaved = 0;
-uint8_t noJournalSaid = 0;
+DocumentFlags documentFlags;
+
+uint8_t& noBackups = documentFlags.noBackups;
+uint8_t& anyFileSaved = documentFlags.anyFileSaved;
+uint8_t& noJournalSaid = documentFlags.noJournalSaid;
 
 void resetDocumentFlags() {
-    noBackups = 0;
-    anyFileSaved = 0;
-    noJournalSaid = 0;
+    documentFlags = DocumentFlags{};
 }
 
 }  // namespace doc

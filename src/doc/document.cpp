@@ -5,7 +5,10 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "doc/backup_name.h"
 #include "doc/doc_globals.h"
@@ -24,8 +27,21 @@ FileNote noteOf(std::string before, const char* name, std::string after) {
     return {std::move(before), name, std::move(after)};
 }
 
+constexpr const char* kOpenElsewhere = " is open in another MORVANTE: no journal of changes here ";
+
 const FileNote kNoStateFolder{" The state folder cannot be written: no journal of changes is kept ",
                               "", ""};
+
+// What a file holds now, as a load would have stamped it; not known when it cannot
+// be read.
+platform::FileStamp stampOfFile(const char* name) {
+    platform::TextReader reader;
+    if (!reader.open(name)) return {};
+    std::string_view line;
+    while (reader.readPhysicalLine(line)) {
+    }
+    return reader.stamp();
+}
 
 }  // namespace
 
@@ -51,8 +67,12 @@ bool Document::apply(LineChange change) {
         return change.at >= 0 && change.lines >= 1 && change.at + change.lines <= lines_.count();
     }
     if (!makeChange(lines_, change)) return false;
-    const LineChange* kept = history_.record(std::move(change));
-    changed(kept ? *kept : change);
+    if (const LineChange* kept = history_.record(std::move(change))) {
+        changed(*kept);
+        return true;
+    }
+    // Not kept (memory ran out): record left change whole.
+    changed(change);  // NOLINT(bugprone-use-after-move)
     return true;
 }
 
@@ -195,32 +215,38 @@ bool Document::startJournal(const LineChange& change) {
             return false;
         }
     }
-    platform::setCrashCopyJournal(crashCopySlot_, journal_.path());
     JournalHeader header{platform::hostPath(fileName), readStamp,
                          static_cast<int64_t>(std::time(nullptr))};
     journal_.append(journalHeaderText(header, linesBefore(lines_, change)));
     return true;
 }
 
+bool Document::journalHoldsChanges() {
+    if (!journal_.isOpen()) return false;
+    journal_.sync();
+    return !journal_.failed();
+}
+
 void Document::dropJournal() {
-    // Forgotten by the crash handler first: a crash from here on leaves it alone.
-    platform::setCrashCopyJournal(crashCopySlot_, "");
     journal_.remove();
+    // A journal this run restored but could not take over holds what is now saved.
+    if (staleJournal_) platform::removeJournal(journalPath_);
+    staleJournal_ = false;
 }
 
 void Document::moveOldJournalAside() {
-    std::string bytes;
-    bool locked = false;
-    int64_t when = 0;
-    if (!platform::readJournal(journalPath_, bytes, locked, when)) return;
-    if (locked) {
+    const platform::JournalRead read = platform::readJournal(journalPath_);
+    if (read.found == platform::JournalRead::Found::kInUse) {
         // Another run is at work on this file and keeps its journal there.
         journalStopped_ = true;
-        journalNote_ =
-            noteOf(" ", fileName, " is open in another MORVANTE: no journal is kept here ");
+        journalNote_ = noteOf(" ", fileName, kOpenElsewhere);
         return;
     }
-    const ParsedJournal parsed = parseJournal(bytes);
+    if (read.found != platform::JournalRead::Found::kJournal) {
+        journalNote_ = setAsideWhatIsThere(read);
+        return;
+    }
+    const ParsedJournal parsed = parseJournal(read.bytes);
     if (parsed.status == ParsedJournal::Status::kUnreadable) {
         platform::setJournalAside(journalPath_);
         journalNote_ =
@@ -255,13 +281,15 @@ std::string Document::writeRecoveredCopy(const ParsedJournal& parsed) const {
 JournalFound Document::lookForJournal() {
     offered_.reset();
     if (journalPath_.empty()) return {};
+    platform::JournalRead read = platform::readJournal(journalPath_);
+    if (read.found != platform::JournalRead::Found::kJournal) return {setAsideWhatIsThere(read)};
     auto old = std::make_unique<OldJournal>();
-    bool locked = false;
-    int64_t when = 0;
-    if (!platform::readJournal(journalPath_, old->bytes, locked, when) || locked) return {};
+    old->bytes = std::move(read.bytes);
     old->parsed = parseJournal(old->bytes);
     const ParsedJournal& parsed = old->parsed;
-    if (parsed.status == ParsedJournal::Status::kUnreadable) {
+    const bool damagedAtOnce =
+        parsed.status == ParsedJournal::Status::kDamaged && parsed.records.empty();
+    if (parsed.status == ParsedJournal::Status::kUnreadable || damagedAtOnce) {
         platform::setJournalAside(journalPath_);
         return {
             noteOf(" The journal of ", fileName, " could not be read: it is set aside (.bad) ")};
@@ -281,50 +309,101 @@ JournalFound Document::lookForJournal() {
         platform::removeJournal(journalPath_);
         return {noteOf(" Changed on disk: its unsaved changes are in ", written.c_str(), " ")};
     }
+    FileNote note;
+    if (parsed.status == ParsedJournal::Status::kDamaged)
+        note = noteOf(
+            " Damaged journal of ", fileName,
+            ": only its first " + std::to_string(parsed.records.size()) + " changes are offered ");
     // Not restored: the journal stays for a later start.
     offered_ = std::move(old);
-    return {{}, true, when};
+    return {std::move(note), true, read.modifiedSeconds};
 }
 
-int32_t Document::restoreOffered(FileNote& note) {
-    note = {};
+bool Document::restoredLines(LineStore& restored) const {
+    restored.clear();
+    if (!offered_) return false;
+    const ParsedJournal& parsed = offered_->parsed;
+    bool replayed = parsed.text.empty() || restored.insert(0, parsed.text);
+    for (const JournalRecord& record : parsed.records)
+        replayed = replayed && replayJournalRecord(restored, record);
+    return replayed;
+}
+
+int32_t Document::restoreOffered(std::vector<FileNote>& notes) {
     if (!offered_) return -1;
     const std::unique_ptr<OldJournal> old = std::move(offered_);
+    const std::vector<JournalRecord>& records = old->parsed.records;
     journalPaused_ = true;
     int32_t line = 0;
-    bool replayed = true;
-    for (const JournalRecord& record : old->parsed.records) {
-        LineChange change = changeOfRecord(record);
-        if (!apply(std::move(change))) {
-            replayed = false;
-            break;
-        }
+    size_t replayed = 0;
+    for (const JournalRecord& record : records) {
+        if (!apply(changeOfRecord(record))) break;
         history_.closeStep();
         line = journalRecordLine(record, lines_.count());
-    }
-    if (!replayed) {
-        undoReplay();
-        journalPaused_ = false;
-        platform::setJournalAside(journalPath_);
-        note =
-            noteOf(" The journal of ", fileName, " does not fit the file: it is set aside (.bad) ");
-        return -1;
+        ++replayed;
     }
     journalPaused_ = false;
+    if (replayed == 0) {
+        platform::setJournalAside(journalPath_);
+        notes.push_back(noteOf(" The journal of ", fileName,
+                               " does not fit the file: it is set aside (.bad) "));
+        return -1;
+    }
+    if (replayed < records.size())
+        notes.push_back(noteOf(" Only the first " + std::to_string(replayed) + " changes of ",
+                               fileName, " fit the file: the rest are dropped "));
     // Its changes go on from where they stopped, in the same journal.
-    if (journal_.adopt(journalPath_, old->parsed.wholeLength))
-        platform::setCrashCopyJournal(crashCopySlot_, journal_.path());
-    else
-        journalStopped_ = true;
+    const FileNote taken =
+        takeOverJournal(std::string_view(old->bytes).substr(0, records[replayed - 1].end));
+    if (!taken.empty()) notes.push_back(taken);
     return line;
 }
 
-void Document::undoReplay() {
-    // Still paused: the lines go back to the text the journal on disk begins with.
-    while (history_.canUndo() && undo() >= 0) {
+FileNote Document::takeOverJournal(std::string_view bytes) {
+    if (journal_.adopt(journalPath_, bytes.size())) return {};
+    journalStopped_ = true;
+    // A second MORVANTE took it over first: its journal, not this one's.
+    if (errno == EWOULDBLOCK) return noteOf(" ", fileName, kOpenElsewhere);
+    // It cannot be written: a journal of the same bytes takes its place.
+    if (platform::removeJournal(journalPath_) && journal_.create(journalPath_)) {
+        journal_.append(std::string(bytes));
+        journal_.sync();
+        if (!journal_.failed()) {
+            journalStopped_ = false;
+            return {};
+        }
+        journal_.remove();
     }
-    history_.clear();
-    modified = 0;
+    // The old journal may stay behind: it goes once the file is saved.
+    staleJournal_ = true;
+    return noteOf(" ", fileName, " keeps no journal now: changes are lost if MORVANTE is killed ");
+}
+
+FileNote Document::setAsideWhatIsThere(const platform::JournalRead& read) const {
+    using Found = platform::JournalRead::Found;
+    std::string what;
+    switch (read.found) {
+        case Found::kNotAFile:
+            what = std::string(" was ") + read.what;
+            break;
+        case Found::kTooLarge:
+            what = " is " +
+                   (read.size >= (uint64_t{1} << 30) ? std::to_string(read.size >> 30) + " GB"
+                                                     : std::to_string(read.size >> 20) + " MB") +
+                   ", too large";
+            break;
+        case Found::kNoMemory:
+            return noteOf(" Out of memory: the journal of ", fileName,
+                          " is kept for a later start ");
+        case Found::kUnreadable:
+            return noteOf(" The journal of ", fileName,
+                          ": " + platform::fileErrorText(read.error) + ": it is kept ");
+        default:
+            return {};
+    }
+    const bool aside = !platform::setJournalAside(journalPath_).empty();
+    return noteOf(" The journal of ", fileName,
+                  what + (aside ? ": set aside (.bad) " : ": it could not be moved "));
 }
 
 // ---- loading ----------------------------------------------------------------------
@@ -335,6 +414,7 @@ void Document::releaseLines() {
     crashCopySlot_ = -1;
     journal_.close();
     journalStopped_ = false;
+    staleJournal_ = false;
     offered_.reset();
     lines_.clear();
     history_.clear();
@@ -374,20 +454,27 @@ void Document::takeLoaded(const LoadResult& result) {
 
 // ---- saving -----------------------------------------------------------------------
 
+platform::OnDisk Document::whatIsOnDisk() const {
+    return platform::whatIsOnDisk(fileName, readStamp);
+}
+
 bool Document::changedOnDisk() const {
     return platform::changedOnDisk(fileName, readStamp);
 }
 
-platform::SaveResult Document::save() {
+platform::SaveResult Document::save(platform::WithoutOldCopy without) {
     // Every change on disk in the journal before the file is written: a machine that
     // stops half-way through a write in place leaves the journal what the damaged
     // file lacks, not the changes of the last moments' batch.
     journal_.sync();
     const std::string backup = noBackups ? std::string() : backupName(fileName);
-    platform::SaveResult result = saveFile(lines_, fileName, backup);
+    platform::SaveResult result = saveFile(lines_, fileName, backup, without);
     if (!result) return result;
     modified = 0;
+    // The text on disk is this one now: undo back to it is no change, and a later
+    // save compares the disk with what was written.
     history_.markText();
+    readStamp = stampOfFile(fileName);
     anyFileSaved = 1;
     dropJournal();
     return result;
@@ -399,8 +486,8 @@ int Document::writeEmergencyCopy(std::string* copyName) {
     std::string written;
     const bool saved = saveNewFile(lines_, std::string(fileName) + ".save", written).saved;
     if (copyName) *copyName = written;
-    // The copy holds the changes now.
-    if (saved) dropJournal();
+    // The journal stays, all of it on disk: the next start offers the changes back.
+    journal_.sync();
     return saved ? 1 : 0;
 }
 

@@ -53,7 +53,8 @@ struct JournalFound {
     // Said at once: the journal was set aside, or its changes went beside the file.
     FileNote note;
     // The journal fits the file as loaded: its changes may be restored
-    // (restoreOffered) from when on.
+    // (restoreOffered) from when on. A note with an offer says only part of the
+    // journal could be read: the changes before the damage are offered.
     bool offered = false;
     int64_t when = 0;
 };
@@ -109,26 +110,36 @@ class Document {
     // read is set aside; one that no longer fits the file (changed on disk since)
     // goes beside it as NAME.recovered; one that fits is offered.
     JournalFound lookForJournal();
+    // The lines the offered journal would give, into restored (emptied first); false
+    // when there is no offer, or the journal does not fit the lines as loaded.
+    bool restoredLines(LineStore& restored) const;
     // Replays the offered journal's records over the lines as loaded, each an undo
-    // step, and goes on with the same journal. The line of the last change, or -1
-    // with a note when the journal does not fit the file: the lines are then as
-    // loaded and the journal is set aside (.bad).
-    int32_t restoreOffered(FileNote& note);
+    // step, as far as they fit, and goes on with the same journal cut after the last
+    // one replayed. The line of the last change, or -1 when none fits the file: the
+    // lines are then as loaded and the journal is set aside (.bad). What the user
+    // must hear (changes dropped, no journal from now on) is added to notes.
+    int32_t restoreOffered(std::vector<FileNote>& notes);
 
     // ---- saving -----------------------------------------------------------------------
+    // What stands at the file's name now, against what was read.
+    platform::OnDisk whatIsOnDisk() const;
     // The file on disk is no longer the one loaded (changed, replaced, deleted, or its
     // name made a link to another file).
     bool changedOnDisk() const;
     // Writes the lines over the file (the old one kept under its backup name unless
-    // noBackups). Pre: no hiddenBytes. On success the document is saved: not
-    // modified, its journal gone, anyFileSaved set. On failure nothing on disk was
-    // replaced and the lines stay as they were.
-    platform::SaveResult save();
+    // noBackups; without says whether a write in place with no copy of the old text
+    // anywhere may go ahead). Pre: no hiddenBytes. The journal is on disk first. On
+    // success the document is saved: not modified, undo back to this text counts as
+    // unchanged, the stamp is of the text written, its journal gone, anyFileSaved
+    // set. On failure nothing on disk was replaced and the lines stay as they were.
+    platform::SaveResult save(platform::WithoutOldCopy without = platform::WithoutOldCopy::kRefuse);
     // Writes the lines of a loaded, modified document to a new file NAME.save (or
     // NAME.save.1, .2, ... when that name is taken), leaving the file itself and
     // every other file alone; for when the program is made to end without asking.
     // 1 when the copy was written or nothing needed it, 0 when it could not be
     // written. copyName, when given, receives the DOS name written, or "" for none.
+    // The journal stays, all of it on disk, so that the next start offers the changes
+    // back.
     int writeEmergencyCopy(std::string* copyName = nullptr);
     // Its changes saved or dropped: the journal goes, the lines are freed and the
     // document is not loaded.
@@ -137,6 +148,9 @@ class Document {
     // ---- the journal ------------------------------------------------------------------
     // Writes what is queued for the journal now and waits for the disk (tests).
     void syncJournal() { journal_.sync(); }
+    // Whether the journal holds every change made so far, once what is queued is
+    // written: then the next start offers them back whatever becomes of the lines.
+    bool journalHoldsChanges();
     const std::string& journalPath() const { return journalPath_; }
 
     // ---- the file -------------------------------------------------------------------
@@ -174,6 +188,7 @@ class Document {
     std::string journalPath_;      // where this document's journal belongs; "" for none
     bool journalPaused_ = false;   // replaying a journal: its changes are in it already
     bool journalStopped_ = false;  // no journal for this document in this run
+    bool staleJournal_ = false;    // a journal restored but not taken over: goes at a save
     FileNote journalNote_;         // told to the user once the command is done
     // A journal of an earlier run that fits the lines as loaded, until restored.
     std::unique_ptr<struct OldJournal> offered_;
@@ -190,8 +205,12 @@ class Document {
     void moveOldJournalAside();
     // The journal's text to a new file beside the file; the name written, or "".
     std::string writeRecoveredCopy(const struct ParsedJournal& parsed) const;
-    // Back to the lines as loaded after a replay that did not fit.
-    void undoReplay();
+    // Goes on with the journal at journalPath_, of bytes (those restored) from now on;
+    // where it cannot, the note says what that means.
+    FileNote takeOverJournal(std::string_view bytes);
+    // What stands at the journal's name and is no journal to read is set aside: the
+    // note that says what it was, or none when read holds a journal or nothing.
+    FileNote setAsideWhatIsThere(const platform::JournalRead& read) const;
 };
 
 }  // namespace doc

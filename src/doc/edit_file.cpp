@@ -1,10 +1,14 @@
 #include "doc/edit_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "doc/changes_window.h"
 #include "doc/doc_globals.h"
 #include "doc/file_question.h"
 #include "platform/dos_drives.h"
@@ -39,6 +43,45 @@ std::string reasonText(int error) {
     std::string reason = platform::fileErrorText(error);
     if (reason.size() > kMaxReason) reason.resize(kMaxReason);
     return ": " + reason + " ";
+}
+
+// " Error Write File NAME: reason ", or for a link refused, whose.
+std::string writeErrorText(const char* fileName, int error) {
+    if (error == EPERM) {
+        switch (platform::whereLinkLeads(fileName)) {
+            case platform::LinkLead::kOthersLink:
+                return windowText(" Not written: ", fileName, " is a link of another user's ");
+            case platform::LinkLead::kOthersFile:
+                return windowText(" Not written: ", fileName, " links to another user's file ");
+            default:
+                break;
+        }
+    }
+    return windowText(" Error Write File ", fileName, reasonText(error));
+}
+
+// What the question says of the name on disk: what is there now.
+std::string nowOnDisk(const platform::OnDisk& now) {
+    using Kind = platform::OnDisk::Kind;
+    switch (now.kind) {
+        case Kind::kOtherFile:
+            return " is another file now, not the one read. Overwrite? (Y or N) ";
+        case Kind::kLink: {
+            // The link's own words, cut at the front to leave the question room.
+            std::string target = now.linkText;
+            if (target.size() > 20) target = "..." + target.substr(target.size() - 17);
+            if (target.empty()) return " is now a link. Write where it leads? (Y or N) ";
+            return " is now a link to " + target + ". Write there? (Y or N) ";
+        }
+        case Kind::kFolder:
+            return " is a folder now, not the file read. Overwrite? (Y or N) ";
+        case Kind::kNotAFile:
+            return " is no file now (a FIFO or a device). Overwrite? (Y or N) ";
+        case Kind::kGone:
+            return " is gone from disk since it was read. Write it? (Y or N) ";
+        default:
+            return " changed on disk since it was read. Overwrite? (Y or N) ";
+    }
 }
 
 }  // namespace
@@ -109,13 +152,10 @@ void EditFile::offerRecovery() {
     if (!found.note.empty()) showNote(found.note);
     // No: the journal stays for a later start.
     if (!found.offered || !askToRestore(found.when)) return;
-    FileNote note;
-    const int32_t line = restoreOffered(note);
-    if (line < 0) {
-        if (!note.empty()) showNote(note);
-        return;
-    }
-    showAtTop(line);
+    std::vector<FileNote> notes;
+    const int32_t line = restoreOffered(notes);
+    for (const FileNote& note : notes) showNote(note);
+    if (line >= 0) showAtTop(line);
 }
 
 bool EditFile::askToRestore(int64_t when) const {
@@ -128,9 +168,19 @@ bool EditFile::askToRestore(int64_t when) const {
         (std::string(" has unsaved changes from ") + stamp + ". Restore them? (Y or N) ").c_str());
     SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
     putTextAtCursor(question.c_str());
-    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    Answer answer;
+    while ((answer = askYesNoOrShow(ExtendedKeys::kIgnored)) == Answer::kShow)
+        showRecoveredChanges();
     closeWindow(window);
-    return yes != 0;
+    return answer == Answer::kYes;
+}
+
+void EditFile::showRecoveredChanges() const {
+    LineStore restored;
+    const std::string title = restoredLines(restored)
+                                  ? windowText(" What Y brings back to ", fileName, " ")
+                                  : windowText(" The journal of ", fileName, " does not fit it ");
+    showChanges(title, lines().all(), restored.all());
 }
 
 int EditFile::loadLines() {
@@ -148,7 +198,11 @@ int EditFile::loadLines() {
     if (hiddenBytes)
         showOpenBox(windowText(" ", fileName,
                                " holds NUL bytes or text after Ctrl-Z: it cannot be saved "));
-    offerRecovery();
+    try {
+        offerRecovery();
+    } catch (const std::bad_alloc&) {
+        showNote({" Out of memory: the journal of ", fileName, " is kept for a later start "});
+    }
     return 1;
 }
 
@@ -183,7 +237,10 @@ int EditFile::saveAndRelease() {
         const std::string question = windowText(" Save file ", fileName, " ? (Y or N) ");
         SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
         putTextAtCursor(question.c_str());
-        const int yes = askYesOrNo(ExtendedKeys::kAnswerByScanCode);
+        Answer answer;
+        while ((answer = askYesNoOrShow(ExtendedKeys::kAnswerByScanCode)) == Answer::kShow)
+            showChangesSinceRead();
+        const bool yes = answer == Answer::kYes;
         closeWindow(window);
 
         if (yes && !saveLines()) return 0;
@@ -194,22 +251,35 @@ int EditFile::saveAndRelease() {
     return 1;
 }
 
-bool EditFile::saveLines() {
+EditFile::SaveNowOutcome EditFile::saveNow(bool* backupWritten) {
+    overwriteDeclined = 0;
+    if (backupWritten) *backupWritten = false;
+    if (notLoaded || !modified) return SaveNowOutcome::kUnchanged;
+    if (!saveLines(backupWritten)) return SaveNowOutcome::kNotSaved;
+    return SaveNowOutcome::kSaved;
+}
+
+bool EditFile::saveLines(bool* backupWritten) {
     if (hiddenBytes) {
         // Its lines cannot hold those bytes: writing them would drop the bytes unseen.
         showWideErrorBox(
             windowText(" Not saved: ", fileName, " holds NUL bytes or text after Ctrl-Z ").c_str());
         return false;
     }
-    if (changedOnDisk() && !overwriteChangedFile()) {
+    const platform::OnDisk now = whatIsOnDisk();
+    if (now.kind != platform::OnDisk::Kind::kAsRead && !overwriteChangedFile(now)) {
         overwriteDeclined = 1;
         return false;
     }
-    const platform::SaveResult result = save();
+    platform::SaveResult result = save();
+    // Written in place with no copy of the old text anywhere, a failure half-way
+    // would leave neither text: the user says whether to risk it.
+    if (!result && result.oldTextUnkept && writeWithoutCopy())
+        result = save(platform::WithoutOldCopy::kWriteAnyway);
+    if (!result && result.oldTextUnkept) return false;
     if (!result) {
         // Nothing was replaced: keep everything so that no edit is lost.
-        showWideErrorBox(
-            windowText(" Error Write File ", fileName, reasonText(result.error)).c_str());
+        showWideErrorBox(writeErrorText(fileName, result.error).c_str());
         if (!result.oldTextCopy.empty())
             showWideErrorBox(
                 windowText(" The old text is in ", result.oldTextCopy.c_str(), " ").c_str());
@@ -220,12 +290,39 @@ bool EditFile::saveLines() {
             result.inPlace ? " written in place: no backup made " : " saved: no backup made ";
         showWideErrorBox(windowText(" ", fileName, what).c_str());
     }
+    if (backupWritten) *backupWritten = result.backupMade;
     return true;
 }
 
-bool EditFile::overwriteChangedFile() const {
+void EditFile::showChangesSinceRead() const {
+    // The file as it is on disk now: the one read, unless it changed since.
+    LineStore onDisk;
+    platform::TextReader reader;
+    if (reader.open(fileName)) readText(onDisk, reader);
+    const std::string title =
+        changedOnDisk() ? windowText(" ", fileName, " changed on disk: your lines against it ")
+                        : windowText(" Changes to ", fileName, " since it was read ");
+    showChanges(title, onDisk.all(), lines().all());
+}
+
+bool EditFile::writeWithoutCopy() const {
+    // The copy would go to the state folder, or be the backup beside the file.
+    showWideErrorBox((noBackups ? windowText(" The state folder takes no file, and backups of ",
+                                             fileName, " are off ")
+                                : windowText(" Neither the state folder nor the folder of ",
+                                             fileName, " takes a new file "))
+                         .c_str());
     const std::string question =
-        windowText(" ", fileName, " changed on disk since it was read. Overwrite? (Y or N) ");
+        windowText(" Write ", fileName, " in place with no copy of its old text? (Y or N) ");
+    SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
+    putTextAtCursor(question.c_str());
+    const int yes = askYesOrNo(ExtendedKeys::kIgnored);
+    closeWindow(window);
+    return yes != 0;
+}
+
+bool EditFile::overwriteChangedFile(const platform::OnDisk& now) const {
+    const std::string question = windowText(" ", fileName, nowOnDisk(now));
     SavedWindow window = openTextWindow(question.c_str(), kSlotEditSaveWindow);
     putTextAtCursor(question.c_str());
     // Only the letters: an extended key pressed by chance must not overwrite.

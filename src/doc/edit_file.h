@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "doc/document.h"
 #include "widgets/menu_list.h"
@@ -66,10 +67,21 @@ class EditFile : public widgets::MenuList, public Document, private DocumentObse
     // was asked for says so in a box.
     //
     // The file is written only over what was read: when the file on disk is no
-    // longer the one loaded (changed, replaced, deleted, or its name made a link to
-    // another file), " NAME changed on disk since it was read. Overwrite? (Y or N) "
-    // is asked first. N returns 0 with overwriteDeclined set and the disk untouched.
+    // longer the one loaded, a question that says what is there now is asked first
+    // (" NAME changed on disk since it was read. Overwrite? (Y or N) ", or the name
+    // is another file, a link to somewhere, a folder, gone). N returns 0 with
+    // overwriteDeclined set and the disk untouched.
     int saveAndRelease();
+    // F2: a modified file written now, by the rules of the end (backup unless
+    // noBackups, the safe save, the question about a file changed on disk, the same
+    // error boxes); the lines stay loaded. Saved, the file is unmodified, its journal
+    // gone, undo back to the text written counts as unchanged, and anyFileSaved is set.
+    enum class SaveNowOutcome : uint8_t {
+        kUnchanged,  // nothing to write: not loaded, or not modified
+        kSaved,      // written; backupWritten says whether the old text became the backup
+        kNotSaved,   // a box said why (or the user would not overwrite); edits kept
+    };
+    SaveNowOutcome saveNow(bool* backupWritten = nullptr);
     // Called once a command is done: its changes make one step of undo; a note about
     // the journal that came up during the command is shown now.
     void commandDone();
@@ -94,11 +106,20 @@ class EditFile : public widgets::MenuList, public Document, private DocumentObse
     void offerRecovery();
     // " NAME has unsaved changes from <when>. Restore them? (Y or N) ": true for Yes.
     bool askToRestore(int64_t when) const;
+    // D at that question: the lines as they are against the lines Y would give.
+    void showRecoveredChanges() const;
+    // D at the save question: the file on disk against the lines.
+    void showChangesSinceRead() const;
     // Writes the lines (the save question answered Yes); false after an error box or
     // when the user would not overwrite a file changed on disk.
-    bool saveLines();
-    // Asks whether a file changed on disk since it was read may be overwritten.
-    bool overwriteChangedFile() const;
+    // backupWritten, when given, tells whether the old text became the backup.
+    bool saveLines(bool* backupWritten = nullptr);
+    // Says why no copy of the old text can be kept while the file is written in place,
+    // and asks whether to write it all the same.
+    bool writeWithoutCopy() const;
+    // Asks whether the name on disk, no longer the file read, may be written over;
+    // the question says what is there now.
+    bool overwriteChangedFile(const platform::OnDisk& now) const;
 };
 
 }  // namespace doc

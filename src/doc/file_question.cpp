@@ -13,6 +13,7 @@
 namespace doc {
 
 using widgets::helpContext;
+using widgets::kHelpFileQuestion;
 using widgets::kHelpLineEdit;
 
 using screen::doubleFrame;
@@ -35,6 +36,7 @@ constexpr size_t kMinNameRoom = 16;  // columns a window text keeps for a file n
 // is the key, whichever layout is on. As scan codes, 141 is Ctrl-Up and 146 Ctrl-Ins.
 constexpr KeyCode kCapitalEn = 141, kSmallEn = 173;  // on the Y key
 constexpr KeyCode kCapitalTe = 146, kSmallTe = 226;  // on the N key
+constexpr KeyCode kCapitalVe = 130, kSmallVe = 162;  // on the D key
 
 }  // namespace
 
@@ -56,17 +58,39 @@ void showWideErrorBox(const char* text) {
     showMessageBox(text, halfColumns - half - 1, halfColumns + half + 1);
 }
 
-int askYesOrNo(ExtendedKeys extended) {
+namespace {
+
+// Yes, No or (when show) Show, from keys read until one of them comes.
+Answer readAnswer(ExtendedKeys extended, bool show) {
     for (;;) {
-        helpContext = kHelpLineEdit;  // its help page covers the questions about files
+        helpContext = show ? kHelpFileQuestion : kHelpLineEdit;
         KeyCode key = readKey();
+        bool isExtended = false;
         if (key == keys::kCharExtended) {
             key = readKey();
+            isExtended = true;
             if (extended == ExtendedKeys::kIgnored) continue;
         }
-        if (key == 'Y' || key == 'y' || key == kCapitalEn || key == kSmallEn) return 1;
-        if (key == 'N' || key == 'n' || key == kCapitalTe || key == kSmallTe) return 0;
+        if (key == 'Y' || key == 'y' || key == kCapitalEn || key == kSmallEn) return Answer::kYes;
+        if (key == 'N' || key == 'n' || key == kCapitalTe || key == kSmallTe) return Answer::kNo;
+        if (show && !isExtended &&
+            (key == 'D' || key == 'd' || key == kCapitalVe || key == kSmallVe))
+            return Answer::kShow;
     }
+}
+
+}  // namespace
+
+int askYesOrNo(ExtendedKeys extended) {
+    return readAnswer(extended, false) == Answer::kYes ? 1 : 0;
+}
+
+Answer askYesNoOrShow(ExtendedKeys extended) {
+    const Answer answer = readAnswer(extended, true);
+    // What follows the answer (a box, the next question) shows the plain keys, as
+    // after the other questions.
+    if (answer != Answer::kShow) helpContext = kHelpLineEdit;
+    return answer;
 }
 
 }  // namespace doc

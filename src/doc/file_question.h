@@ -30,4 +30,11 @@ enum class ExtendedKeys {
 // 1 for Yes, 0 for No; every other key is ignored.
 int askYesOrNo(ExtendedKeys extended);
 
+// The answer to a question that can show what it is about.
+enum class Answer : uint8_t { kNo, kYes, kShow };
+// As askYesOrNo, and D (or the letters on the D key of a Russian layout) for kShow:
+// typed as a character only, never an extended key of that number. The key-help
+// line names the three.
+Answer askYesNoOrShow(ExtendedKeys extended);
+
 }  // namespace doc

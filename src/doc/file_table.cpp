@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,10 @@ bool beginsWith(const char* line, const char* keyword) {
 }
 
 // What one reading of a file finds: the first line of each keyword and the include
-// lines, in their order.
+// lines, in their order, as indices (-1: no line).
 struct ScannedLines {
-    const char* keywordLine[kKeywordCount] = {};
-    std::vector<const char*> includeLines;
+    int32_t keywordLine[kKeywordCount] = {-1, -1, -1, -1, -1, -1};
+    std::vector<int32_t> includeLines;
 };
 
 // Reads the file's lines once, whatever the number of keywords.
@@ -49,26 +50,42 @@ ScannedLines scanLines(const EditFile& file, bool keywords) {
     for (int32_t i = 0; i < file.count(); ++i) {
         const char* line = file.lines()[i];
         if (line[0] == ';') continue;  // a commented line names nothing
-        if (platform::beginsWithIgnoringAsciiCase(line, "include"))
-            found.includeLines.push_back(line);
+        if (platform::beginsWithIgnoringAsciiCase(line, "include")) found.includeLines.push_back(i);
         if (keywordsLeft == 0) continue;
         for (int k = 0; k < kKeywordCount; ++k) {
-            if (found.keywordLine[k] || !beginsWith(line, kFileKeywords[k])) continue;
-            found.keywordLine[k] = line;
+            if (found.keywordLine[k] >= 0 || !beginsWith(line, kFileKeywords[k])) continue;
+            found.keywordLine[k] = i;
             --keywordsLeft;
         }
     }
     return found;
 }
 
-void addFilesOfIncludeLines(const std::vector<const char*>& lines) {
-    for (const char* line : lines)
-        if (char name[kLineValueSize]; lineValue(line, name, sizeof name)) addFile(name);
-}
+// Offers each name to the table, and tells the report how it fared.
+class NameOffer {
+  public:
+    explicit NameOffer(std::vector<GatheredName>* report) : report_(report) {}
+    void offer(char* name, GatheredName::Source source, int32_t line, const char* keyword) {
+        int listedAs = -1;
+        const AddOutcome outcome = offerFile(name, &listedAs);
+        if (report_) report_->push_back({source, line, keyword, name, outcome, listedAs});
+    }
+    // The value of line i of the file, offered.
+    void offerLine(const EditFile& file, int32_t i, GatheredName::Source source,
+                   const char* keyword) {
+        if (char name[kLineValueSize]; lineValue(file.lines()[i], name, sizeof name))
+            offer(name, source, i, keyword);
+    }
+
+  private:
+    std::vector<GatheredName>* report_;
+};
 
 // While the set-up's files are gathered nothing on disk is made, renamed or removed:
-// each listed file's identity is worked out once, not again for every name looked
-// up after it, and each folder is listed once. The first one made holds for both.
+// each name is looked up once however often the set-up names it, found or not, each
+// listed file's identity is worked out once, not again for every name looked up
+// after it, and each folder is listed and resolved once. The first one made holds
+// for both.
 class Gathering {
   public:
     Gathering() : owner_(active == nullptr) {
@@ -93,25 +110,50 @@ class Gathering {
         }
         return identity;
     }
+    // The identity of a name looked up, as it stands now.
+    static platform::FileIdentity identityOfName(const char* name) {
+        if (!active) return platform::fileIdentity(name);
+        auto [it, added] = active->names_.try_emplace(name);
+        if (added) it->second.identity = platform::fileIdentity(name);
+        return it->second.identity;
+    }
+    // Whether the name is an existing regular file, through test.
+    static bool isRegularFile(const char* name, RegularFileTest test) {
+        if (!active) return test(name);
+        auto [it, added] = active->names_.try_emplace(name);
+        if (!it->second.regularKnown) {
+            it->second.regular = test(name);
+            it->second.regularKnown = true;
+        }
+        return it->second.regular;
+    }
 
   private:
+    struct NameSeen {
+        platform::FileIdentity identity;  // host "" until worked out, or for no file
+        bool regularKnown = false;
+        bool regular = false;
+    };
     static Gathering* active;
     const bool owner_;
     const platform::FolderNameCache folders_;
     std::vector<std::pair<std::string, platform::FileIdentity>> identities_;
+    std::unordered_map<std::string, NameSeen> names_;
 };
 
 Gathering* Gathering::active = nullptr;
 
 RegularFileTest regularFile = platform::isRegularFile;
 
-// addFile on a copy, for names the program holds as constants.
-void addFileNamed(const char* name) {
+// A name the program holds as a constant, offered as a copy.
+void offerNamed(NameOffer& offer, const char* name, GatheredName::Source source) {
     char copy[kLineValueSize];
     if (std::strlen(name) >= sizeof copy) return;
     std::strcpy(copy, name);
-    addFile(copy);
+    offer.offer(copy, source, -1, "");
 }
+
+void offerGoldEdFiles(NameOffer& offer, const char* goldEdPath);
 
 }  // namespace
 
@@ -141,7 +183,7 @@ int findEntry(const char* name) {
     for (int i = 0; i < fileCount; ++i) {
         if (std::strcmp(fileTable[i]->fileName, name) == 0) return i;
         if (!identified) {
-            wanted = platform::fileIdentity(name);
+            wanted = Gathering::identityOfName(name);
             identified = true;
         }
         if (platform::sameFile(Gathering::identityOf(i), wanted)) return i;
@@ -153,22 +195,39 @@ void setRegularFileTest(RegularFileTest test) {
     regularFile = test ? test : platform::isRegularFile;
 }
 
-int fillEntry(EditFile& entry, char* name) {
+namespace {
+
+AddOutcome fillEntryWhy(EditFile* entry, char* name, int* listedAs) {
+    if (listedAs) *listedAs = -1;
     platform::asciiUpperInPlace(name);
-    if (std::strlen(name) >= sizeof entry.fileName) return 0;
-    if (findEntry(name) >= 0) return 0;
-    if (!regularFile(name)) return 0;
-    std::strcpy(entry.fileName, name);
-    entry.notLoaded = 1;
-    return 1;
+    if (std::strlen(name) >= sizeof entry->fileName) return AddOutcome::kTooLong;
+    if (const int listed = findEntry(name); listed >= 0) {
+        if (listedAs) *listedAs = listed;
+        return AddOutcome::kListed;
+    }
+    if (!Gathering::isRegularFile(name, regularFile)) return AddOutcome::kMissing;
+    // The table is a fixed block: a file beyond it is refused.
+    if (!entry) return AddOutcome::kTableFull;
+    std::strcpy(entry->fileName, name);
+    entry->notLoaded = 1;
+    return AddOutcome::kAdded;
+}
+
+}  // namespace
+
+int fillEntry(EditFile& entry, char* name) {
+    return fillEntryWhy(&entry, name, nullptr) == AddOutcome::kAdded ? 1 : 0;
+}
+
+AddOutcome offerFile(char* name, int* listedAs) {
+    EditFile* next = fileCount < kFileTableSize ? fileTable[fileCount] : nullptr;
+    const AddOutcome outcome = fillEntryWhy(next, name, listedAs);
+    if (outcome == AddOutcome::kAdded) ++fileCount;
+    return outcome;
 }
 
 int addFile(char* name) {
-    // The table is a fixed block: a file beyond it is refused like a listed one.
-    if (fileCount >= kFileTableSize || !fileTable[fileCount]) return 0;
-    if (!fillEntry(*fileTable[fileCount], name)) return 0;
-    ++fileCount;
-    return 1;
+    return offerFile(name) == AddOutcome::kAdded ? 1 : 0;
 }
 
 int fileTableFull() {
@@ -209,29 +268,44 @@ std::string keywordValue(const char* keyword) {
 void addIncludeFiles(int entry) {
     if (entry < 0 || entry >= fileCount || !fileTable[entry] || fileTable[entry]->notLoaded) return;
     const Gathering gathering;
-    addFilesOfIncludeLines(scanLines(*fileTable[entry], false).includeLines);
+    NameOffer offer(nullptr);
+    const EditFile& file = *fileTable[entry];
+    for (const int32_t i : scanLines(file, false).includeLines)
+        offer.offerLine(file, i, GatheredName::Source::kInclude, "include");
 }
 
-void gatherFiles(const char* goldEdPath) {
+void gatherFiles(const char* goldEdPath, std::vector<GatheredName>* report) {
     // Every name is looked up with its folder read once, however many names it holds.
     const Gathering gathering;
-    for (const char* name : kCompanionFiles) addFileNamed(name);
+    NameOffer offer(report);
+    for (const char* name : kCompanionFiles)
+        offerNamed(offer, name, GatheredName::Source::kCompanion);
     if (fileCount > 0 && fileTable[0] && !fileTable[0]->notLoaded) {
         // T-MAIL.CTL is read once for the keywords and the include lines together;
         // the files are added in the order the keywords are listed, then GoldEd's,
         // then the included ones.
-        const ScannedLines found = scanLines(*fileTable[0], true);
-        for (const char* line : found.keywordLine)
-            if (char name[kLineValueSize]; line && lineValue(line, name, sizeof name))
-                addFile(name);
-        addGoldEdFiles(goldEdPath);
-        addFilesOfIncludeLines(found.includeLines);
+        const EditFile& main = *fileTable[0];
+        const ScannedLines found = scanLines(main, true);
+        for (int k = 0; k < kKeywordCount; ++k)
+            if (found.keywordLine[k] >= 0)
+                offer.offerLine(main, found.keywordLine[k], GatheredName::Source::kKeyword,
+                                kFileKeywords[k]);
+        offerGoldEdFiles(offer, goldEdPath);
+        for (const int32_t i : found.includeLines)
+            offer.offerLine(main, i, GatheredName::Source::kInclude, "include");
         return;
     }
-    addGoldEdFiles(goldEdPath);
+    offerGoldEdFiles(offer, goldEdPath);
 }
 
 void addGoldEdFiles(const char* goldEdPath) {
+    NameOffer offer(nullptr);
+    offerGoldEdFiles(offer, goldEdPath);
+}
+
+namespace {
+
+void offerGoldEdFiles(NameOffer& offer, const char* goldEdPath) {
     // A folder name may hold spaces; only those around the path are padding.
     std::string_view folder = goldEdPath;
     while (!folder.empty() && folder.front() == ' ') folder.remove_prefix(1);
@@ -245,8 +319,10 @@ void addGoldEdFiles(const char* goldEdPath) {
         if (path.size() >= kLineValueSize) continue;
         char copy[kLineValueSize];
         std::memcpy(copy, path.c_str(), path.size() + 1);
-        addFile(copy);
+        offer.offer(copy, GatheredName::Source::kGoldEd, -1, "");
     }
 }
+
+}  // namespace
 
 }  // namespace doc

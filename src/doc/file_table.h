@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "doc/edit_file.h"
 
@@ -49,6 +50,17 @@ int fillEntry(EditFile& entry, char* name);
 // fillEntry on the next free entry, counting it in when stored. 1 when added; 0 for a
 // missing file, a file already listed, or a full table.
 int addFile(char* name);
+// How a name offered to the table fared.
+enum class AddOutcome : uint8_t {
+    kAdded,
+    kListed,     // the file is listed already (listedAs: its entry), maybe under another name
+    kMissing,    // no regular file of that name
+    kTooLong,    // no room for the name in an entry
+    kTableFull,  // an existing file not listed, and no entry left for it
+};
+// addFile, telling why a name was not added; listedAs, when given, receives the
+// entry of a file listed already, else -1.
+AddOutcome offerFile(char* name, int* listedAs = nullptr);
 // 1 when every entry of the table is in use.
 int fileTableFull();
 // The box that says so, " No room for more files (50) ", until a key is pressed.
@@ -68,10 +80,22 @@ std::string keywordValue(const char* keyword);
 // Adds the file named by every line of the entry that begins with "include", in any
 // letter case.
 void addIncludeFiles(int entry);
+// One name the gathering offered to the table, and how it fared.
+struct GatheredName {
+    enum class Source : uint8_t { kCompanion, kKeyword, kGoldEd, kInclude };
+    Source source;
+    int32_t line;         // index of T-MAIL.CTL's line that names it; -1 for none
+    const char* keyword;  // the keyword (kKeyword) or "include" (kInclude), else ""
+    std::string name;     // upper case, as offered
+    AddOutcome outcome;
+    int listedAs;  // kListed: the entry, else -1
+};
+
 // The start-up gathering, once T-MAIL.CTL is entry 0 and loaded: the companion files,
 // the six keywords' files, GoldEd's three files under goldEdPath (expected to end in
-// "\"; empty means the current directory), then the include lines' files.
-void gatherFiles(const char* goldEdPath);
+// "\"; empty means the current directory), then the include lines' files. report,
+// when given, receives every name offered, in order.
+void gatherFiles(const char* goldEdPath, std::vector<GatheredName>* report = nullptr);
 
 // GoldEd's configuration files, by their names in its folder.
 constexpr const char* kGoldEdFiles[] = {"GOLDED.CFG", "GOLDKEYS.CFG", "GOLDED.TPL"};

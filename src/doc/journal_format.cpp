@@ -187,6 +187,13 @@ bool unreadable(ParsedJournal& parsed, const Reader& r, const char* what) {
     return false;
 }
 
+// Ends the parse at a record that cannot be read: the records before it stand.
+bool damaged(ParsedJournal& parsed, const Reader& r, const char* what) {
+    parsed.status = ParsedJournal::Status::kDamaged;
+    parsed.error = std::string(what) + " at byte " + std::to_string(r.position());
+    return false;
+}
+
 // The header into parsed. False when the parse ends there, with parsed's status set.
 bool parseHeader(Reader& r, ParsedJournal& parsed) {
     r.literal(kMagic);
@@ -228,34 +235,34 @@ bool parseRecord(Reader& r, ParsedJournal& parsed) {
     const char letter = r.letter();
     JournalRecord record{};
     const char* kind = std::find(std::begin(kKindLetters), std::end(kKindLetters), letter);
-    if (!r.failed() && kind == std::end(kKindLetters))
-        return unreadable(parsed, r, "unknown record");
+    if (!r.failed() && kind == std::end(kKindLetters)) return damaged(parsed, r, "unknown record");
     record.kind = static_cast<LineChangeKind>(kind - kKindLetters);
     const uint64_t at = r.number(' ');
     const uint64_t lines = r.number(' ');
     const uint64_t to = r.number(' ');
     const uint64_t texts = r.number('\n');
     if (!r.failed() && (at > kMaxIndex || lines > kMaxIndex || to > kMaxIndex || lines < 1))
-        return unreadable(parsed, r, "record out of range");
+        return damaged(parsed, r, "record out of range");
     const uint64_t expected = record.kind == LineChangeKind::kInsert    ? lines
                               : record.kind == LineChangeKind::kReplace ? 1
                                                                         : 0;
     if (!r.failed() &&
         (texts != expected || (record.kind == LineChangeKind::kReplace && lines != 1)))
-        return unreadable(parsed, r, "record malformed");
+        return damaged(parsed, r, "record malformed");
     for (uint64_t i = 0; i < texts && !r.failed(); ++i) record.texts.push_back(r.text());
     const std::string_view recordBytes = r.since(start);
     r.literal("record ");
     const uint64_t hash = r.hexNumber();
-    if (r.bad()) return unreadable(parsed, r, "record malformed");
+    if (r.bad()) return damaged(parsed, r, "record malformed");
     if (r.cut()) {
         parsed.status = ParsedJournal::Status::kCutShort;
         return false;
     }
-    if (hash != hashOf(recordBytes)) return unreadable(parsed, r, "record damaged");
+    if (hash != hashOf(recordBytes)) return damaged(parsed, r, "record damaged");
     record.at = static_cast<int32_t>(at);
     record.lines = static_cast<int32_t>(lines);
     record.to = static_cast<int32_t>(to);
+    record.end = r.position();
     parsed.records.push_back(std::move(record));
     parsed.wholeLength = r.position();
     return true;

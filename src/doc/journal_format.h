@@ -49,14 +49,16 @@ struct JournalRecord {
     int32_t lines;
     int32_t to;
     std::vector<std::string_view> texts;
+    uint64_t end = 0;  // the journal's length up to the end of this record
 };
 
 struct ParsedJournal {
     enum class Status : uint8_t {
         kWhole,       // every record whole
         kCutShort,    // the last record was cut short; the ones before it are here
+        kDamaged,     // a record is damaged; the ones before it are here, error says where
         kHeaderCut,   // the header was cut short: nothing to restore
-        kUnreadable,  // not a journal, or damaged before its end; error says where
+        kUnreadable,  // not a journal, or its header damaged; error says where
     };
     Status status = Status::kUnreadable;
     std::string error;

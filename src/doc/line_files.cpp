@@ -53,8 +53,8 @@ LoadResult readText(LineStore& store, platform::TextReader& reader, int32_t firs
 }
 
 platform::SaveResult saveFile(const LineStore& store, const std::string& dosName,
-                              const std::string& backupDosName) {
-    return platform::saveTextFile(dosName, store.all(), backupDosName);
+                              const std::string& backupDosName, platform::WithoutOldCopy without) {
+    return platform::saveTextFile(dosName, store.all(), backupDosName, without);
 }
 
 platform::SaveResult saveNewFile(const LineStore& store, const std::string& dosName,

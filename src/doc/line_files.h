@@ -45,7 +45,8 @@ LoadResult readText(LineStore& store, platform::TextReader& reader,
                     int32_t firstCapacity = LineStore::kGrowthStep);
 // The lines as a DOS text file, safely (platform::saveTextFile).
 platform::SaveResult saveFile(const LineStore& store, const std::string& dosName,
-                              const std::string& backupDosName = {});
+                              const std::string& backupDosName = {},
+                              platform::WithoutOldCopy without = platform::WithoutOldCopy::kRefuse);
 // The lines to a file that did not exist (platform::saveNewTextFile).
 platform::SaveResult saveNewFile(const LineStore& store, const std::string& dosName,
                                  std::string& writtenDosName);

@@ -40,6 +40,18 @@ char* newLineTextFromFile(std::string_view physicalLine) {
     return line;
 }
 
+std::string withTabsExpanded(std::string_view text) {
+    std::string expanded;
+    expanded.reserve(text.size());
+    for (char c : text) {
+        if (c == '\t')
+            expanded.append(8, ' ');
+        else
+            expanded += c;
+    }
+    return expanded;
+}
+
 void freeLineText(char* line) {
     delete[] line;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace doc {
@@ -22,15 +23,21 @@ inline char* newLineText(std::string_view text) {
 // memory ran out.
 char* newLineTextFromFile(std::string_view physicalLine);
 
+// The text with every tab turned into 8 spaces, as a line read from a file gets it;
+// a text typed with a tab in it is held this way, so that it is the line the file
+// gives back once it is saved.
+std::string withTabsExpanded(std::string_view text);
+
 // Accepts null.
 void freeLineText(char* line);
 
-// Whether a line can hold text: a NUL would end it, a line feed would split it and a
-// Ctrl-Z would end the file when it is read again, so no line holds one. A carriage
+// Whether a line can hold text: a NUL would end it, a line feed would split it, a
+// Ctrl-Z would end the file and a tab would come back as 8 spaces when it is read
+// again, so no line holds one. A carriage
 // return is kept: the file is read with only a CR LF pair taken as a line end, so a
 // lone one comes back where it was (and a file may hold one from the start).
 inline bool fitsInLine(std::string_view text) {
-    return text.find_first_of(std::string_view("\0\n\x1A", 3)) == std::string_view::npos;
+    return text.find_first_of(std::string_view("\0\t\n\x1A", 4)) == std::string_view::npos;
 }
 
 // A line with a ";" first is commented out: the mailer skips it.

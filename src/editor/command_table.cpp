@@ -8,11 +8,13 @@
 #include "editor/line_edit.h"
 #include "editor/move_commands.h"
 #include "editor/pane_commands.h"
+#include "editor/save_command.h"
 #include "editor/scan_code_viewer.h"
 #include "editor/search_commands.h"
 #include "editor/sync_commands.h"
 #include "editor/undo_commands.h"
 #include "platform/key_words.h"
+#include "widgets/key_help_line.h"
 #include "widgets/menu_list.h"
 
 namespace editor {
@@ -53,6 +55,7 @@ constexpr Command kCommands[] = {
     {keys::kCharKeypadDown, onNumber<moveDown>},
     {keys::kCharKeypadUp, onNumber<moveUp>},
     {scanOf(keys::kF1), onNumber<ignoreKey>},  // the character ";": F1 itself is a global key
+    {scanOf(keys::kF2), saveFileNow},
     {scanOf(keys::kF3), onNumber<askForOtherPane>},
     {scanOf(keys::kF4), onNumber<markBlock>},
     {scanOf(keys::kF5), onNumber<goToLine>},
@@ -87,6 +90,8 @@ CommandHandler commandFor(int16_t key) {
 }
 
 int16_t dispatchCommand(EditFile& view, CommandKey key) {
+    // A note the last command left on the bottom row gives way to the keys.
+    widgets::endKeyHelpNote();
     const CommandHandler handler = commandFor(key.number);
     const int16_t command = handler ? handler(view, key) : key.number;
     // Whatever the command changed is one step to take back.

@@ -5,9 +5,16 @@
 
 namespace editor {
 
-// Fewest sections for which the editor offers its section menu.
-extern int16_t minSection;
-// Synchronisation of the two panes: 1 compares all lines, 0 only active ones.
-extern uint8_t syncCommented;
+struct EditorSettings {
+    // Fewest sections for which the editor offers its section menu.
+    int16_t minSection = 4;
+    // Synchronisation of the two panes: 1 compares all lines, 0 only active ones.
+    uint8_t syncCommented = 1;
+};
+
+// The settings, kept in the editor's session (editor_state.h), under the names the
+// program uses.
+extern int16_t& minSection;
+extern uint8_t& syncCommented;
 
 }  // namespace editor

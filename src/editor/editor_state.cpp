@@ -12,6 +12,9 @@ EditorSession session;
 
 }  // namespace
 
+int16_t& minSection = session.settings.minSection;
+uint8_t& syncCommented = session.settings.syncCommented;
+
 EditorSession& editorSession() {
     return session;
 }

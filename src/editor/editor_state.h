@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/block_commands.h"
+#include "editor/editor_settings.h"
 #include "editor/line_edit.h"
 #include "editor/pane_state.h"
 #include "widgets/input_field.h"
@@ -14,6 +15,9 @@ namespace editor {
 // What the editor keeps from one command to the next, from the program's start to
 // its end.
 struct EditorSession {
+    // The stored settings (minSection, syncCommented); the settings file puts them
+    // back, not resetEditorState.
+    EditorSettings settings;
     // The panes of the editing screen and their files.
     Panes panes;
     // The lines Alt-F4 copied, for Shift-F4 in any file.

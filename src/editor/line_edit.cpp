@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc/edit_file.h"
+#include "doc/line_text.h"
 #include "editor/block_commands.h"
 #include "editor/editor_state.h"
 #include "editor/sound_of_player.h"
@@ -91,7 +92,8 @@ int editLine(EditFile& file, int32_t index) {
     int stored = 0;
     if (result != kFieldEsc) {
         cutBlankFilling(text);
-        if (file.replace(index, text))
+        // A tab is held as the 8 spaces the file gives back for it once saved.
+        if (file.replace(index, doc::withTabsExpanded(text)))
             stored = 1;
         else
             showErrorBox(" Not enough memory ");
@@ -100,7 +102,7 @@ int editLine(EditFile& file, int32_t index) {
     setCursorType(kCursorHidden);
     // The window of the pane (or of an include file over the panes) that was current.
     setWindow(pane.windowLeft, pane.windowTop, pane.windowRight, pane.windowBottom);
-    if (stored) playSoundOf(text);
+    if (stored) playSoundOf(file.lines()[index]);
     return stored;
 }
 

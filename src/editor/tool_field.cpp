@@ -23,8 +23,8 @@ using screen::slotBackground;
 using screen::slotForeground;
 
 void colourToolField(InputField& field, int slot) {
-    field.firstField->fg = slotForeground(slot);
-    field.firstField->bg = slotBackground(slot);
+    field.fields.front().fg = slotForeground(slot);
+    field.fields.front().bg = slotBackground(slot);
 }
 
 int16_t editToolField(InputField& field, int slot) {

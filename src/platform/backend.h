@@ -99,6 +99,9 @@ class Backend {
     // it back (normal screen, normal modes, cursor shown). Both may be repeated.
     virtual void takeTerminal() = 0;
     virtual void giveBackTerminal() = 0;
+    // Whether giving the terminal back clears the user's screen (a terminal without
+    // a second screen): what was printed on it before is gone.
+    virtual bool givingBackClears() const { return false; }
     // Runs a program with the terminal given back; returns its exit status, or
     // -1 when it could not be started.
     virtual int runChild(const std::string& program, const std::vector<std::string>& arguments) = 0;

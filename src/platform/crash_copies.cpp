@@ -30,9 +30,6 @@ struct Slot {
     char folder[PATH_MAX] = {};    // the host folder of the document
     char base[NAME_MAX + 1] = {};  // the copy's name there before its number: "NAME.save"
     char dosName[300] = {};        // the document's DOS name, for the notice
-    // The document's journal, deleted once the copy is written; read only while set.
-    std::atomic<bool> hasJournal{false};
-    char journal[PATH_MAX] = {};
 };
 // Global because a crash handler can reach nothing else: the documents to copy.
 // Constant-initialised: zero from the start, with no start-up code writing it, so
@@ -251,7 +248,6 @@ int addCrashCopySource(const CrashCopySource& source, const std::string& dosName
     for (int i = 0; i < kSlotCount; ++i) {
         Slot& slot = slots[i];
         if (slot.inUse.load()) continue;
-        slot.hasJournal.store(false);
         slot.source = source;
         std::memcpy(slot.folder, folder.c_str(), folder.size() + 1);
         std::memcpy(slot.base, base.c_str(), base.size() + 1);
@@ -265,17 +261,6 @@ int addCrashCopySource(const CrashCopySource& source, const std::string& dosName
 void removeCrashCopySource(int slot) {
     if (slot < 0 || slot >= kSlotCount) return;
     slots[slot].inUse.store(false);
-    slots[slot].hasJournal.store(false);
-}
-
-void setCrashCopyJournal(int slot, const std::string& journalPath) {
-    if (slot < 0 || slot >= kSlotCount) return;
-    Slot& s = slots[slot];
-    // The handler reads the path only while the flag is set, so it is cleared first.
-    s.hasJournal.store(false);
-    if (journalPath.empty() || journalPath.size() >= sizeof s.journal) return;
-    std::memcpy(s.journal, journalPath.c_str(), journalPath.size() + 1);
-    s.hasJournal.store(true);
 }
 
 void writeCrashCopies(int noticeFd) {
@@ -289,8 +274,6 @@ void writeCrashCopies(int noticeFd) {
         if (count > *source.capacity) count = *source.capacity;
         if (lines == nullptr || count <= 0) continue;
         const int number = writeCopy(slot, lines, count);
-        // The copy holds the changes now: a journal left would offer them again.
-        if (number >= 0 && slot.hasJournal.load()) unlink(slot.journal);
         notice(noticeFd, slot, number);
     }
 }

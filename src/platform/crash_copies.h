@@ -27,19 +27,11 @@ struct CrashCopySource {
 int addCrashCopySource(const CrashCopySource& source, const std::string& dosName);
 // Gives the slot back; call it before the document's lines go. -1 does nothing.
 void removeCrashCopySource(int slot);
-// The document's journal (an absolute host path), which the handler deletes once the
-// copy holds the lines: call it when the journal is opened. "" forgets it; call that
-// before the journal is closed or deleted, so that a crash never deletes a journal
-// that is no longer this document's. A path too long is not kept (the journal then
-// stays beside the copy). -1 does nothing.
-void setCrashCopyJournal(int slot, const std::string& journalPath);
-
 // For the fatal signal handler: each modified document's lines, joined with CR LF as a
 // save joins them, go to a new file NAME.save, or NAME.save.1, .2, ... when that name
 // is taken in any letter case (created with O_EXCL and O_NOFOLLOW, mode 0600), and one
 // line on noticeFd says where, or that no copy could be written. A document's journal
-// goes once its copy is written and synced; when no copy could be written it stays,
-// for the next start to offer the changes back. Async-signal-safe
+// is left alone either way: the next start offers the changes back. Async-signal-safe
 // and bounded: a crash in the middle of an edit may leave a count or a line pointer
 // half-updated, and no loop here depends on one being right.
 void writeCrashCopies(int noticeFd);

@@ -44,6 +44,8 @@ struct FolderNameCache::State {
         std::unordered_set<std::string> exact;
     };
     std::unordered_map<std::string, Folder> folders;
+    // Each folder's real path, "" for one that could not be resolved.
+    std::unordered_map<std::string, std::string> realFolders;
     std::string workingDirectory;
     int foldersRead = 0;
 };
@@ -198,6 +200,21 @@ int FolderNameCache::foldersRead() const {
     return state_ ? state_->foldersRead : 0;
 }
 
+int FolderNameCache::foldersResolved() const {
+    return state_ ? static_cast<int>(state_->realFolders.size()) : 0;
+}
+
+std::string realFolder(const std::string& hostFolder) {
+    const auto resolve = [&hostFolder] {
+        char resolved[PATH_MAX];
+        return realpath(hostFolder.c_str(), resolved) ? std::string(resolved) : std::string();
+    };
+    if (!activeCache) return resolve();
+    auto [it, added] = activeCache->realFolders.try_emplace(hostFolder);
+    if (added) it->second = resolve();
+    return it->second;
+}
+
 std::string joinHost(const std::string& dir, std::string_view name) {
     std::string out = dir;
     if (out.empty() || out.back() != '/') out += '/';
@@ -332,6 +349,14 @@ bool changeDirectory(const std::string& dosName) {
     if (r.drive == currentDrive()) return chdir(r.host.c_str()) == 0;
     loadedDrives().directories[r.drive] = canonicalDirectory(r.host);
     return true;
+}
+
+bool changeHostDirectory(const std::string& path) {
+    return !path.empty() && chdir(path.c_str()) == 0;
+}
+
+std::string hostWorkingDirectory() {
+    return workingDirectory();
 }
 
 std::string hostPath(const std::string& dosName) {

@@ -44,6 +44,12 @@ std::string currentDirectory(char drive);
 // directory.
 bool changeDirectory(const std::string& dosName);
 
+// The host working directory becomes path (a Linux path, absolute or relative); false
+// when it is no folder that can be entered.
+bool changeHostDirectory(const std::string& path);
+// The host working directory.
+std::string hostWorkingDirectory();
+
 // The DOS form of an absolute host path: the drive with the longest matching
 // directory, then the rest in upper case with "\" separators.
 std::string dosPathOfHost(const std::string& hostPath);
@@ -72,6 +78,11 @@ std::string existingHostPath(const std::string& dosName);
 // dir and name with one "/" between them.
 std::string joinHost(const std::string& dir, std::string_view name);
 
+// The real path of a host folder (links, "." and ".." resolved), or "" when it
+// does not exist or cannot be resolved. While a FolderNameCache lives, each folder
+// is resolved once, found or not.
+std::string realFolder(const std::string& hostFolder);
+
 // While one lives, names are looked up in a copy of each folder's names, read once
 // per folder, and the working directory is asked once: for resolving many names at
 // a time (the gathering of the set-up's files), when nothing is created, renamed or
@@ -86,6 +97,8 @@ class FolderNameCache {
 
     // Folders listed so far.
     int foldersRead() const;
+    // Folders whose real path (links, "." and "..") was worked out so far.
+    int foldersResolved() const;
 
     struct State;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/dos_drives.h"
@@ -38,6 +39,29 @@ bool isRegularFile(const std::string& dosName) {
     const std::string host = existingHostPath(dosName);
     struct stat st;
     return !host.empty() && io().stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool readFileBytes(const std::string& dosName, std::string& bytes) {
+    bytes.clear();
+    const std::string host = existingHostPath(dosName);
+    if (host.empty()) return false;
+    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char chunk[65536];
+    while (ok) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 bool canOpenReadWrite(const std::string& dosName) {

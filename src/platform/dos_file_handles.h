@@ -15,6 +15,9 @@ bool isDirectory(const std::string& dosName);
 // True for an existing regular file (a symbolic link to one counts): what the
 // program may load, unlike a directory, FIFO or device.
 bool isRegularFile(const std::string& dosName);
+// The whole of a regular file, bytes as they are. False (bytes empty) for a file
+// that is missing, no regular file, or cannot be read.
+bool readFileBytes(const std::string& dosName, std::string& bytes);
 // A file the user may open for reading and writing: it exists, is not a directory,
 // the user may write it, and it carries at least one write permission bit. The
 // last test is DOS's read-only attribute: it holds even for root, who may write

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -26,6 +27,13 @@ constexpr int kColumns = 80;
 // PC colour number to ANSI: the PC has blue in bit 0 and red in bit 2, ANSI the
 // reverse. The table is its own inverse.
 constexpr int16_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What a PC's text screen shows for each colour number (the VGA's text palette:
+// brown is dark yellow with half its green).
+constexpr uint32_t kPcRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 // A string capability with its padding ("$<50>", a pause for tputs that would reach
 // the screen as text) taken out; empty when the terminal has none.
@@ -133,6 +141,9 @@ bool TerminalStrings::load(const char* term, TerminalStrings& out) {
     out.clearScrollback = capability("E3");
     out.kmous = capability("kmous");
     out.colours = std::max(0, tigetnum("colors"));
+    // RGB (ncurses' direct-colour entries: a flag, or the bits of each colour) and
+    // Tc (tmux's extension, which kitty's and st's own descriptions carry).
+    out.directColour = flag("RGB") || tigetnum("RGB") > 0 || flag("Tc");
     out.autoMargins = flag("am");
     out.eatNewline = flag("xenl");
     out.backColourErase = flag("bce");
@@ -161,11 +172,46 @@ Rendition renditionOf(uint8_t attribute, ColourModel model) {
             r.bold = (fg & 8) != 0;  // bright is bold
             break;
         case ColourModel::kSixteenColours:
+        case ColourModel::kPcColours:
             r.foreground = static_cast<int16_t>(kAnsi[fg & 7] + (fg & 8));
             r.background = kAnsi[bg];
             break;
     }
     return r;
+}
+
+uint32_t pcColourRgb(int pcColour) {
+    return kPcRgb[pcColour & 15];
+}
+
+namespace {
+
+bool equals(const char* text, std::string_view word) {
+    return text != nullptr && word == text;
+}
+
+// Whether the terminal shows colours given as 24-bit values: its description says
+// so, or the emulator does ($COLORTERM, which kitty, alacritty and the VTE
+// terminals set). st takes them too; its own description says so (Tc), the copy of
+// it that ncurses carries does not.
+bool showsDirectColour(const TerminalStrings& strings, const char* colourTerm,
+                       const char* termName) {
+    if (strings.directColour || equals(colourTerm, "truecolor") || equals(colourTerm, "24bit"))
+        return true;
+    const std::string_view term = termName ? termName : "";
+    return term == "st" || term.starts_with("st-");
+}
+
+}  // namespace
+
+ColourModel colourModelFor(const TerminalStrings& strings, const char* colourTerm,
+                           const char* palette, const char* termName) {
+    const bool setsColours = (!strings.setaf.empty() && !strings.setab.empty()) ||
+                             (!strings.setf.empty() && !strings.setb.empty());
+    if (!setsColours || strings.colours < 8) return ColourModel::kMonochrome;
+    if (!equals(palette, "terminal") && showsDirectColour(strings, colourTerm, termName))
+        return ColourModel::kPcColours;
+    return strings.colours >= 16 ? ColourModel::kSixteenColours : ColourModel::kEightColours;
 }
 
 FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, bool utf8)
@@ -174,6 +220,33 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
     shows_.assign(static_cast<size_t>(rows_) * kColumns, kUnknown);
     want_.assign(shows_.size(), 0);
     termRows_ = rows_;
+    buildGlyphs(utf8);
+    buildRenditions();
+    for (int a = 0; a < 256; ++a) erasable_[a] = erasable(static_cast<uint8_t>(a));
+    for (int b = 0; b < 256; ++b) blank_[b] = glyphs_[b].blank;
+    shownKnown_.assign(static_cast<size_t>(rows_), 0);
+    lastCells_.assign(shows_.size() * 2, 0);
+    previousCells_ = lastCells_;
+    previousWant_ = want_;
+    changed_.assign(static_cast<size_t>(rows_), 0);
+    wantedHashes_.assign(static_cast<size_t>(rows_), 0);
+    previousHashes_ = wantedHashes_;
+    shownHashes_.assign(static_cast<size_t>(rows_), 0);
+
+    shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
+    knownRows_.assign(static_cast<size_t>(rows_), 0);
+    knownHashes_.assign(static_cast<size_t>(rows_), 0);
+    // Every parameter a frame gives falls in these, but for a scrolling region of a
+    // terminal taller than the screen: cursor addresses by row and column, regions
+    // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
+    for (ParmTable& table : parmTables_) table.height = 256;
+    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, kColumns, {}};
+    parmTables_[static_cast<size_t>(Parm::kCsr)] = {rows_, rows_, {}};
+}
+
+// What to send for each code-page byte: its UTF-8 form where the terminal takes it,
+// else a letter of the line-drawing set or an ASCII look-alike.
+void FrameWriter::buildGlyphs(bool utf8) {
     // The line-drawing set: what to send for each VT100 letter.
     char lineSet[128] = {};
     if (!s_.smacs.empty())
@@ -203,27 +276,18 @@ FrameWriter::FrameWriter(TerminalStrings strings, int rows, ColourModel model, b
         g.length = 1;
     }
     for (Glyph& g : glyphs_) g.blank = g.length == 1 && g.bytes[0] == ' ' && !g.lineSet;
-    for (int a = 0; a < 256; ++a) renditions_[a] = renditionOf(static_cast<uint8_t>(a), model_);
-    for (int a = 0; a < 256; ++a) erasable_[a] = erasable(static_cast<uint8_t>(a));
-    for (int b = 0; b < 256; ++b) blank_[b] = glyphs_[b].blank;
-    shownKnown_.assign(static_cast<size_t>(rows_), 0);
-    lastCells_.assign(shows_.size() * 2, 0);
-    previousCells_ = lastCells_;
-    previousWant_ = want_;
-    changed_.assign(static_cast<size_t>(rows_), 0);
-    wantedHashes_.assign(static_cast<size_t>(rows_), 0);
-    previousHashes_ = wantedHashes_;
-    shownHashes_.assign(static_cast<size_t>(rows_), 0);
+}
 
-    shifts_.assign(static_cast<size_t>(rows_) * 2, 0);
-    knownRows_.assign(static_cast<size_t>(rows_), 0);
-    knownHashes_.assign(static_cast<size_t>(rows_), 0);
-    // Every parameter a frame gives falls in these, but for a scrolling region of a
-    // terminal taller than the screen: cursor addresses by row and column, regions
-    // by top and bottom row, the others (counts, rows, columns, colours) up to 255.
-    for (ParmTable& table : parmTables_) table.height = 256;
-    parmTables_[static_cast<size_t>(Parm::kCup)] = {rows_, kColumns, {}};
-    parmTables_[static_cast<size_t>(Parm::kCsr)] = {rows_, rows_, {}};
+void FrameWriter::buildRenditions() {
+    for (int a = 0; a < 256; ++a) {
+        // Only what the terminal can show (xterm-mono has no blink).
+        Rendition& r = renditions_[a];
+        r = renditionOf(static_cast<uint8_t>(a), model_);
+        r.bold = r.bold && !s_.bold.empty();
+        r.blink = r.blink && !s_.blink.empty();
+        r.reverse = r.reverse && !s_.rev.empty();
+        r.underline = r.underline && !s_.smul.empty();
+    }
 }
 
 void FrameWriter::resize(int columns, int rows) {
@@ -302,14 +366,10 @@ void FrameWriter::setRendition(const Rendition& want, bool lineSet, std::string&
         if (want.blink && !now.blink) seq += s_.blink;
         if (want.reverse && !now.reverse) seq += s_.rev;
         if (want.underline && !now.underline) seq += s_.smul;
-        // setf and setb count colours in the PC's order, which the table turns back to.
         if (want.foreground >= 0 && want.foreground != now.foreground)
-            seq += s_.setaf.empty()
-                       ? parm(Parm::kSetf, kAnsi[want.foreground & 7] + (want.foreground & 8))
-                       : parm(Parm::kSetaf, want.foreground);
+            appendColour(true, want.foreground, seq);
         if (want.background >= 0 && want.background != now.background)
-            seq += s_.setab.empty() ? parm(Parm::kSetb, kAnsi[want.background & 7])
-                                    : parm(Parm::kSetab, want.background);
+            appendColour(false, want.background, seq);
         joinSgr(seq);
         out += seq;
         rendition_ = want;
@@ -319,6 +379,32 @@ void FrameWriter::setRendition(const Rendition& want, bool lineSet, std::string&
         out += lineSet ? s_.smacs : s_.rmacs;
         lineSet_ = lineSet;
     }
+}
+
+// The sequence that sets the foreground or background to an ANSI colour 0-15.
+void FrameWriter::appendColour(bool foreground, int ansi, std::string& seq) const {
+    if (model_ == ColourModel::kPcColours) {
+        const uint32_t rgb = kPcRgb[kAnsi[ansi & 7] + (ansi & 8)];
+        char text[24];
+        const int n = std::snprintf(text, sizeof text, "\x1b[%d;2;%u;%u;%um", foreground ? 38 : 48,
+                                    rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF);
+        seq.append(text, static_cast<size_t>(n));
+        return;
+    }
+    // A direct-colour description's setaf takes an RGB value, not a palette
+    // index: the palette's colours go by their own numbers (30-37, 90-97).
+    if (s_.directColour && s_.colours > 256) {
+        seq += "\x1b[";
+        seq += std::to_string((ansi & 8 ? 90 : 30) + (foreground ? 0 : 10) + (ansi & 7));
+        seq += 'm';
+        return;
+    }
+    // setf and setb count colours in the PC's order, which the table turns back to.
+    if (foreground)
+        seq += s_.setaf.empty() ? parm(Parm::kSetf, kAnsi[ansi & 7] + (ansi & 8))
+                                : parm(Parm::kSetaf, ansi);
+    else
+        seq += s_.setab.empty() ? parm(Parm::kSetb, kAnsi[ansi & 7]) : parm(Parm::kSetab, ansi);
 }
 
 // A blank the terminal can erase to: the background of the erased cells is the
@@ -718,6 +804,23 @@ void FrameWriter::frame(const uint8_t* cells, bool cursorShown, int column, int 
         if (cursorShown_ != 1 && !s_.cnorm.empty()) {
             out += s_.cnorm;
             cursorShown_ = 1;
+        }
+    } else if (s_.civis.empty()) {
+        parkCursor(out);
+    }
+}
+
+// A cursor the terminal cannot hide goes where it covers nothing: the first cell
+// that shows nothing (a blank, not underlined), from the top row's right end on:
+// on the program's screens the end of the status text, the same cell whatever
+// window is open. Where every cell shows something, it stays where it is.
+void FrameWriter::parkCursor(std::string& out) {
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = kColumns - 1; c >= 0; --c) {
+            const uint32_t cell = want_[static_cast<size_t>(r) * kColumns + c];
+            if (!blank_[cell & 0xFF] || renditions_[(cell >> 8) & 0xFF].underline) continue;
+            moveTo(r, c, out);
+            return;
         }
     }
 }

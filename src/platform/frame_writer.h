@@ -32,6 +32,7 @@ struct TerminalStrings {
     // clear, the mouse key.
     std::string smcup, rmcup, smkx, rmkx, clearScrollback, kmous;
     int colours = 0;
+    bool directColour = false;     // RGB or Tc: colours are sent as 24-bit values
     bool autoMargins = false;      // am: writing the last column moves to the next line
     bool eatNewline = false;       // xenl: ...but only with the next character
     bool backColourErase = false;  // bce: erasing fills with the background colour
@@ -55,11 +56,21 @@ struct Rendition {
 enum class ColourModel {
     kMonochrome,      // as a monochrome adapter: light background reversed, blue underlined
     kEightColours,    // bright foregrounds as bold
-    kSixteenColours,  // the PC's sixteen colours as ANSI 0-15
+    kSixteenColours,  // the PC's sixteen colours as ANSI 0-15, in the terminal's palette
+    kPcColours,       // as kSixteenColours, each sent as the PC's own RGB value
 };
 
 // The rendition of a PC attribute byte (blink bit, background, foreground).
 Rendition renditionOf(uint8_t attribute, ColourModel model);
+
+// The RGB value (0xRRGGBB) a PC text screen shows for colour 0-15.
+uint32_t pcColourRgb(int pcColour);
+
+// How to colour a terminal of the given description. colourTerm is $COLORTERM,
+// palette $MORVANTE_PALETTE ("terminal" keeps the terminal's own colours), termName
+// $TERM; any may be null.
+ColourModel colourModelFor(const TerminalStrings& strings, const char* colourTerm,
+                           const char* palette, const char* termName);
 
 class FrameWriter {
   public:
@@ -80,6 +91,8 @@ class FrameWriter {
     std::string glyph(uint8_t byte, bool& lineSet) const;
 
   private:
+    void buildGlyphs(bool utf8);
+    void buildRenditions();
     // A cell as the terminal shows it: byte | attribute << 8, with kErased for a blank
     // made by erasing rather than by sending a space; or one of the others.
     static constexpr uint32_t kErased = 0x00010000u;
@@ -135,7 +148,9 @@ class FrameWriter {
     void encodeRow(const uint8_t* cells, uint32_t* row) const;
     void paintRow(int row, const uint32_t* want, std::string& out);
     void moveTo(int row, int column, std::string& out);
+    void parkCursor(std::string& out);
     void setRendition(const Rendition& r, bool lineSet, std::string& out);
+    void appendColour(bool foreground, int ansi, std::string& seq) const;
     void sendCell(int row, int column, uint32_t cell, std::string& out);
     bool erasable(uint8_t attribute) const;
     int changedCells(int row, const uint32_t* want) const;

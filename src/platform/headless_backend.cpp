@@ -48,6 +48,11 @@ LocalTime HeadlessBackend::localTime() {
     return t;
 }
 
+void HeadlessBackend::giveBackTerminal() {
+    ++giveBacks;
+    if (clearsOnGiveBack) userScreen.clear();
+}
+
 void HeadlessBackend::delay(int ms) {
     if (ms <= 0) return;
     if (video()) present(video());  // the user looks at the screen meanwhile

@@ -46,7 +46,8 @@ class HeadlessBackend : public Backend {
     void noSound() override;
     void printOnUserScreen(const std::string& text) override { userScreen += text; }
     void takeTerminal() override { ++takes; }
-    void giveBackTerminal() override { ++giveBacks; }
+    void giveBackTerminal() override;
+    bool givingBackClears() const override { return clearsOnGiveBack; }
     int runChild(const std::string& program, const std::vector<std::string>& arguments) override;
 
     // ---- script ----------------------------------------------------------------
@@ -83,6 +84,8 @@ class HeadlessBackend : public Backend {
     std::string userScreen;
     int takes = 0;
     int giveBacks = 0;
+    // As a terminal without a second screen: each give-back clears userScreen.
+    bool clearsOnGiveBack = false;
     int waits = 0;  // blocking waits for input
     int polls = 0;  // reads of only what is there already (no wait)
     uint64_t freeMemoryBytes = uint64_t{600} * 1024;

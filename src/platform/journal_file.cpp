@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -154,43 +155,95 @@ std::string journalPathFor(const std::string& hostPath) {
     return folder + "/" + name + "-" + hex16(hash.value()) + ".journal";
 }
 
-bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewhere,
-                 int64_t& modifiedSeconds) {
-    lockedElsewhere = false;
-    bytes.clear();
-    const int fd = files().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0) return false;
-    struct stat st;
-    const bool stated = files().fstat(fd, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        const int error = stated ? EINVAL : errno;
-        files().close(fd);
-        errno = error;
-        return false;
-    }
-    modifiedSeconds = st.st_mtim.tv_sec;
-    if (!lockJournal(fd)) {
-        lockedElsewhere = true;
-        files().close(fd);
-        return true;
-    }
+namespace {
+
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a file";
+}
+
+JournalRead failedRead(JournalRead::Found found, int error) {
+    JournalRead read;
+    read.found = found;
+    read.error = error;
+    return read;
+}
+
+// The bytes of fd, open on a regular file of st's size, into read.bytes.
+bool readAll(int fd, const struct stat& st, JournalRead& read) {
     // Room for the whole journal at once: grown by doubling it would be held twice.
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    read.bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = files().read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            files().close(fd);
-            errno = error;
-            return false;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        // Grown since it was measured: no longer read than a journal can be.
+        if (read.bytes.size() + static_cast<size_t>(n) > kMaxJournalBytes) {
+            read.found = JournalRead::Found::kTooLarge;
+            read.size = read.bytes.size() + static_cast<size_t>(n);
+            read.bytes.clear();
+            return true;
         }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
+        read.bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+JournalRead readJournal(const std::string& path) {
+    using Found = JournalRead::Found;
+    JournalRead read;
+    struct stat st;
+    // Looked at before it is opened: opening a FIFO would wait for a writer, and
+    // opening a device may do something.
+    if (files().lstat(path.c_str(), &st) != 0)
+        return failedRead(errno == ENOENT ? Found::kNothing : Found::kUnreadable, errno);
+    if (!S_ISREG(st.st_mode)) {
+        read.found = Found::kNotAFile;
+        read.what = kindOfFile(st.st_mode);
+        return read;
+    }
+    if (static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
+        read.found = Found::kTooLarge;
+        read.size = static_cast<uint64_t>(st.st_size);
+        return read;
+    }
+    // Whatever was put at the name since, the open neither waits nor follows a link.
+    const int fd = files().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return failedRead(errno == ENOENT ? Found::kNothing : Found::kUnreadable, errno);
+    if (files().fstat(fd, &st) != 0) {
+        const int error = errno;
+        files().close(fd);
+        return failedRead(Found::kUnreadable, error);
+    }
+    // Replaced between the two looks.
+    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
+        files().close(fd);
+        read.found = S_ISREG(st.st_mode) ? Found::kTooLarge : Found::kNotAFile;
+        read.what = kindOfFile(st.st_mode);
+        read.size = static_cast<uint64_t>(st.st_size);
+        return read;
+    }
+    read.modifiedSeconds = st.st_mtim.tv_sec;
+    if (!lockJournal(fd)) {
+        files().close(fd);
+        read.found = Found::kInUse;
+        return read;
+    }
+    read.found = Found::kJournal;
+    try {
+        if (!readAll(fd, st, read)) read = failedRead(Found::kUnreadable, errno);
+    } catch (const std::bad_alloc&) {
+        read = failedRead(Found::kNoMemory, ENOMEM);
     }
     files().close(fd);  // the lock goes with it
-    return true;
+    return read;
 }
 
 std::string setJournalAside(const std::string& path) {
@@ -201,7 +254,13 @@ std::string setJournalAside(const std::string& path) {
             files().unlink(path.c_str());
             return aside;
         }
-        if (errno != EEXIST) return "";
+        if (errno == EEXIST) continue;
+        if (errno != EPERM) return "";
+        // A folder takes no second name: renamed, where nothing has that name.
+        struct stat st;
+        if (files().lstat(aside.c_str(), &st) == 0) continue;
+        if (errno == ENOENT && files().rename(path.c_str(), aside.c_str()) == 0) return aside;
+        return "";
     }
     return "";
 }

@@ -17,13 +17,35 @@ namespace platform {
 // folder to be had.
 std::string journalPathFor(const std::string& hostPath);
 
-// Reads a whole journal. False with errno when it cannot be read; lockedElsewhere is
-// set when another program holds its lock (the journal is in use, not left behind).
-// modifiedSeconds receives the time of its last write.
-bool readJournal(const std::string& path, std::string& bytes, bool& lockedElsewhere,
-                 int64_t& modifiedSeconds);
-// Renames a journal that cannot be read to path + ".bad" (".bad.1", ... when taken),
-// never replacing a file. The new path, or "" when it could not be moved.
+// A journal is at most this long: a larger file at a journal's name is none of ours,
+// and reading it would hold as much memory.
+constexpr uint64_t kMaxJournalBytes = uint64_t{256} << 20;
+
+// What readJournal found at a journal's name.
+struct JournalRead {
+    enum class Found : uint8_t {
+        kJournal,     // bytes hold it
+        kNothing,     // no file of that name
+        kInUse,       // another program holds its lock: in use, not left behind
+        kNotAFile,    // a folder, a FIFO, a device, a socket or a link; what says which
+        kTooLarge,    // a regular file longer than kMaxJournalBytes; size says how long
+        kNoMemory,    // memory ran out while it was read
+        kUnreadable,  // error says why
+    };
+    Found found = Found::kNothing;
+    std::string bytes;
+    int64_t modifiedSeconds = 0;  // the time of its last write
+    const char* what = "";        // kNotAFile: "a folder", "a FIFO", ...
+    uint64_t size = 0;
+    int error = 0;
+};
+
+// Reads a whole journal, in memory bounded by kMaxJournalBytes; what is not a regular
+// file is never opened.
+JournalRead readJournal(const std::string& path);
+// Renames a journal that cannot be read, or whatever else stands at its name, to
+// path + ".bad" (".bad.1", ... when taken), never replacing a file. The new path, or
+// "" when it could not be moved.
 std::string setJournalAside(const std::string& path);
 // Deletes a journal. False with errno when it is there and could not be deleted.
 bool removeJournal(const std::string& path);

@@ -113,12 +113,15 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
 // The file a path finally names, following symbolic links (also a dangling one,
 // whose target is then created). False with errno set when a link cannot be read
 // or it cannot be told whether the name is one: a link taken for the file would be
-// replaced by it.
-bool followLinks(std::string& path) {
+// replaced by it. othersLink, when given, is set when a link on the way belongs to
+// another user than the one running the program.
+bool followLinks(std::string& path, bool* othersLink = nullptr) {
+    if (othersLink) *othersLink = false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (io().lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
         if (!S_ISLNK(st.st_mode)) return true;
+        if (othersLink && st.st_uid != geteuid()) *othersLink = true;
         char buffer[PATH_MAX];
         const ssize_t n = io().readlink(path.c_str(), buffer, sizeof buffer - 1);
         if (n <= 0) return false;
@@ -183,6 +186,7 @@ struct Target {
     struct stat old {};
     bool existed = false;
     bool throughLink = false;  // the name is a symbolic link
+    bool othersLink = false;   // a link on the way is another user's
 };
 
 // The host path of the backup, or "" when there can be none: no such folder, or
@@ -246,7 +250,7 @@ int findTarget(const std::string& dosName, LinkRule rule, Target& t) {
     t.path = hostPath(dosName);
     if (t.path.empty()) return ENOENT;
     const std::string named = t.path;
-    if (!followLinks(t.path)) return errno;
+    if (!followLinks(t.path, &t.othersLink)) return errno;
     t.throughLink = t.path != named;
     const auto [dir, base] = splitPath(t.path);
     t.dir = dir;
@@ -255,8 +259,10 @@ int findTarget(const std::string& dosName, LinkRule rule, Target& t) {
     // A file that cannot be looked at is no new file: saved as one it would lose
     // its backup, permissions and other links.
     if (!t.existed && errno != ENOENT) return errno;
-    if (rule == LinkRule::kOwnFileOnly && t.throughLink &&
-        (!t.existed || !S_ISREG(t.old.st_mode) || t.old.st_uid != geteuid()))
+    // Through a link only when the link and the file both are the user's own: a link
+    // planted by another user must not lead a write to a file of the user's.
+    if (t.throughLink && (t.othersLink || (t.existed && t.old.st_uid != geteuid()))) return EPERM;
+    if (rule == LinkRule::kOwnFileOnly && t.throughLink && (!t.existed || !S_ISREG(t.old.st_mode)))
         return EPERM;
     if (t.existed && !S_ISREG(t.old.st_mode)) return S_ISDIR(t.old.st_mode) ? EISDIR : EINVAL;
     if (t.existed && !writableFile(t.path, t.old)) return EACCES;
@@ -371,7 +377,8 @@ int keepOldCopy(const std::string& base, const std::string& bytes, std::string& 
 // that its other links, owner, group and mode stay. The old bytes are read first,
 // kept in the state folder until the new ones are on disk, and put back when the
 // write fails; the backup can only be a copy of them.
-SaveResult saveInPlace(const Target& t, const std::string& text, const std::string& backupDosName) {
+SaveResult saveInPlace(const Target& t, const std::string& text, const std::string& backupDosName,
+                       WithoutOldCopy without) {
     SaveResult result;
     result.inPlace = true;
     const int fd = io().open(t.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK, 0);
@@ -389,11 +396,14 @@ SaveResult saveInPlace(const Target& t, const std::string& text, const std::stri
         error = ENOMEM;  // nothing written yet: the old bytes did not fit in memory
     }
     // Without a copy the backup, made first, holds the old text during the write.
-    // Without either the file is not written over: a write that fails, or a machine
-    // that stops, half-way would leave the old text nowhere.
+    // Without either the file is not written over unless the user said so: a write
+    // that fails, or a machine that stops, half-way would leave the old text nowhere.
     if (error == 0 && copy.empty()) {
         if (!backupDosName.empty()) result.backupMade = backupOfBytes(t, backupDosName, oldBytes);
-        if (!result.backupMade) error = copyError;
+        if (!result.backupMade && without == WithoutOldCopy::kRefuse) {
+            error = copyError;
+            result.oldTextUnkept = true;
+        }
     }
     if (error == 0) {
         if (inPlaceHook) inPlaceHook(t.path);
@@ -446,13 +456,14 @@ bool tookOwner(int fd, const struct stat& old) {
 }
 
 SaveResult saveBytes(const std::string& dosName, const std::string& text,
-                     const std::string& backupDosName, LinkRule rule = LinkRule::kFollow) {
+                     const std::string& backupDosName, LinkRule rule = LinkRule::kFollow,
+                     WithoutOldCopy without = WithoutOldCopy::kRefuse) {
     SaveResult result;
     Target t;
     if (const int error = findTarget(dosName, rule, t)) return failure(result, error);
     if (const int error = clearLeftovers(t, backupDosName)) return failure(result, error);
     // A rename would part the other hard links from the new text.
-    if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName);
+    if (t.existed && t.old.st_nlink > 1) return saveInPlace(t, text, backupDosName, without);
 
     // A file an earlier write in place left damaged: its backup is made of the old
     // text kept then, not of the damaged file.
@@ -461,12 +472,13 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
 
     std::string temp;
     const int fd = makeTempFile(t.dir, t.base, temp);
-    if (fd < 0 && t.existed) return saveInPlace(t, text, backupDosName);  // folder not ours
+    if (fd < 0 && t.existed)
+        return saveInPlace(t, text, backupDosName, without);  // folder not ours
     if (fd < 0) return failure(result, errno);
     if (t.existed && !tookOwner(fd, t.old)) {
         io().close(fd);
         removeTemporary(temp);
-        return saveInPlace(t, text, backupDosName);
+        return saveInPlace(t, text, backupDosName, without);
     }
     int error = 0;
     if (!writeAll(fd, text.data(), text.size()) || io().fsync(fd) != 0) error = errno;
@@ -505,9 +517,9 @@ SaveResult saveBytes(const std::string& dosName, const std::string& text,
 // Memory for the joined text may run out; that is a failed save, never an abort.
 template <typename Lines>
 SaveResult saveLines(const std::string& dosName, const Lines& lines,
-                     const std::string& backupDosName) {
+                     const std::string& backupDosName, WithoutOldCopy without) {
     try {
-        return saveBytes(dosName, joinDosLines(lines), backupDosName);
+        return saveBytes(dosName, joinDosLines(lines), backupDosName, LinkRule::kFollow, without);
     } catch (const std::bad_alloc&) {
         return failure(SaveResult{}, ENOMEM);
     }
@@ -516,13 +528,13 @@ SaveResult saveLines(const std::string& dosName, const Lines& lines,
 }  // namespace
 
 SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
-                        const std::string& backupDosName) {
-    return saveLines(dosName, lines, backupDosName);
+                        const std::string& backupDosName, WithoutOldCopy without) {
+    return saveLines(dosName, lines, backupDosName, without);
 }
 
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
-                        const std::string& backupDosName) {
-    return saveLines(dosName, lines, backupDosName);
+                        const std::string& backupDosName, WithoutOldCopy without) {
+    return saveLines(dosName, lines, backupDosName, without);
 }
 
 SaveResult saveFileBytes(const std::string& dosName, const std::string& bytes, LinkRule rule) {
@@ -538,7 +550,10 @@ LinkLead whereLinkLeads(const std::string& dosName) {
     struct stat st;
     if (path.empty() || io().lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return LinkLead::kNoLink;
-    if (!followLinks(path) || io().stat(path.c_str(), &st) != 0) return LinkLead::kNothing;
+    bool othersLink = false;
+    if (!followLinks(path, &othersLink) || io().stat(path.c_str(), &st) != 0)
+        return LinkLead::kNothing;
+    if (othersLink) return LinkLead::kOthersLink;
     if (!S_ISREG(st.st_mode)) return LinkLead::kNotAFile;
     if (st.st_uid != geteuid()) return LinkLead::kOthersFile;
     return LinkLead::kOwnFile;
@@ -571,6 +586,46 @@ bool changedOnDisk(const std::string& dosName, const FileStamp& asRead) {
     io().close(fd);
     if (n < 0) return !sameTime;
     return hash.value() != asRead.hash;
+}
+
+OnDisk whatIsOnDisk(const std::string& dosName, const FileStamp& asRead) {
+    using Kind = OnDisk::Kind;
+    OnDisk now;
+    if (!asRead.known) return now;
+    std::string path = hostPath(dosName);
+    struct stat st;
+    if (path.empty() || io().lstat(path.c_str(), &st) != 0) {
+        // A name that cannot be looked at may still be there: only "no such" is gone.
+        now.kind =
+            path.empty() || errno == ENOENT || errno == ENOTDIR ? Kind::kGone : Kind::kChanged;
+        return now;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char buffer[PATH_MAX];
+        const ssize_t n = io().readlink(path.c_str(), buffer, sizeof buffer - 1);
+        struct stat target;
+        // A link to the file read (there when it was read, it may well be): as a file.
+        if (n > 0 && followLinks(path) && io().stat(path.c_str(), &target) == 0 &&
+            static_cast<uint64_t>(target.st_dev) == asRead.device &&
+            static_cast<uint64_t>(target.st_ino) == asRead.inode) {
+            now.kind = changedOnDisk(dosName, asRead) ? Kind::kChanged : Kind::kAsRead;
+            return now;
+        }
+        now.kind = Kind::kLink;
+        if (n > 0) now.linkText.assign(buffer, static_cast<size_t>(n));
+        return now;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        now.kind = Kind::kFolder;
+    } else if (!S_ISREG(st.st_mode)) {
+        now.kind = Kind::kNotAFile;
+    } else if (static_cast<uint64_t>(st.st_dev) != asRead.device ||
+               static_cast<uint64_t>(st.st_ino) != asRead.inode) {
+        now.kind = Kind::kOtherFile;
+    } else if (changedOnDisk(dosName, asRead)) {
+        now.kind = Kind::kChanged;
+    }
+    return now;
 }
 
 void removeLeftTemporaries() {

@@ -1,6 +1,7 @@
 // Saving a user's document so that the old text is never lost on the way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -20,7 +21,17 @@ struct SaveResult {
     // when a write in place failed and its old bytes could not be put back: the file
     // is damaged and only the copy holds the old text.
     std::string oldTextCopy;
+    // Not saved: the file was to be written in place, and its old text could be kept
+    // nowhere (neither the state folder nor the backup's folder took a copy).
+    bool oldTextUnkept = false;
     explicit operator bool() const { return saved; }
+};
+
+// Whether a file to be written in place is written when its old text can be kept
+// nowhere during the write.
+enum class WithoutOldCopy : uint8_t {
+    kRefuse,       // not written (SaveResult::oldTextUnkept)
+    kWriteAnyway,  // written all the same, as the user chose
 };
 
 // Saves lines as a DOS text file without ever losing the old text: lines joined
@@ -34,10 +45,11 @@ struct SaveResult {
 // over an older backup); the real name never goes missing, and a save that fails
 // leaves an older backup as it was. The new file keeps the old file's permission
 // bits, owner and group; a symbolic link keeps naming the file it pointed at, which
-// is the one replaced. On failure nothing changes, the temporary file is removed
-// (or, where the disk refuses, left for removeLeftTemporaries) and the errno is
-// reported (ENOMEM when memory ran out); a name or file that cannot be looked at
-// is such a failure.
+// is the one replaced; but a link is written through only when every link on the
+// way and the file it leads to belong to the user running the program (else EPERM). On failure
+// nothing changes, the temporary file is removed (or, where the disk refuses, left for
+// removeLeftTemporaries) and the errno is reported (ENOMEM when memory ran out); a name or file
+// that cannot be looked at is such a failure.
 //
 // Where a new file cannot stand in for the old one (no new file can be made in the
 // folder, the file has other hard links, or its owner or group cannot be given to a
@@ -45,7 +57,8 @@ struct SaveResult {
 // first, kept in the state folder (stateFolder(), as NAME.old- and six letters) until
 // the new bytes are on disk, and put back when the write fails. Where the state
 // folder cannot take the copy, the backup is made before the write and holds them;
-// where neither can be had, the file is not written over (the copy's errno). When
+// where neither can be had, the file is not written over (the copy's errno, and
+// oldTextUnkept) unless without is kWriteAnyway. When
 // the old bytes cannot be put back, oldTextCopy names the copy, or the backup, that
 // holds them. The backup is a copy of those bytes, made only where the backup's
 // folder takes a new file. A write that changed none of the file's bytes needs
@@ -53,9 +66,11 @@ struct SaveResult {
 // while it is still as the failure left it, its old text is the one in that copy
 // (for the backup, the new copy and what is put back), never the damaged bytes.
 SaveResult saveTextFile(const std::string& dosName, std::span<const char* const> lines,
-                        const std::string& backupDosName = {});
+                        const std::string& backupDosName = {},
+                        WithoutOldCopy without = WithoutOldCopy::kRefuse);
 SaveResult saveTextFile(const std::string& dosName, const std::vector<std::string>& lines,
-                        const std::string& backupDosName = {});
+                        const std::string& backupDosName = {},
+                        WithoutOldCopy without = WithoutOldCopy::kRefuse);
 
 // Whether a symbolic link at the name may be written through.
 enum class LinkRule {
@@ -75,6 +90,7 @@ enum class LinkLead {
     kNothing,     // nothing: the link dangles or loops
     kNotAFile,    // a folder, a device, a FIFO
     kOthersFile,  // a regular file of another user's
+    kOthersLink,  // a link on the way is another user's
 };
 LinkLead whereLinkLeads(const std::string& dosName);
 
@@ -83,6 +99,22 @@ LinkLead whereLinkLeads(const std::string& dosName);
 // elsewhere), or other bytes. A file touched but holding the same bytes is the same
 // file: saving over it loses nothing. False when asRead is not known.
 bool changedOnDisk(const std::string& dosName, const FileStamp& asRead);
+
+// What stands at a name now, against the file read there.
+struct OnDisk {
+    enum class Kind : uint8_t {
+        kAsRead,     // the file read, with the bytes read (or asRead not known)
+        kChanged,    // the file read, with other bytes
+        kOtherFile,  // another regular file (replaced)
+        kLink,       // a symbolic link to another file than the one read, or to nothing
+        kFolder,
+        kNotAFile,  // a FIFO, a device, a socket
+        kGone,
+    };
+    Kind kind = Kind::kAsRead;
+    std::string linkText;  // kLink: what the link says, as ls shows it
+};
+OnDisk whatIsOnDisk(const std::string& dosName, const FileStamp& asRead);
 
 // Removes the temporary files (and the copies of old texts no longer needed) that
 // a save could not remove when it was done with them; those still refused wait

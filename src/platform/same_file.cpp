@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
-
 #include "platform/ascii_case.h"
 #include "platform/dos_drives.h"
 
@@ -18,8 +15,8 @@ std::string resolvedPath(const std::string& host) {
     const size_t slash = host.find_last_of('/');
     if (slash == std::string::npos) return host;
     const std::string folder = slash == 0 ? "/" : host.substr(0, slash);
-    char resolved[PATH_MAX];
-    if (!realpath(folder.c_str(), resolved)) return host;
+    const std::string resolved = realFolder(folder);
+    if (resolved.empty()) return host;
     return joinHost(resolved, host.substr(slash + 1));
 }
 

@@ -149,9 +149,10 @@ void TerminalBackend::setUpOutput() {
         [[maybe_unused]] ssize_t n = write(2, text.data(), text.size());
         std::exit(2);
     }
-    const ColourModel model = !colour_                 ? ColourModel::kMonochrome
-                              : terminalColours_ >= 16 ? ColourModel::kSixteenColours
-                                                       : ColourModel::kEightColours;
+    // The PC's own colours where the terminal shows 24-bit colour, unless the user
+    // keeps the terminal's palette (MORVANTE_PALETTE=terminal).
+    const ColourModel model = colourModelFor(strings, std::getenv("COLORTERM"),
+                                             std::getenv("MORVANTE_PALETTE"), std::getenv("TERM"));
     writer_ = std::make_unique<FrameWriter>(strings, rows_, model, utf8_);
     sgr0_ = strings.sgr0;
     cnorm_ = strings.cnorm;
@@ -265,6 +266,14 @@ void TerminalBackend::giveBackTerminal() {
     writeOut(giveModes_ + sgr0_ + (home ? home : "") + cnorm_ + leaveScreen_ + clearOnGiveBack_);
     if (haveShellModes_) tcsetattr(inFd_, TCSADRAIN, &shellModes_);
     taken_ = false;
+}
+
+bool TerminalBackend::givingBackClears() const {
+    if (writer_) return !clearOnGiveBack_.empty();
+    // Not taken yet: what the description offers decides it, as setUpOutput does.
+    TerminalStrings strings;
+    return TerminalStrings::load(nullptr, strings) && strings.smcup.empty() &&
+           !strings.clear.empty();
 }
 
 void TerminalBackend::printOnUserScreen(const std::string& text) {

@@ -55,6 +55,7 @@ class TerminalBackend : public Backend {
     void printOnUserScreen(const std::string& text) override;
     void takeTerminal() override;
     void giveBackTerminal() override;
+    bool givingBackClears() const override;
     int runChild(const std::string& program, const std::vector<std::string>& arguments) override;
 
   private:

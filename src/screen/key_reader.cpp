@@ -2,6 +2,7 @@
 
 #include <list>
 #include <new>
+#include <vector>
 
 #include "platform/backend.h"
 #include "screen/screen_model.h"
@@ -10,11 +11,11 @@ namespace screen {
 
 namespace {
 
+// One string pushed with pushInput: the caller's bytes, not copied.
 struct QueuedInput {
     const uint8_t* bytes;
     uint16_t length;
-    uint16_t position;
-    QueuedInput* next;
+    uint16_t position;  // the next byte to deliver
 };
 
 struct KeyBinding {
@@ -30,7 +31,9 @@ constexpr uint16_t kClickButtons = 0x01 | 0x04 | 0x08;
 // Everything the reader keeps between two reads.
 struct KeyReader {
     InputState registers;
-    QueuedInput* queueTop = nullptr;
+    // The strings pushed and not read yet, the last pushed at the back: it is read
+    // first, and its bytes in order.
+    std::vector<QueuedInput> queue;
     // The last pollMouse reported a queued click, which came before every waiting key.
     bool clickReported = false;
     // Ring order is list order. A handler may add or remove bindings: list iterators
@@ -46,12 +49,9 @@ struct KeyReader {
 KeyReader reader;
 
 uint8_t takeQueuedByte() {
-    QueuedInput* node = reader.queueTop;
-    const uint8_t byte = node->bytes[node->position++];
-    if (node->position >= node->length) {
-        reader.queueTop = node->next;
-        delete node;
-    }
+    QueuedInput& top = reader.queue.back();
+    const uint8_t byte = top.bytes[top.position++];
+    if (top.position >= top.length) reader.queue.pop_back();
     return byte;
 }
 
@@ -116,12 +116,12 @@ void takeClick() {
 void takeInput() {
     InputState& in = reader.registers;
     for (;;) {
-        if (reader.queueTop) {
+        if (!reader.queue.empty()) {
             const uint8_t character = takeQueuedByte();
             // An extended key is queued as 0 and its scan code; a lone 0 at the end of
             // a string reads as scan code 0.
             const bool extended = character == keys::kCharExtended;
-            takeKey(character, extended && reader.queueTop ? takeQueuedByte() : 0);
+            takeKey(character, extended && !reader.queue.empty() ? takeQueuedByte() : 0);
         } else if ((platform::backend().mouseDriver().buttons ? pollMouse() : latchInput()) == 0) {
             // The terminal is read only by the wait: a key typed ahead is found there
             // at once, and one decoded with others in an earlier read is in the buffer
@@ -203,9 +203,11 @@ KeyCode readKey() {
 
 int pushInput(const uint8_t* bytes, uint16_t length) {
     if (length == 0) return 0;
-    auto* node = new (std::nothrow) QueuedInput{bytes, length, 0, reader.queueTop};
-    if (!node) return 0;
-    reader.queueTop = node;
+    try {
+        reader.queue.push_back({bytes, length, 0});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     return 1;
 }
 
@@ -346,11 +348,7 @@ uint16_t readBiosKeyWord() {
 }
 
 void resetKeyReader() {
-    while (reader.queueTop) {
-        QueuedInput* next = reader.queueTop->next;
-        delete reader.queueTop;
-        reader.queueTop = next;
-    }
+    reader.queue.clear();
     reader.bindings.clear();
     reader.idleHook = nullptr;
     reader.idleHookOn = 0;

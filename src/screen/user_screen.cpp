@@ -16,6 +16,10 @@ void giveBackTerminal() {
     platform::backend().giveBackTerminal();
 }
 
+bool givingBackClears() {
+    return platform::backend().givingBackClears();
+}
+
 int runChildProgram(const std::string& program) {
     return platform::backend().runChild(program, {});
 }

@@ -15,6 +15,8 @@ void printOnUserScreen(const std::string& text);
 // it. Both may be repeated.
 void takeTerminal();
 void giveBackTerminal();
+// Whether giving the terminal back clears the user's screen (no second screen).
+bool givingBackClears();
 // Runs a program, without arguments, with the terminal handed over and taken back
 // with the screen repainted; its exit status, or -1 when it could not be started.
 int runChildProgram(const std::string& program);

@@ -16,13 +16,17 @@ enum HelpContext : uint8_t {
     kHelpGoldEdPath = 6,
     kHelpEditor = 7,  // also its search and go-to-line prompts
     kHelpSectionMenu = 8,
-    kHelpLineEdit = 9,  // also the save question at exit
+    kHelpLineEdit = 9,  // also the other questions about a file
     kHelpShellChooser = 10,
     kHelpFileChooser = 11,
+    kHelpFindings = 12,      // the set-up's findings, from the file pick list
+    kHelpFileQuestion = 13,  // the save question at the end, the recovery question
+    kHelpChanges = 14,       // the changes window of those questions
 };
 
-constexpr int kHelpContexts = 12;
+constexpr int kHelpContexts = 15;
 
-extern uint8_t helpContext;
+// The context itself is kept in widgetsState (widgets_state.h); this is its name.
+extern uint8_t& helpContext;
 
 }  // namespace widgets

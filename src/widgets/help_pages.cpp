@@ -59,6 +59,7 @@ const char* const fileListLines[] = {
     "End       Last Line",
     "Enter     Edit File",
     "F3        Edit New File",
+    "F4        Check Set-up",
     "F10       Dos Shell",
     "Alt-X     Fast Exit with Save",
     "Esc       Main Menu",
@@ -144,11 +145,11 @@ const char* const editorLines[] = {
     "End            Bottom Screen     "
     "\xB3"
     "   Esc            End of editing",
-    "Ctrl-Z         Undo Change       "
+    // The keys added since, two to a line in the same columns. Keys that do one
+    // thing share a label ("/" between them): each text once.
+    "Ctrl-Z/Alt-BkSp Undo Change      "
     "\xB3"
     "   Ctrl-Y         Redo Change",
-    "Alt-BkSp       Undo Change       "
-    "\xB3",
 };
 
 const char* const sectionLines[] = {
@@ -179,9 +180,42 @@ const char* const fileSelectionLines[] = {
     "Esc       Main Menu",
 };
 
+const char* const findingsLines[] = {
+    "F1        This Help",
+    "\x18"
+    "         Bar Up",
+    "\x19"
+    "         Bar Down",
+    "Home      Firsl Line",
+    "End       Last Line",
+    "Enter     Go to the Line",
+    "F10       Dos Shell",
+    "Alt-X     Fast Exit with Save",
+    "Esc       File List",
+};
+
+const char* const fileQuestionLines[] = {
+    "F1        This Help",        "Y         Yes",       "N         No",
+    "D         Show the Changes", "F10       Dos Shell",
+};
+
+const char* const changesLines[] = {
+    "F1        This Help",
+    "\x18"
+    "         Line Up",
+    "\x19"
+    "         Line Down",
+    "PgUp      Page Up",
+    "PgDn      Page Down",
+    "Home      Firsl Line",
+    "End       Last Line",
+    "F10       Dos Shell",
+    "Esc       Back to the Question",
+};
+
 template <std::size_t N>
-constexpr HelpPage page(const char* const (&lines)[N], uint16_t width) {
-    return {lines, static_cast<uint16_t>(N), width};
+constexpr HelpPage page(const char* const (&lines)[N], uint16_t width, bool fitted = false) {
+    return {lines, static_cast<uint16_t>(N), width, fitted};
 }
 
 }  // namespace
@@ -194,11 +228,14 @@ const HelpPage helpPages[kHelpContexts] = {
     page(selectionLines, 26),      // colours: slots
     page(selectionLines, 26),      // colours: samples
     page(fieldLines, 26),          // GoldEd path
-    page(editorLines, 72),         // editor
+    page(editorLines, 72, true),   // editor
     page(sectionLines, 26),        // section menu
-    page(fieldLines, 26),          // line editing, save question
+    page(fieldLines, 26),          // line editing, the other questions about a file
     page(fileSelectionLines, 26),  // shell program chooser
     page(fileSelectionLines, 26),  // file chooser
+    page(findingsLines, 26),       // the set-up's findings
+    page(fileQuestionLines, 26),   // the save and the recovery question
+    page(changesLines, 30),        // the changes window
 };
 
 }  // namespace widgets

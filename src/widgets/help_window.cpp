@@ -37,9 +37,10 @@ void showHelp() {
     const auto w = static_cast<int16_t>(page.width);
     const int16_t fg = slotForeground(kSlotHelp);
     const int16_t bg = slotBackground(kSlotHelp);
-    SavedWindow window =
-        openWindow(halfColumns - w / 2 - 3, halfRows - n / 2 - 1, halfColumns + w / 2 + 3,
-                   halfRows + n / 2 + 1, fg, bg, doubleFrame, 1);
+    const auto top = static_cast<int16_t>(halfRows - n / 2 - 1);
+    const auto bottom = static_cast<int16_t>(page.fitted ? top + n + 1 : halfRows + n / 2 + 1);
+    SavedWindow window = openWindow(halfColumns - w / 2 - 3, top, halfColumns + w / 2 + 3, bottom,
+                                    fg, bg, doubleFrame, 1);
     drawWindowTitle(window, " Help ", fg, bg);
     setTextAttribute(colourScheme[kSlotHelp]);
     // Column 2 of the interior, one line per row from the first.

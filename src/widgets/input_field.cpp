@@ -74,49 +74,43 @@ InputField::~InputField() {
 }
 
 int InputField::addField(const FieldPlace& place, const FieldValue& value) {
-    auto* field = new (std::nothrow) FieldSpec;
-    if (!field) return 0;
+    FieldSpec field;
     const int16_t width = std::clamp<int16_t>(place.width, 1, kMaxWidth);
-    field->x = place.x;
-    field->y = place.y;
-    field->width = width;
-    field->visible = place.visible > 0 ? place.visible : width;
-    field->fg = place.fg;
-    field->bg = place.bg;
-    field->value = value;
-    if (!firstField) {
-        firstField = field->next = field->previous = field;
-    } else {
-        FieldSpec* last = firstField->previous;
-        field->previous = last;
-        field->next = firstField;
-        last->next = field;
-        firstField->previous = field;
+    field.x = place.x;
+    field.y = place.y;
+    field.width = width;
+    field.visible = place.visible > 0 ? place.visible : width;
+    field.fg = place.fg;
+    field.bg = place.bg;
+    field.value = value;
+    try {
+        fields.push_back(field);
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    currentField = field;
-    ++fieldCount;
+    currentField = &fields.back();
     return 1;
 }
 
 InputField& InputField::withOneField(const FieldPlace& place, const FieldValue& value) {
-    if (!firstField) addField(place, value);
+    if (fields.empty()) addField(place, value);
     return *this;
 }
 
 void InputField::clearFields() {
-    while (firstField) {
-        FieldSpec* last = firstField->previous;
-        if (last == firstField) {
-            firstField = nullptr;
-        } else {
-            last->previous->next = firstField;
-            firstField->previous = last->previous;
-        }
-        delete last;
-    }
+    fields.clear();
     currentField = nullptr;
     clickedField_ = nullptr;
-    fieldCount = 0;
+}
+
+FieldSpec* InputField::nextField(const FieldSpec& field) {
+    const auto at = static_cast<size_t>(&field - fields.data());
+    return &fields[(at + 1) % fields.size()];
+}
+
+FieldSpec* InputField::previousField(const FieldSpec& field) {
+    const auto at = static_cast<size_t>(&field - fields.data());
+    return &fields[(at + fields.size() - 1) % fields.size()];
 }
 
 void InputField::formatValue(const FieldSpec& field) {
@@ -184,21 +178,19 @@ void InputField::storeValue(const FieldSpec& field) {
 }
 
 int InputField::showFields() {
-    if (!firstField) return 0;
-    FieldSpec* field = firstField;
-    do {
-        currentField = field;
-        formatValue(*field);
+    if (fields.empty()) return 0;
+    for (FieldSpec& field : fields) {
+        currentField = &field;
+        formatValue(field);
         showText(text);
-        field = field->next;
-    } while (field != firstField);
-    currentField = firstField;
+    }
+    currentField = &fields.front();
     return 1;
 }
 
 int16_t InputField::edit() {
-    if (!firstField) return kFieldEsc;
-    currentField = firstField;
+    if (fields.empty()) return kFieldEsc;
+    currentField = &fields.front();
     for (;;) {
         FieldSpec& field = *currentField;
         formatValue(field);
@@ -227,20 +219,20 @@ int16_t InputField::edit() {
 
         switch (result) {
             case kFieldEnter:
-                currentField = field.next;
-                if (currentField == firstField) return kFieldEnter;
+                currentField = nextField(field);
+                if (currentField == &fields.front()) return kFieldEnter;
                 break;
             case kFieldUp:
-                currentField = field.previous;
+                currentField = previousField(field);
                 break;
             case kFieldDown:
-                currentField = field.next;
+                currentField = nextField(field);
                 break;
             case kFieldPgUp:
-                currentField = firstField;
+                currentField = &fields.front();
                 break;
             case kFieldPgDn:
-                currentField = firstField->previous;
+                currentField = &fields.back();
                 break;
             case kFieldMouse:
                 if (clickedField_) currentField = clickedField_;
@@ -495,15 +487,12 @@ void InputField::showText(const char* t) {
 }
 
 FieldSpec* InputField::fieldAtMouse() {
-    if (!firstField) return nullptr;
     const TextInfo info = getTextInfo();
-    FieldSpec* field = firstField;
-    do {
-        const int16_t left = info.windowLeft + field->x - 2;
-        const int16_t row = info.windowTop + field->y - 2;
-        if (mouseIn(left, row, left + field->visible - 1, row)) return field;
-        field = field->next;
-    } while (field != firstField);
+    for (FieldSpec& field : fields) {
+        const int16_t left = info.windowLeft + field.x - 2;
+        const int16_t row = info.windowTop + field.y - 2;
+        if (mouseIn(left, row, left + field.visible - 1, row)) return &field;
+    }
     return nullptr;
 }
 

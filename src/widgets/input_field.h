@@ -7,6 +7,7 @@
 #include <optional>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace widgets {
 
@@ -65,8 +66,6 @@ struct FieldSpec {
     int16_t width = 1;       // length of the text
     int16_t visible = 1;     // columns shown; a longer text scrolls
     FieldValue value = TextValue{nullptr};
-    FieldSpec* next = nullptr;  // the ring, in the order of adding
-    FieldSpec* previous = nullptr;
 
     bool isText() const { return std::holds_alternative<TextValue>(value); }
 };
@@ -102,15 +101,18 @@ class InputField {
 
     char text[256] = {};
     char editBuffer[256] = {};
-    FieldSpec* firstField = nullptr;
-    FieldSpec* currentField = nullptr;
-    uint16_t fieldCount = 0;
+    // The ring of fields in the order of adding: after the last comes the first.
+    std::vector<FieldSpec> fields;
+    FieldSpec* currentField = nullptr;  // in fields, or null when there is none
     uint16_t exitAtEnds = 0;
     int16_t scroll = 0;
     int16_t cursor = 0;      // 1-based position in the edited text; 0 before an edit
     int16_t insertMode = 0;  // the keyboard's Insert toggle, read after every key
 
   private:
+    // The field after and before `field` in the ring.
+    FieldSpec* nextField(const FieldSpec& field);
+    FieldSpec* previousField(const FieldSpec& field);
     void formatValue(const FieldSpec& field);
     void storeValue(const FieldSpec& field);
     bool outOfRange(const FieldSpec& field) const;

@@ -17,4 +17,10 @@ void refreshKeyHelp();
 // Forgets the line drawn last, so that the next refresh draws.
 void resetKeyHelp();
 
+// A one-line note on the bottom row in place of the keys (cut or padded to the
+// width): it stays while the screen it was shown in keeps the keyboard, until
+// endKeyHelpNote; then the keys come back at the next refresh.
+void showKeyHelpNote(const char* text);
+void endKeyHelpNote();
+
 }  // namespace widgets

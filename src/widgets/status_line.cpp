@@ -9,6 +9,7 @@
 #include "screen/text_writers.h"
 #include "widgets/help_context.h"
 #include "widgets/key_help_line.h"
+#include "widgets/widgets_state.h"
 
 namespace widgets {
 
@@ -22,16 +23,6 @@ using screen::slotBackground;
 using screen::slotForeground;
 
 namespace {
-
-// What the status part shows now. The memory is kept as shown (amount and unit),
-// so that the usual drift of a few kilobytes redraws nothing while megabytes are shown.
-struct ShownStatus {
-    uint32_t memory = 0;  // amount << 2 | unit (1 k, 2 M, 3 G): never 0
-    uint8_t minute = 0;
-    uint16_t insert = 0;  // bit 7 of the keyboard flags; 255 forces a redraw
-};
-// Global because it is what the one screen's status line shows.
-ShownStatus lastShown;
 
 struct ShownMemory {
     uint32_t amount;
@@ -71,6 +62,7 @@ void refreshStatus() {
     const uint16_t insert = keyboardFlags() & platform::kInsertActive;
     const ShownMemory memory = shownMemory(freeBytes);
     const uint32_t memoryCode = memory.amount << 2 | memory.unit;
+    ShownStatus& lastShown = widgetsState.statusShown;
     if (memoryCode == lastShown.memory && now.minute == lastShown.minute &&
         insert == lastShown.insert)
         return;
@@ -86,14 +78,12 @@ void statusIdleHook() {
 }
 
 void forceStatusRedraw() {
-    lastShown.insert = 255;
+    widgetsState.statusShown.insert = 255;
     refreshStatus();
 }
 
 void resetStatusLine() {
-    lastShown = ShownStatus{};
-    resetKeyHelp();
-    helpContext = kHelpMainMenu;
+    resetWidgetsState();
 }
 
 }  // namespace widgets

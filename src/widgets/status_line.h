@@ -20,8 +20,8 @@ void statusIdleHook();
 // Draws the status part even when nothing it shows has changed, as after a change
 // of colours.
 void forceStatusRedraw();
-// Forgets every value shown on the top and bottom rows and sets helpContext back
-// to 0; a test starts from here.
+// The widgets' state as before the program first starts (resetWidgetsState):
+// nothing shown on the top and bottom rows, helpContext 0; a test starts from here.
 void resetStatusLine();
 
 // The status text, exactly kStatusWidth characters, into out (at least 36 bytes).

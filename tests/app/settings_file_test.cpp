@@ -80,14 +80,14 @@ class SettingsFileTest : public HeadlessTest {
         fs::create_directories(root / "prog");
         platform::setDriveMap({{'C', "/"}, {'D', root.string()}});
         fs::current_path(root / "fido");
-        std::strcpy(startDirectory, "D:\\PROG\\");
+        startDirectory = "D:\\PROG\\";
         resetSettings();
     }
     void TearDown() override {
         scratch_.reset();
         platform::resetDriveMap();
         resetSettings();
-        startDirectory[0] = '\0';
+        startDirectory.clear();
     }
     fs::path here() const { return root / "fido/MORVANTE.CFG"; }
     fs::path inProgramFolder() const { return root / "prog/MORVANTE.CFG"; }
@@ -100,7 +100,7 @@ class SettingsFileTest : public HeadlessTest {
 
 TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     EXPECT_EQ(settingsChanged, 0);
     const Bytes b = slurp(here());
     ASSERT_EQ(b.size(), 285u);
@@ -121,13 +121,13 @@ TEST_F(SettingsFileTest, EveryFieldGoesOutAndComesBack) {
     minSection = 0x1234;
     syncCommented = 0;
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     Bytes want = image("C:\\BIN\\SH", "D:\\GOLDED\\", 1, 0x9F, 0x1234, 0);
     want[281] = 0x07;
     EXPECT_EQ(slurp(here()), want);
 
     resetSettings();
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_STREQ(shellProgram, "C:\\BIN\\SH");
     EXPECT_STREQ(goldEdPath, "D:\\GOLDED\\");
     EXPECT_EQ(noBackups, 1);
@@ -139,7 +139,7 @@ TEST_F(SettingsFileTest, EveryFieldGoesOutAndComesBack) {
     // A negative count, low byte first.
     minSection = -2;
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     const Bytes b = slurp(here());
     EXPECT_EQ(b[282], 0xFE);
     EXPECT_EQ(b[283], 0xFF);
@@ -150,7 +150,7 @@ TEST_F(SettingsFileTest, AShortFileFillsOnlyTheFieldsItReaches) {
     b[0] = 'Q';
     spit(here(), b);
     minSection = 4;
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_EQ(std::string(shellProgram), "Q" + std::string(99, 'x'));
     EXPECT_EQ(shellProgramSet, 0);
     EXPECT_STREQ(goldEdPath, "");
@@ -165,7 +165,7 @@ TEST_F(SettingsFileTest, AShortFileFillsOnlyTheFieldsItReaches) {
     spit(here(), c);
     resetSettings();
     minSection = 0x0204;
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_EQ(minSection, 0x0207);
 }
 
@@ -174,10 +174,10 @@ TEST_F(SettingsFileTest, ALongerOldFileKeepsItsTail) {
     const Bytes tail = {'T', 'A', 'I', 'L', 0, 0xFF};
     old.insert(old.end(), tail.begin(), tail.end());
     spit(here(), old);
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     std::strcpy(shellProgram, "NEW");
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     Bytes want = image("NEW", "", 0, 0x13, 4, 1);
     want.insert(want.end(), tail.begin(), tail.end());
     EXPECT_EQ(slurp(here()), want);
@@ -185,39 +185,39 @@ TEST_F(SettingsFileTest, ALongerOldFileKeepsItsTail) {
     // And a short one grows to the whole image.
     spit(here(), Bytes(10, 0));
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     EXPECT_EQ(slurp(here()).size(), 285u);
 }
 
 TEST_F(SettingsFileTest, TheProgramFoldersFileIsReadButNeverWritten) {
     const Bytes theirs = image("", "C:\\GOLDED\\", 1, 0x13, 7, 0);
     spit(inProgramFolder(), theirs);
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_EQ(minSection, 7);
     EXPECT_EQ(noBackups, 1);
     EXPECT_STREQ(goldEdPath, "C:\\GOLDED\\");
 
     minSection = 9;
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     EXPECT_EQ(slurp(inProgramFolder()), theirs);
     EXPECT_EQ(slurp(here()), image("", "C:\\GOLDED\\", 1, 0x13, 9, 0));
 
     // From now on the current directory's file wins.
     resetSettings();
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_EQ(minSection, 9);
 }
 
 TEST_F(SettingsFileTest, NoFileAndNoChangeCreatesNothing) {
-    EXPECT_EQ(readSettings(), 0);
+    EXPECT_FALSE(readSettings());
     EXPECT_EQ(minSection, 4);
     EXPECT_EQ(syncCommented, 1);
     EXPECT_EQ(noBackups, 0);
     EXPECT_EQ(Bytes(colourScheme, colourScheme + 17), kDefaultColours);
 
     syncCommented = 0;  // the editor's toggle alone does not mark a change
-    EXPECT_EQ(writeSettings(), 0);
+    EXPECT_FALSE(writeSettings());
     EXPECT_FALSE(fs::exists(here()));
     EXPECT_FALSE(fs::exists(inProgramFolder()));
 }
@@ -229,12 +229,12 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNeitherReadNorWritten) {
     // Not even the program folder's file stands in for it.
     spit(inProgramFolder(), image("", "", 1, 0x13, 6, 0));
 
-    EXPECT_EQ(readSettings(), 0);
+    EXPECT_FALSE(readSettings());
     EXPECT_EQ(minSection, 4);
     EXPECT_EQ(noBackups, 0);
 
     settingsChanged = 1;
-    EXPECT_EQ(writeSettings(), 0);
+    EXPECT_FALSE(writeSettings());
     EXPECT_EQ(settingsChanged, 0);  // not tried again
     EXPECT_EQ(slurp(here()), ro);
 }
@@ -243,11 +243,11 @@ TEST_F(SettingsFileTest, AShellProgramCountsOnlyWhileItExists) {
     const fs::path shell = root / "prog/SHELL.SH";
     std::ofstream(shell) << "#!/bin/sh\n";
     spit(here(), image("D:\\PROG\\SHELL.SH", "", 0, 0x13, 4, 1));
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_EQ(shellProgramSet, 1);
 
     fs::remove(shell);
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_STREQ(shellProgram, "D:\\PROG\\SHELL.SH");
     EXPECT_EQ(shellProgramSet, 0);
 }
@@ -257,7 +257,7 @@ TEST_F(SettingsFileTest, AShellProgramCountsOnlyWhileItExists) {
 TEST_F(SettingsFileTest, AnUnterminatedPathIsCutToTheField) {
     Bytes b(kSettingsFileSize, 'p');
     spit(here(), b);
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_EQ(std::strlen(shellProgram), 131u);
     EXPECT_EQ(std::strlen(goldEdPath), 131u);
     EXPECT_EQ(noBackups, 'p');
@@ -270,11 +270,11 @@ TEST_F(SettingsFileTest, BytesAfterAPathsEndAreKeptByteForByte) {
     for (size_t i = 20; i < 132; ++i) old[i] = static_cast<uint8_t>('a' + i % 26);
     for (size_t i = 132 + 20; i < 264; ++i) old[i] = static_cast<uint8_t>('A' + i % 26);
     spit(here(), old);
-    ASSERT_EQ(readSettings(), 1);
+    ASSERT_TRUE(readSettings());
     EXPECT_STREQ(shellProgram, "C:\\BIN\\SH.EXE");
     EXPECT_STREQ(goldEdPath, "C:\\GOLDED\\");
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     EXPECT_EQ(slurp(here()), old);
 }
 
@@ -290,7 +290,7 @@ TEST_F(SettingsFileTest, TheFileIsANewOneRenamedIntoPlace) {
     const ino_t before = inode(here());
     std::strcpy(shellProgram, "NEW");
     settingsChanged = 1;
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     EXPECT_NE(inode(here()), before);
     EXPECT_EQ(slurp(here()), image("NEW", "", 0, 0x13, 4, 1));
     EXPECT_EQ(slurp(here()).size(), 285u);
@@ -304,6 +304,7 @@ struct LinkCase {
     const char* what;
     std::function<void(const fs::path& target)> make;  // the link is made to target
     const char* box;                                   // null: written through
+    bool linkOfAnother = false;                        // the link itself is another user's
 };
 
 TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
@@ -319,6 +320,9 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
              if (chown(t.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
          },
          " Settings not written: MORVANTE.CFG links to another user's file "},
+        {"the user's own file, by another user's link",
+         [](const fs::path& t) { spit(t, Bytes(10, 'o')); },
+         " Settings not written: MORVANTE.CFG is a link of another user's ", true},
     };
     const fs::path target = root / "elsewhere" / "settings";
     for (const LinkCase& c : cases) {
@@ -328,6 +332,8 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
         fs::remove(here());
         c.make(target);
         fs::create_symlink(target, here());
+        if (c.linkOfAnother && lchown(here().c_str(), 65534, 65534) != 0)
+            GTEST_SKIP() << "needs root";
         const bool wasFile = fs::is_regular_file(target);
         const Bytes before = wasFile ? slurp(target) : Bytes{};
         minSection = 9;
@@ -341,7 +347,7 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
             });
             m().key(0x1C0D);
         }
-        EXPECT_EQ(writeSettings(), c.box ? 0 : 1);
+        EXPECT_EQ(writeSettings(), !c.box);
         EXPECT_TRUE(m().scriptEmpty());
         EXPECT_EQ(settingsChanged, 0);
         EXPECT_TRUE(fs::is_symlink(here())) << "the link stays a link";
@@ -373,7 +379,7 @@ TEST_F(SettingsFileTest, EveryCrashOfAWriteLeavesTheOldSettingsOrTheNew) {
     std::strcpy(shellProgram, "C:\\NEW\\SHELL");
     settingsChanged = 1;
     disk.start();
-    ASSERT_EQ(writeSettings(), 1);
+    ASSERT_TRUE(writeSettings());
     disk.stop();
     const std::string now = readBytes(here());
     ASSERT_NE(now, oldBytes);

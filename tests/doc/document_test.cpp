@@ -1,6 +1,7 @@
-// A document's recovery without a screen: a journal of an earlier run that does not
-// fit the file as loaded leaves the lines as loaded, is set aside, and leaves
-// nothing else behind: no copy of its changes, no journal of the roll-back.
+// A document's recovery without a screen: a journal of an earlier run whose first
+// change does not fit the file as loaded leaves the lines as loaded, is set aside,
+// and leaves nothing else behind; one that fits in part gives the changes that fit
+// and goes on after them.
 #include "doc/document.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,8 @@ class DocumentTest : public ::testing::Test {
 
 TEST_F(DocumentTest, AJournalThatDoesNotFitIsSetAsideAndLeavesTheLinesAsLoaded) {
     writeBytes(dir / "TNC.CTL", "Port 1\r\nSpeed 2400\r\nFifo 14");
-    // The first record fits; the second names a line the file never had.
-    writeJournal("TNC.CTL", {replacement(0, ";Port 1"), erasure(40, 1)});
+    // The first record names a line the file never had.
+    writeJournal("TNC.CTL", {erasure(40, 1), replacement(0, ";Port 1")});
     const std::string journal = platform::journalPathFor(platform::hostPath("TNC.CTL"));
 
     Document document;
@@ -69,16 +70,53 @@ TEST_F(DocumentTest, AJournalThatDoesNotFitIsSetAsideAndLeavesTheLinesAsLoaded) 
     ASSERT_TRUE(document.load());
     const JournalFound found = document.lookForJournal();
     ASSERT_TRUE(found.offered);
-    FileNote note;
-    EXPECT_EQ(document.restoreOffered(note), -1);
-    EXPECT_EQ(note.after, " does not fit the file: it is set aside (.bad) ");
+    std::vector<FileNote> notes;
+    EXPECT_EQ(document.restoreOffered(notes), -1);
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0].after, " does not fit the file: it is set aside (.bad) ");
     EXPECT_EQ(linesOf(document), (Lines{"Port 1", "Speed 2400", "Fifo 14"}));
     EXPECT_EQ(document.modified, 0);
     EXPECT_FALSE(document.history().canUndo());
     EXPECT_TRUE(fs::exists(journal + ".bad"));
-    EXPECT_FALSE(fs::exists(journal)) << "the roll-back is not journalled";
+    EXPECT_FALSE(fs::exists(journal)) << "nothing replayed is journalled";
     EXPECT_FALSE(fs::exists(dir / "TNC.CTL.recovered"));
     EXPECT_TRUE(document.commandDone().empty());
+}
+
+TEST_F(DocumentTest, TheChangesOfAJournalThatFitAreKeptAndTheJournalGoesOnAfterThem) {
+    writeBytes(dir / "TNC.CTL", "Port 1\r\nSpeed 2400\r\nFifo 14");
+    // The first record fits; the second names a line the file never had.
+    writeJournal("TNC.CTL", {replacement(0, ";Port 1"), erasure(40, 1)});
+    const std::string journal = platform::journalPathFor(platform::hostPath("TNC.CTL"));
+
+    Document document;
+    std::snprintf(document.fileName, sizeof document.fileName, "%s", "TNC.CTL");
+    ASSERT_TRUE(document.load());
+    ASSERT_TRUE(document.lookForJournal().offered);
+    LineStore wouldGive;
+    EXPECT_FALSE(document.restoredLines(wouldGive)) << "the whole journal does not fit";
+    std::vector<FileNote> notes;
+    EXPECT_EQ(document.restoreOffered(notes), 0);
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0].before, " Only the first 1 changes of ");
+    EXPECT_EQ(notes[0].after, " fit the file: the rest are dropped ");
+    EXPECT_EQ(linesOf(document), (Lines{";Port 1", "Speed 2400", "Fifo 14"}));
+    EXPECT_EQ(document.modified, 1);
+
+    // The journal goes on after the change kept: a change now and a replay of the
+    // journal on disk give the lines held.
+    ASSERT_TRUE(document.replace(2, "Fifo 16"));
+    EXPECT_TRUE(document.commandDone().empty());
+    document.syncJournal();
+    const ParsedJournal parsed = parseJournal(readBytes(journal));
+    ASSERT_EQ(parsed.records.size(), 2U);
+    LineStore replayed;
+    ASSERT_TRUE(replayed.insert(0, parsed.text));
+    for (const JournalRecord& record : parsed.records)
+        ASSERT_TRUE(replayJournalRecord(replayed, record));
+    const auto all = replayed.all();
+    EXPECT_EQ(Lines(all.begin(), all.end()), linesOf(document));
+    document.release();
 }
 
 }  // namespace

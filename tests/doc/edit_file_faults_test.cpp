@@ -102,6 +102,8 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
             if (c.noStateFolder)
                 reasonShown = reasonShown || answers.saw(" Error Write File TNC.CTL: " +
                                                          platform::fileErrorText(ENOTDIR) + " ");
+            // Or the old text could be kept nowhere, said in a box, and the user said No.
+            reasonShown = reasonShown || answers.saw("in place with no copy of its old text?");
             out.expect(reasonShown, "no box gives the reason");
             if (now != kOld) {
                 out.expect(answers.saw(" The old text is in ", &box),
@@ -149,6 +151,11 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
         {
             {"Save file TNC.CTL ? (Y or N)", {answers::kYes}},
             {"changed on disk since it was read. Overwrite?", {answers::kYes}},
+            {"since it was read. Write it?", {answers::kYes}},
+            {"is another file now, not the one read. Overwrite?", {answers::kYes}},
+            {"in place with no copy of its old text?", {answers::kNo}},
+            {"The state folder takes no file, and backups of", {answers::kEnter}},
+            {"Neither the state folder nor the folder of", {answers::kEnter}},
             {" Error Write File ", {answers::kEnter}},
             {" The old text is in ", {answers::kEnter}},
             {"no backup made", {answers::kEnter}},

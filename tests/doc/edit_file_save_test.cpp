@@ -73,7 +73,7 @@ TEST_F(SaveTest, QuestionTakesOnlyItsEightCodes) {
             EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
             EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSaveWindow]);
             EXPECT_EQ(charAt(left - 1, 9), 0xC9);
-            EXPECT_EQ(helpContext, 9);
+            EXPECT_EQ(helpContext, widgets::kHelpFileQuestion);
         });
         // Esc, Enter, another letter and Up answer nothing.
         m().keys({0x011B, 0x1C0D, 0x2D78, 0x4800});
@@ -187,9 +187,9 @@ TEST_F(SaveTest, FileThatCannotBeWrittenKeepsDiskAndEdits) {
     fillPattern();
     const std::string screen = snapshot();
     m().text("y");
-    // The file read is gone from its name: overwriting is asked first.
+    // The file read is gone from its name: writing it is asked first.
     m().step([] {
-        EXPECT_NE(row(10).find(" CFG\\TNC.CTL changed on disk since it was read. Overwrite? "),
+        EXPECT_NE(row(10).find(" CFG\\TNC.CTL is gone from disk since it was read. Write it? "),
                   std::string::npos);
     });
     m().text("y");
@@ -264,6 +264,9 @@ TEST_F(SaveTest, FileWithBytesTheLinesCannotHoldIsNotSaved) {
         EXPECT_EQ(file->writeEmergencyCopy(&copy), 1);
         EXPECT_EQ(copy, "TNC.CTL.save");
         fs::remove(dir / "TNC.CTL.save");
+        // The journal stays beside the copy; the next case starts afresh.
+        file.reset();
+        fs::remove_all(stateHome.path() / "morvante");
     }
 }
 
@@ -361,31 +364,35 @@ namespace {
 
 // ---- a file changed on disk since it was read ------------------------------------------
 
-// What happens to TNC.CTL ("A", "B" when read) while its edits wait, and whether the
-// save must ask before writing over it.
+// What happens to TNC.CTL ("A", "B" when read) while its edits wait, and the question
+// the save asks before writing over it, which says what is there now.
 struct DiskChange {
     const char* what;
     std::function<void(const fs::path& dir)> change;
-    bool asks;
+    const char* question;   // null: none is asked
     const char* writtenTo;  // where a Yes puts the lines, from dir
 };
 
+const char* const kChangedQuestion =
+    " TNC.CTL changed on disk since it was read. Overwrite? (Y or N) ";
+
 const DiskChange kDiskChanges[] = {
-    {"changed, longer", [](const fs::path& d) { writeBytes(d / "TNC.CTL", "A\r\nB\r\nC"); }, true,
-     "TNC.CTL"},
+    {"changed, longer", [](const fs::path& d) { writeBytes(d / "TNC.CTL", "A\r\nB\r\nC"); },
+     kChangedQuestion, "TNC.CTL"},
     {"changed, the same size, a later time",
      [](const fs::path& d) {
          writeBytes(d / "TNC.CTL", "A\r\nX");
          fs::last_write_time(d / "TNC.CTL", fs::last_write_time(d / "TNC.CTL") + 5s);
      },
-     true, "TNC.CTL"},
+     kChangedQuestion, "TNC.CTL"},
     {"replaced by another file",
      [](const fs::path& d) {
          writeBytes(d / "NEW", "A\r\nB");
          fs::rename(d / "NEW", d / "TNC.CTL");
      },
-     true, "TNC.CTL"},
-    {"deleted", [](const fs::path& d) { fs::remove(d / "TNC.CTL"); }, true, "TNC.CTL"},
+     " TNC.CTL is another file now, not the one read. Overwrite? (Y or N) ", "TNC.CTL"},
+    {"deleted", [](const fs::path& d) { fs::remove(d / "TNC.CTL"); },
+     " TNC.CTL is gone from disk since it was read. Write it? (Y or N) ", "TNC.CTL"},
     {"the name made a link to elsewhere",
      [](const fs::path& d) {
          fs::create_directory(d / "ELSEWHERE");
@@ -393,20 +400,27 @@ const DiskChange kDiskChanges[] = {
          fs::remove(d / "TNC.CTL");
          fs::create_symlink("ELSEWHERE/FILE", d / "TNC.CTL");
      },
-     true, "ELSEWHERE/FILE"},
+     " TNC.CTL is now a link to ELSEWHERE/FILE. Write there? (Y or N) ", "ELSEWHERE/FILE"},
+    {"the name made a link to the file read, moved",
+     [](const fs::path& d) {
+         fs::create_directory(d / "ELSEWHERE");
+         fs::rename(d / "TNC.CTL", d / "ELSEWHERE" / "FILE");
+         fs::create_symlink("ELSEWHERE/FILE", d / "TNC.CTL");
+     },
+     nullptr, "ELSEWHERE/FILE"},
     {"touched, the same bytes",
      [](const fs::path& d) {
          fs::last_write_time(d / "TNC.CTL", fs::last_write_time(d / "TNC.CTL") + 5s);
      },
-     false, "TNC.CTL"},
+     nullptr, "TNC.CTL"},
 };
 
 TEST_F(SaveTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
-    const std::string question = " TNC.CTL changed on disk since it was read. Overwrite? (Y or N) ";
-    const int left = halfColumns - static_cast<int>(question.size()) / 2 - 1;
     for (const DiskChange& c : kDiskChanges) {
+        const std::string question = c.question ? c.question : "";
+        const int left = halfColumns - static_cast<int>(question.size()) / 2 - 1;
         for (bool yes : {true, false}) {
-            if (!c.asks && !yes) continue;
+            if (!c.question && !yes) continue;
             SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
             anyFileSaved = 0;
             fs::remove_all(dir / "ELSEWHERE");
@@ -418,7 +432,7 @@ TEST_F(SaveTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
             c.change(dir);
             const std::string onDisk = readBytes(dir / c.writtenTo);
             m().text("y");  // the save question
-            if (c.asks) {
+            if (c.question) {
                 m().step([&] {
                     EXPECT_EQ(row(10, left, static_cast<int>(question.size())), question);
                     EXPECT_EQ(attrAt(left, 10), colourScheme[kSlotEditSaveWindow]);
@@ -449,6 +463,77 @@ TEST_F(SaveTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
                 EXPECT_EQ(linesOf(*file), (std::vector<std::string>{"Z", "B"}));
             }
         }
+    }
+}
+
+// ---- a link of another user's ---------------------------------------------------------
+
+// TNC.CTL is a link, there when the file was read, to ELSEWHERE/FILE: written through
+// only when the link and the file both are the user's own (the test runs as root).
+TEST_F(SaveTest, ALinkIsWrittenThroughOnlyWhenItAndItsFileAreTheUsers) {
+    struct Case {
+        const char* what;
+        uid_t linkOwner, fileOwner;
+        const char* box;  // null: written through
+    };
+    const Case cases[] = {
+        {"both the user's", 0, 0, nullptr},
+        {"the link another user's", 65534, 0, " Not written: TNC.CTL is a link of another user's "},
+        {"the file another user's", 0, 65534,
+         " Not written: TNC.CTL links to another user's file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "ELSEWHERE");
+        fs::remove(dir / "TNC.CTL");
+        fs::create_directory(dir / "ELSEWHERE");
+        writeBytes(dir / "ELSEWHERE" / "FILE", "A\r\nB");
+        fs::create_symlink("ELSEWHERE/FILE", dir / "TNC.CTL");
+        if (lchown((dir / "TNC.CTL").c_str(), c.linkOwner, c.linkOwner) != 0 ||
+            chown((dir / "ELSEWHERE" / "FILE").c_str(), c.fileOwner, c.fileOwner) != 0)
+            GTEST_SKIP() << "needs root";
+        auto file = entryFor("TNC.CTL");
+        ASSERT_EQ(file->loadLines(), 1);
+        replaceLine(*file, 0, "Z");
+        m().text("y");
+        const BoxCheck box = boxFor(c.box ? c.box : "");  // read when the box shows
+        if (c.box) {
+            m().step(
+                [&] { EXPECT_EQ(row(10, box.left, static_cast<int>(box.text.size())), box.text); });
+            m().key(0x1C0D);
+        }
+        EXPECT_EQ(file->saveAndRelease(), c.box ? 0 : 1);
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(readBytes(dir / "ELSEWHERE" / "FILE"), c.box ? "A\r\nB" : "Z\r\nB");
+        EXPECT_TRUE(fs::is_symlink(dir / "TNC.CTL"));
+        fs::remove_all(stateHome.path() / "morvante");
+    }
+}
+
+// ---- a write in place with no copy of the old text anywhere ----------------------------
+
+// TNC.CTL has a second name, so it is written in place; the state folder cannot be
+// made and backups are off, so its old text could be kept nowhere during the write.
+// A box says why, and the user chooses: N keeps the file, Y writes it all the same.
+TEST_F(SaveTest, AWriteInPlaceWithNoCopyOfTheOldTextIsTheUsersChoice) {
+    writeBytes(stateHome.path() / "morvante", "a file where the state folder belongs");
+    noBackups = 1;
+    const std::string box = " The state folder takes no file, and backups of TNC.CTL are off ";
+    const std::string question = " Write TNC.CTL in place with no copy of its old text? (Y or N) ";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        fs::remove(dir / "OTHER");
+        auto file = changedFile();
+        fs::create_hard_link(dir / "TNC.CTL", dir / "OTHER");
+        m().text("y");  // the save question
+        m().step([&] { EXPECT_NE(row(10).find(box), std::string::npos) << row(10); });
+        m().key(0x1C0D);
+        m().step([&] { EXPECT_NE(row(10).find(question), std::string::npos) << row(10); });
+        m().text(yes ? "y" : "n");
+        EXPECT_EQ(file->saveAndRelease(), yes ? 1 : 0);
+        EXPECT_TRUE(m().scriptEmpty());
+        EXPECT_EQ(readBytes(dir / "TNC.CTL"), yes ? "Z\r\nB" : "A\r\nB");
+        EXPECT_EQ(readBytes(dir / "OTHER"), readBytes(dir / "TNC.CTL")) << "one file, two names";
     }
 }
 

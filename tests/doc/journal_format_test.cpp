@@ -181,12 +181,17 @@ TEST_F(JournalFormatTest, ACutInTheHeaderLeavesNothingToRestore) {
     }
 }
 
-TEST_F(JournalFormatTest, DamageOrGarbageIsUnreadable) {
+// Garbage, or a damaged header, is no journal; a damaged record costs only itself and
+// the records after it.
+TEST_F(JournalFormatTest, DamageCostsOnlyWhatFollowsIt) {
     const std::string& whole = journalist->bytes;
     const size_t second = journalist->recordStarts[1];
+    const size_t all = journalist->recordStarts.size();
     struct Case {
         const char* name;
         std::string bytes;
+        Status status;
+        size_t recordsKept;
     };
     std::string flipped = whole;
     flipped[second + 12] ^= 0x01;  // a byte inside the second record's text
@@ -195,22 +200,33 @@ TEST_F(JournalFormatTest, DamageOrGarbageIsUnreadable) {
     std::string longer = whole;
     longer.insert(second + 2, "9");  // a line number the record's hash does not cover
     const Case kCases[] = {
-        {"garbage", std::string("\x7f"
-                                "ELF\x02\x01\x01 not a journal at all",
-                                28)},
-        {"another text file", "Address 2:5020/9999\r\nSysop Nobody\r\n"},
-        {"a flipped bit in a record", flipped},
-        {"a changed header", header},
-        {"a record altered", longer},
-        {"a record of an unknown kind", whole + "x 1 1 1 0\nrecord 0000000000000000\n"},
-        {"a replace of two lines", whole.substr(0, second) + "r 1 2 1 1\n"},
-        {"a number too long", whole.substr(0, second) + "i 123456789012345678901 1 1 1\n"},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01 not a journal at all",
+                     28),
+         Status::kUnreadable, 0},
+        {"another text file", "Address 2:5020/9999\r\nSysop Nobody\r\n", Status::kUnreadable, 0},
+        {"a changed header", header, Status::kUnreadable, 0},
+        {"a flipped bit in a record", flipped, Status::kDamaged, 1},
+        {"a record altered", longer, Status::kDamaged, 1},
+        {"a record of an unknown kind", whole + "x 1 1 1 0\nrecord 0000000000000000\n",
+         Status::kDamaged, all},
+        {"a replace of two lines", whole.substr(0, second) + "r 1 2 1 1\n", Status::kDamaged, 1},
+        {"a number too long", whole.substr(0, second) + "i 123456789012345678901 1 1 1\n",
+         Status::kDamaged, 1},
     };
     for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
         const ParsedJournal parsed = parseJournal(c.bytes);
-        EXPECT_EQ(parsed.status, Status::kUnreadable) << c.name;
-        EXPECT_FALSE(parsed.error.empty()) << c.name;
-        EXPECT_TRUE(parsed.records.empty()) << c.name;
+        EXPECT_EQ(parsed.status, c.status);
+        EXPECT_FALSE(parsed.error.empty());
+        ASSERT_EQ(parsed.records.size(), c.recordsKept);
+        if (c.recordsKept == 0) continue;
+        // Appending goes on after the last record kept.
+        EXPECT_EQ(parsed.wholeLength, parsed.records.back().end);
+        const size_t next =
+            c.recordsKept < all ? journalist->recordStarts[c.recordsKept] : whole.size();
+        EXPECT_EQ(parsed.wholeLength, next);
     }
 }
 

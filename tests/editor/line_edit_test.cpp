@@ -62,7 +62,7 @@ TEST_F(LineEditTest, EscLeavesTheLineAndTheFlagAsTheyWere) {
     EXPECT_EQ(v.modified, 0);
 }
 
-TEST_F(LineEditTest, CtrlZAndCtrlJInTheFieldNeverGoIntoTheLine) {
+TEST_F(LineEditTest, ControlKeysInTheFieldNeverGoIntoTheLine) {
     const TestCase<std::string, std::string> typed[] = {
         // Typing over the fresh text, taken back, and the line typed anew.
         {"abc\x1A"
@@ -71,6 +71,8 @@ TEST_F(LineEditTest, CtrlZAndCtrlJInTheFieldNeverGoIntoTheLine) {
         {std::string(1, '\x1A'), "Modem ATZ "},
         {"abc\ndef", "abcdef "},
         {"\n\n", "Modem ATZ "},
+        // A tab is held as the 8 spaces a saved file gives back for it.
+        {"a\tb", "a        b "},
     };
     for (const auto& c : typed) {
         SCOPED_TRACE(testing::PrintToString(c.in));

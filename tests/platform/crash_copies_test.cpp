@@ -166,49 +166,5 @@ TEST_F(CrashCopies, AFaultInsideTheHandlerEndsAtOnceWithTheCopiesMadeSoFar) {
     EXPECT_FALSE(exists("FIRST.CTL.save.1")) << "the handler ran again after its own fault";
 }
 
-// A document's journal goes once its copy holds the changes, and only then: a copy
-// that could not be written, a journal the document no longer keeps, or a document
-// without changes leaves it where the next start finds it.
-TEST_F(CrashCopies, TheJournalGoesOnlyOnceTheCopyIsWritten) {
-    enum class Journal { kSet, kForgotten };
-    struct Case {
-        const char* what;
-        Journal journal;
-        bool folderGone;  // the document's folder removed before the crash: no copy
-        bool modified;
-        bool journalLeft;
-    };
-    const Case cases[] = {
-        {"the copy written", Journal::kSet, false, true, false},
-        {"no copy could be written", Journal::kSet, true, true, true},
-        {"the journal forgotten (saved, or undone to the text on disk)", Journal::kForgotten, false,
-         true, true},
-        {"the document not changed", Journal::kSet, false, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(scratch_.path() / "sub");
-        std::filesystem::create_directory(scratch_.path() / "sub");
-        for (const char* name : {"EVENTS.CTL.save", "EVENTS.journal", "sub/EVENTS.CTL.save"})
-            std::filesystem::remove(scratch_.path() / name);
-        write("EVENTS.journal", "MORVANTE journal");
-        const std::string journal = (scratch_.path() / "EVENTS.journal").string();
-        EXPECT_EXIT(
-            {
-                static Document events({"Event 1"});
-                events.modified = c.modified ? 1 : 0;
-                installTerminalSignals();
-                const int slot = addCrashCopySource(events.source(), "SUB\\EVENTS.CTL");
-                setCrashCopyJournal(slot, journal);
-                if (c.journal == Journal::kForgotten) setCrashCopyJournal(slot, "");
-                if (c.folderGone) std::filesystem::remove_all(scratch_.path() / "sub");
-                raise(SIGSEGV);
-            },
-            ::testing::KilledBySignal(SIGSEGV), "");
-        EXPECT_EQ(exists("sub/EVENTS.CTL.save"), c.modified && !c.folderGone);
-        EXPECT_EQ(exists("EVENTS.journal"), c.journalLeft);
-    }
-}
-
 }  // namespace
 }  // namespace platform

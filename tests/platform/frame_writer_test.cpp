@@ -31,9 +31,12 @@ struct Terminal {
     // Writing the bottom-right cell would scroll the screen and nothing prevents it:
     // the cell is left as it is.
     bool bottomRightLeft = false;
+    // The PC's colours sent as RGB values (a terminal that shows 24-bit colour).
+    bool pcColours = false;
 };
 
-ColourModel modelOf(const TerminalStrings& s) {
+ColourModel modelOf(const TerminalStrings& s, bool pcColours = false) {
+    if (pcColours) return ColourModel::kPcColours;
     if (s.colours >= 16) return ColourModel::kSixteenColours;
     if (s.colours >= 8) return ColourModel::kEightColours;
     return ColourModel::kMonochrome;
@@ -56,7 +59,7 @@ class FrameWriterTest : public ::testing::TestWithParam<Terminal> {
         writer.frame(cells.data(), cursorShown, column, row, bytes);
         terminal.feed(bytes);
         ASSERT_EQ(terminal.errors(), "") << step;
-        const ColourModel model = modelOf(strings);
+        const ColourModel model = modelOf(strings, GetParam().pcColours);
         for (int r = 0; r < termRows; ++r) {
             for (int c = 0; c < termColumns; ++c) {
                 const ScreenEmulator::Cell& got = terminal.at(r, c);
@@ -74,7 +77,8 @@ class FrameWriterTest : public ::testing::TestWithParam<Terminal> {
                 bool lineSet = false;
                 std::string glyph = writer.glyph(byte, lineSet);
                 if (lineSet) glyph = "acs:" + glyph;
-                const Rendition want = renditionOf(attribute, model);
+                Rendition want = renditionOf(attribute, model);
+                want.blink = want.blink && !strings.blink.empty();  // xterm-mono has none
                 ASSERT_EQ(got.glyph, glyph) << step << ": cell " << r << "," << c;
                 // A blank shows only its background (or the reverse and underline of a
                 // monochrome screen).
@@ -93,7 +97,23 @@ class FrameWriterTest : public ::testing::TestWithParam<Terminal> {
         }
         if (!strings.civis.empty()) {
             EXPECT_EQ(terminal.cursorVisible(), cursorShown) << step;
+        } else if (!cursorShown) {
+            expectParkedOnNothing(terminal, step);
         }
+    }
+
+    // A cursor that cannot be hidden is on a cell that shows nothing, where there is one.
+    static void expectParkedOnNothing(const ScreenEmulator& terminal, const std::string& step) {
+        const auto nothing = [&](int r, int c) {
+            return terminal.at(r, c).glyph == " " && !terminal.at(r, c).rendition.underline;
+        };
+        bool any = false;
+        for (int r = 0; r < kRows && !any; ++r)
+            for (int c = 0; c < kColumns && !any; ++c) any = nothing(r, c);
+        if (!any) return;
+        const int row = terminal.cursorRow(), column = terminal.cursorColumn();
+        ASSERT_TRUE(row < kRows && column < kColumns && nothing(row, column))
+            << step << ": the cursor that cannot be hidden is on " << row << "," << column;
     }
 
     TerminalStrings strings;
@@ -189,7 +209,7 @@ TEST_P(FrameWriterTest, TheTerminalShowsEveryFrameExactly) {
     };
     for (const Size size : {Size{80, 25}, Size{100, 30}}) {
         RandomScreens screens(1234);
-        FrameWriter writer(strings, kRows, modelOf(strings), true);
+        FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
         writer.resize(size.columns, size.rows);
         writer.forget();
         ScreenEmulator terminal(size.columns, size.rows, strings.autoMargins, strings.eatNewline,
@@ -213,7 +233,7 @@ TEST_P(FrameWriterTest, TheTerminalShowsEveryFrameExactly) {
 // erased cell.
 TEST_P(FrameWriterTest, TheSameScreenComesOutTheSameWhateverCameBefore) {
     RandomScreens screens(99);
-    FrameWriter stepwise(strings, kRows, modelOf(strings), true);
+    FrameWriter stepwise(strings, kRows, modelOf(strings, GetParam().pcColours), true);
     stepwise.resize(kColumns, kRows);
     stepwise.forget();
     ScreenEmulator stepped(kColumns, kRows, strings.autoMargins, strings.eatNewline,
@@ -224,7 +244,7 @@ TEST_P(FrameWriterTest, TheSameScreenComesOutTheSameWhateverCameBefore) {
         stepwise.frame(screens.cells.data(), false, 0, 0, bytes);
         stepped.feed(bytes);
         if (step % 20 != 19) continue;
-        FrameWriter whole(strings, kRows, modelOf(strings), true);
+        FrameWriter whole(strings, kRows, modelOf(strings, GetParam().pcColours), true);
         whole.resize(kColumns, kRows);
         whole.forget();
         ScreenEmulator drawn(kColumns, kRows, strings.autoMargins, strings.eatNewline,
@@ -249,7 +269,7 @@ TEST_P(FrameWriterTest, TheSameScreenComesOutTheSameWhateverCameBefore) {
 // the bar left and the one that came in.
 TEST_P(FrameWriterTest, AScrolledListIsAScrollAndTwoRows) {
     if (strings.csr.empty()) GTEST_SKIP() << "no scrolling region";
-    FrameWriter writer(strings, kRows, modelOf(strings), true);
+    FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
     writer.resize(kColumns, kRows);
     writer.forget();
     std::vector<uint8_t> cells(kRows * kColumns * 2);
@@ -304,7 +324,7 @@ TEST_P(FrameWriterTest, AScrolledListIsAScrollAndTwoRows) {
 // SGR sequence, set once.
 TEST_P(FrameWriterTest, RenditionsAreSentOnlyWhereTheyChange) {
     if (strings.setaf.empty() || strings.colours < 16) GTEST_SKIP() << "not a 16-colour terminal";
-    FrameWriter writer(strings, kRows, modelOf(strings), true);
+    FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
     writer.resize(kColumns, kRows);
     writer.forget();
     std::vector<uint8_t> cells(kRows * kColumns * 2);
@@ -328,6 +348,105 @@ TEST_P(FrameWriterTest, RenditionsAreSentOnlyWhereTheyChange) {
     EXPECT_EQ(again, "");
 }
 
+// The PC's own colours wherever the terminal says it shows 24-bit colour (its
+// description, $COLORTERM, or st, whose own description says so), unless the user
+// keeps the terminal's palette; the ANSI colours elsewhere.
+TEST(ColourModelTest, PcColoursWhereTheTerminalShowsTwentyFourBits) {
+    struct Case {
+        const char* term;
+        const char* colourTerm;
+        const char* palette;
+        ColourModel want;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, nullptr, ColourModel::kSixteenColours},
+        {"xterm-256color", "truecolor", nullptr, ColourModel::kPcColours},
+        {"xterm-256color", "24bit", nullptr, ColourModel::kPcColours},
+        {"xterm-256color", "truecolor", "terminal", ColourModel::kSixteenColours},
+        {"xterm-256color", "rxvt-xpm", nullptr, ColourModel::kSixteenColours},
+        {"xterm-256color", "truecolor", "pc", ColourModel::kPcColours},
+        {"xterm", nullptr, nullptr, ColourModel::kEightColours},
+        {"xterm", "truecolor", nullptr, ColourModel::kPcColours},
+        {"xterm-direct", nullptr, nullptr, ColourModel::kPcColours},
+        {"xterm-direct", nullptr, "terminal", ColourModel::kSixteenColours},
+        {"xterm-kitty", nullptr, nullptr, ColourModel::kPcColours},
+        {"st-256color", nullptr, nullptr, ColourModel::kPcColours},
+        {"st-256color", nullptr, "terminal", ColourModel::kSixteenColours},
+        {"linux", nullptr, nullptr, ColourModel::kEightColours},
+        {"vt100", "truecolor", nullptr, ColourModel::kMonochrome},
+        {"xterm-mono", "truecolor", nullptr, ColourModel::kMonochrome},
+    };
+    for (const Case& c : cases) {
+        TerminalStrings strings;
+        if (!TerminalStrings::load(c.term, strings)) {
+            ADD_FAILURE() << "no terminfo description of " << c.term;
+            continue;
+        }
+        EXPECT_EQ(colourModelFor(strings, c.colourTerm, c.palette, c.term), c.want)
+            << c.term << " COLORTERM=" << (c.colourTerm ? c.colourTerm : "")
+            << " MORVANTE_PALETTE=" << (c.palette ? c.palette : "");
+    }
+}
+
+// The sixteen colours as a PC shows them.
+TEST(ColourModelTest, PcColoursAreTheVgaTextPalette) {
+    const uint32_t want[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(pcColourRgb(c), want[c]) << "colour " << c;
+}
+
+// Where the cursor cannot be hidden it goes to the first cell that shows nothing from
+// the top row's right end: the end of the status text on the program's screens,
+// whatever is open below; never onto text or an underlined blank.
+TEST_P(FrameWriterTest, ACursorThatCannotBeHiddenCoversNothing) {
+    if (!strings.civis.empty()) GTEST_SKIP() << "the terminal hides the cursor";
+    struct Blank {
+        int row, column;
+        uint8_t attribute;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Blank> blanks;
+        int wantRow, wantColumn;
+    };
+    // 01h is underlined on a monochrome screen; in colour, blue on black.
+    const bool underlines = modelOf(strings, GetParam().pcColours) == ColourModel::kMonochrome;
+    const Case cases[] = {
+        {"the status text's end", {{0, 79, 0x70}, {12, 40, 0x07}}, 0, 79},
+        {"a blank inside", {{12, 40, 0x07}}, 12, 40},
+        {"the first row first", {{3, 10, 0x07}, {20, 70, 0x07}}, 3, 10},
+        {"an underlined blank passed",
+         {{0, 79, 0x01}, {5, 5, 0x07}},
+         underlines ? 5 : 0,
+         underlines ? 5 : 79},
+    };
+    for (const Case& c : cases) {
+        FrameWriter writer(strings, kRows, modelOf(strings, GetParam().pcColours), true);
+        writer.resize(kColumns, kRows);
+        writer.forget();
+        std::vector<uint8_t> cells(kRows * kColumns * 2);
+        for (size_t i = 0; i < cells.size(); i += 2) {
+            cells[i] = static_cast<uint8_t>('a' + i / 2 % 26);
+            cells[i + 1] = 0x1E;
+        }
+        for (const Blank& b : c.blanks) {
+            cells[(b.row * kColumns + b.column) * 2] = ' ';
+            cells[(b.row * kColumns + b.column) * 2 + 1] = b.attribute;
+        }
+        ScreenEmulator terminal(kColumns, kRows, strings.autoMargins, strings.eatNewline,
+                                strings.backColourErase);
+        // Shown at a cell of text first, then hidden: it must leave the text.
+        for (const bool shown : {true, false}) {
+            std::string out;
+            writer.frame(cells.data(), shown, 7, 7, out);
+            terminal.feed(out);
+        }
+        EXPECT_EQ(terminal.cursorRow(), c.wantRow) << c.name;
+        EXPECT_EQ(terminal.cursorColumn(), c.wantColumn) << c.name;
+    }
+}
+
 const Terminal kTerminals[] = {
     {"xterm_256color", "xterm-256color", nullptr},
     {"xterm", "xterm", nullptr},
@@ -336,6 +455,7 @@ const Terminal kTerminals[] = {
     {"tmux_256color", "tmux-256color", nullptr},
     {"linux", "linux", nullptr},
     {"vt100", "vt100", nullptr},
+    {"xterm_mono", "xterm-mono", nullptr},
     // Writing the last column wraps at once, and the bottom-right cell would scroll.
     {"without_xenl", "xterm-256color", [](TerminalStrings& s) { s.eatNewline = false; }},
     {"without_xenl_and_rmam", "xterm-256color",
@@ -344,6 +464,11 @@ const Terminal kTerminals[] = {
          s.rmam.clear();
      },
      true},
+    // The PC's own colours, as sent where the terminal shows 24-bit colour.
+    {"xterm_256color_pc_colours", "xterm-256color", nullptr, false, true},
+    {"linux_pc_colours", "linux", nullptr, false, true},
+    // A direct-colour description: its setaf takes RGB values, not palette indexes.
+    {"xterm_direct", "xterm-direct", nullptr},
     // The fewest moves: absolute addressing only.
     {"cup_only", "xterm-256color",
      [](TerminalStrings& s) {

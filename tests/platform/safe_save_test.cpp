@@ -540,6 +540,13 @@ TEST_F(DosFilesTest, AFileWrittenOnlyToTheUsersOwnFileBehindALink) {
              fs::create_symlink("../target", r / "cfg/MORVANTE.CFG");
          },
          LinkLead::kOthersFile},
+        {"another user's link to the user's own file",
+         [](const fs::path& r) {
+             writeBytes(r / "target", "old");
+             fs::create_symlink("../target", r / "cfg/MORVANTE.CFG");
+             if (lchown((r / "cfg/MORVANTE.CFG").c_str(), 65534, 65534) != 0) GTEST_SKIP();
+         },
+         LinkLead::kOthersLink},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -566,7 +573,7 @@ TEST_F(DosFilesTest, AFileWrittenOnlyToTheUsersOwnFileBehindALink) {
             EXPECT_EQ(fs::exists(root / "target"), c.lead != LinkLead::kNothing);
             if (c.lead == LinkLead::kNotAFile) {
                 EXPECT_TRUE(fs::is_empty(root / "target"));
-            } else if (c.lead == LinkLead::kOthersFile) {
+            } else if (c.lead == LinkLead::kOthersFile || c.lead == LinkLead::kOthersLink) {
                 EXPECT_EQ(readBytes(root / "target"), before);
             }
         }

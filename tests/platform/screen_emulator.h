@@ -257,12 +257,35 @@ class ScreenEmulator {
             } else if ((p == 38 || p == 48) && i + 2 < n.size() && n[i + 1] == 5) {
                 (p == 38 ? r.foreground : r.background) = static_cast<int16_t>(n[i + 2]);
                 i += 2;
+            } else if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
+                // 24-bit colour: kept as the ANSI number of the PC colour it is.
+                const int colour = pcColourOf(n[i + 2], n[i + 3], n[i + 4]);
+                if (colour < 0) error("RGB colour of no PC colour");
+                (p == 38 ? r.foreground : r.background) = static_cast<int16_t>(colour);
+                i += 4;
             } else if (p == 10) {
                 // the Linux console's primary font
             } else {
                 error("SGR " + std::to_string(p));
             }
         }
+    }
+
+    // The ANSI number (0-15) of the PC colour shown as red, green, blue, or -1.
+    static int pcColourOf(int red, int green, int blue) {
+        // A PC's text screen, in PC order: blue in bit 0, red in bit 2.
+        static constexpr int kPc[16][3] = {
+            {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+            {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+            {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+            {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+        };
+        for (int pc = 0; pc < 16; ++pc) {
+            if (kPc[pc][0] != red || kPc[pc][1] != green || kPc[pc][2] != blue) continue;
+            const int swapped = (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2;  // ANSI: red in bit 0
+            return swapped | (pc & 8);
+        }
+        return -1;
     }
 
     void print(const std::string& glyph) {

@@ -33,7 +33,7 @@ constexpr uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kSeparatorLeft = 0xCC, kSep
 const std::string kEditorKeyHelp =
     " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files";
 const std::string kPickListKeyHelp =
-    " F1-Help    F3-New File    Enter-Edit File          Esc-Main Menu    Alt-X-Exit ";
+    " F1-Help  F3-New File  F4-Check Set-up Enter-Edit File Esc-Main Menu Alt-X-Exit ";
 const std::string kMainMenuKeyHelp =
     " F1-Help                                                             Alt-X-Exit ";
 

@@ -102,7 +102,7 @@ TEST_F(EndScreens, SaveQuestionOverTheEditor) {
 ║                                                                              ║
 ║                                                                              ║
 ╚═══ Line -    1/   9 ════════════════════════════════════════════════════[*]══╝
- F1-Help                                                             Alt-X-Exit 
+ F1-Help    Y-Yes    N-No    D-Show the Changes                                 
 )",
                  R"(
 a=70h b=1Eh c=1Fh d=4Eh e=17h f=08h
@@ -164,7 +164,7 @@ TEST_F(EndScreens, SaveQuestionOverALineBeingEdited) {
 ║                                                                              ║
 ║                                                                              ║
 ╚═══ Line -    1/   9 ════════════════════════════════════════════════════[*]══╝
- F1-Help                                                             Alt-X-Exit 
+ F1-Help    Y-Yes    N-No    D-Show the Changes                                 
 )",
                  R"(
 a=70h b=1Eh c=1Fh d=4Fh e=17h f=4Eh g=08h
@@ -221,12 +221,12 @@ TEST_F(EndScreens, SaveQuestionOverAHelpWindow) {
 ║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║║
 ║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║║
 ║ End            Bottom Screen     │   Esc            End of editing          ║║
-║ Ctrl-Z         Undo Change       │   Ctrl-Y         Redo Change             ║║
-║ Alt-BkSp       Undo Change       │                                          ║║
+║ Ctrl-Z/Alt-BkSp Undo Change      │   Ctrl-Y         Redo Change             ║║
 ╚═════════════════════════════════════════════════════════════════════════════╝║
 ║                                                                              ║
+║                                                                              ║
 ╚═══ Line -    1/   9 ════════════════════════════════════════════════════[*]══╝
- F1-Help                                                             Alt-X-Exit 
+ F1-Help    Y-Yes    N-No    D-Show the Changes                                 
 )",
                  R"(
 a=70h b=2Eh c=1Eh d=4Eh e=08h f=1Fh
@@ -251,8 +251,8 @@ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
-bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc
 cceeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeec
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 ccccffffffffffffffffffccccccccccccccccccccccccccccccccccccccccccccccccccccfffccc
 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 )");
@@ -288,7 +288,7 @@ TEST_F(EndScreens, SaveQuestionAfterExitInTheMainMenu) {
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- F1-Help                                                             Alt-X-Exit 
+ F1-Help    Y-Yes    N-No    D-Show the Changes                                 
 )",
                  R"(
 a=70h b=13h c=71h d=08h e=4Eh

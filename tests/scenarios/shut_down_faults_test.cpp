@@ -125,7 +125,10 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
                     m().userScreen.find("its lines are in T-MAIL.CTL.save") != std::string::npos,
                     "the copy is not named after the end");
             } else {
-                out.expect(answers.saw("no copy could be made"), "the lines went unsaid");
+                // Or the journal keeps them, for the next start to offer back.
+                out.expect(answers.saw("no copy could be made: its changes are lost") ||
+                               answers.saw("nor a copy: the next start offers its changes"),
+                           "the lines went unsaid");
                 out.expect(!exists("T-MAIL.CTL.save"), "a copy said not made is there");
             }
         }
@@ -153,6 +156,8 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
                                                        " ") != std::string::npos);
             out.expect(own, "a reason not the failure's: " + text);
         }
+        // Or the old text could be kept nowhere, said in a box, and the user said No.
+        failed = failed || answers.saw("in place with no copy of its old text?");
         out.expect(failed || status == kExitFileWritten, "not written, and no box said why");
 
         const std::string backup = readFile("T-MAIL.~TL");
@@ -187,13 +192,13 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         std::sort(named.begin(), named.end());
         named.erase(std::unique(named.begin(), named.end()), named.end());
         std::vector<std::string> left = namesOf(stateFolder());
-        // A journal goes once its changes are saved or copied; it stays only for
-        // changes that no copy could take.
+        // A journal goes once its changes are saved; it stays for changes that were
+        // not written (a copy of them made or not), for the next start to offer back.
         const bool journalLeft = std::erase_if(left, [](const std::string& name) {
                                      return name.ends_with(".journal");
                                  }) > 0;
-        out.expect(!journalLeft || answers.saw("no copy could be made"),
-                   "a journal left for changes saved or copied");
+        out.expect(!journalLeft || readFile("T-MAIL.CTL") != newText(),
+                   "a journal left for changes saved");
         out.expect(left == named, "files left in the state folder that no box named");
     }
 
@@ -205,12 +210,18 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
         {
             {"Save file T-MAIL.CTL ? (Y or N)", {answers::kYes}},
             {"changed on disk since it was read. Overwrite?", {answers::kYes}},
+            {"since it was read. Write it?", {answers::kYes}},
+            {"is another file now, not the one read. Overwrite?", {answers::kYes}},
+            {"in place with no copy of its old text?", {answers::kNo}},
+            {"The state folder takes no file, and backups of", {answers::kEnter}},
+            {"Neither the state folder nor the folder of", {answers::kEnter}},
             {" Error Write File ", {answers::kEnter}},
             {" The old text is in ", {answers::kEnter}},
             {"no backup made", {answers::kEnter}},
             {"was not written. Try again? (Y or N)", {answers::kYes, answers::kNo}},
             {"was not written; its lines are in", {answers::kEnter}},
             {"was not written, and no copy could be made", {answers::kEnter}},
+            {"was not written, nor a copy: the next start offers", {answers::kEnter}},
         }};
 };
 

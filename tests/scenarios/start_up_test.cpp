@@ -1,6 +1,7 @@
 // Start-up, the command line and the first screens of the whole program.
 #include <sys/stat.h>
 
+#include "app/dos_screen_state.h"
 #include "scenario.h"
 
 using app::kSettingsFileSize;
@@ -65,7 +66,7 @@ TEST_F(Scenario, TheFirstScreenIsThePickListAndEscShowsTheMainMenuOnEditFiles) {
         EXPECT_TRUE(onScreen(" MODEM.CTL "));
         EXPECT_TRUE(onScreen(" SECURITY.CTL "));
         EXPECT_TRUE(onScreen(" ROUTE.CTL "));
-        EXPECT_EQ(text(screenRows - 1, 0, 30), " F1-Help    F3-New File    Ent");
+        EXPECT_EQ(text(screenRows - 1, 0, 30), " F1-Help  F3-New File  F4-Chec");
     });
     key(kEsc);
     check([] {
@@ -82,6 +83,30 @@ TEST_F(Scenario, TheFirstScreenIsThePickListAndEscShowsTheMainMenuOnEditFiles) {
     EXPECT_FALSE(exists("MORVANTE.CFG"));                                  // nothing changed
     EXPECT_NE(m().userScreen.find("morvante --help"), std::string::npos);  // the closing text
     EXPECT_EQ(m().giveBacks, 1);
+}
+
+// On every terminal the user's screen ends as it began, plus the closing text: where
+// giving the terminal back clears it (no second screen), the banner comes again
+// before the closing text. Both ways out: Esc in the main menu and Alt-X.
+TEST_F(Scenario, TheEndShowsTheBannerAndTheClosingTextWhetherOrNotTheScreenIsCleared) {
+    const std::string closing =
+        "\n MORVANTE: morvante --help lists the keys; README.md tells the rest.\n";
+    for (const bool clears : {false, true}) {
+        for (const uint16_t way : {kEsc, kAltX}) {
+            SCOPED_TRACE(std::string(clears ? "cleared" : "kept") +
+                         (way == kEsc ? ", Esc" : ", Alt-X"));
+            m().userScreen.clear();
+            m().clearsOnGiveBack = clears;
+            check([] { EXPECT_TRUE(onScreen(" F3 - New File ")); });
+            if (way == kEsc)
+                keys({kEsc, kEsc});
+            else
+                key(kAltX);
+            EXPECT_EQ(run(), 0);
+            EXPECT_EQ(m().userScreen, std::string(app::kBanner) + closing);
+            if (way == kAltX) closeWindows();
+        }
+    }
 }
 
 TEST_F(Scenario, SlashNAloneWritesNoBackupsIntoTheSettingsFile) {

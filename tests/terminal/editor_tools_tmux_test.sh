@@ -18,14 +18,14 @@ start_on_demo tools
 key Enter  # T-MAIL.CTL, through its section menu
 expect_screen ' Begin of File +│ +0' "the section menu" || exit 1
 key Enter
-expect_screen ' Line - +1/ +297 ' "T-MAIL.CTL from its first line" || exit 1
+expect_screen ' Line - +1/ +298 ' "T-MAIL.CTL from its first line" || exit 1
 
 # ---- search, go to line, scan code ------------------------------------------------------
 key F7
 expect_screen ' Search ' "the search window"
 type_text 'substlist'
 key Enter
-expect_screen ' Line - +109/ +297 ' "F7 finds SubstList on line 109, in upper case"
+expect_screen ' Line - +109/ +298 ' "F7 finds SubstList on line 109, in upper case"
 expect_row 2 '^║SubstList +SUBST\.LST' "the line found on the pane's first row"
 key F7
 type_text 'no such words'
@@ -33,13 +33,13 @@ key Enter
 expect_screen 'Search string not found' "a miss is reported"
 key Escape
 wait_gone 'Search string not found' || fail "the message stays after a key"
-expect_screen ' Line - +109/ +297 ' "the bar stays after a miss"
+expect_screen ' Line - +109/ +298 ' "the bar stays after a miss"
 
 key F5
 expect_screen 'GoTo Line' "the go-to-line window"
 type_text '14'
 key Enter
-expect_screen ' Line - +14/ +297 ' "F5 to line 14"
+expect_screen ' Line - +14/ +298 ' "F5 to line 14"
 expect_row 2 '^║SysOp +Ivan Demo' "line 14 on the pane's first row"
 
 key F6
@@ -53,7 +53,7 @@ wait_gone 'Scan Code is' || fail "the scan-code window stays after a key"
 key F4
 for _ in 1 2 3 4; do key Down; done
 key M-F4  # lines 14 to 18
-expect_screen ' Line - +18/ +297 ' "the bar on line 18, the block's end"
+expect_screen ' Line - +18/ +298 ' "the bar on line 18, the block's end"
 
 key F3
 expect_screen 'F3 - New File' "F3 shows the pick list"

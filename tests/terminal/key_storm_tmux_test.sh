@@ -8,7 +8,17 @@
 # what it was, no file may be left beside them, and the program must have answered
 # to the end and ended with status 0.
 #
-# The storm never sends F10 (the shell), Alt-X, or a key that answers Yes to the
+# With STORM_END=y the end answers Y to every save question instead (N to the
+# others): every file written must load back to exactly the lines the program held.
+# The lines are joined with CR LF and hold no NUL, Ctrl-Z or line feed of their own,
+# so that holds exactly when the file has no NUL, no Ctrl-Z and no line feed without
+# its CR; files may come (backups, new files) but none may go, and each run ends with
+# status 0 or 1 (a file written), or 3 when a save was refused with " Not saved: "
+# (a binary file changed in the storm): the storm closes that box and the one that
+# names the copy of the lines with a key.
+#
+# The storm never sends F10 (the shell), Alt-X, F2 (which saves at once) unless it
+# ends with Y, or a key that answers Yes to the
 # save question (Y, and the extended keys whose scan codes read as Y there:
 # Shift-F6, Alt-2 and Ctrl-Up); an Esc is never followed at once by x, X or 2, which
 # would make one of them. Esc in the main menu (or its Exit item) is a normal way out
@@ -30,6 +40,7 @@
 set -u
 
 seed=${STORM_SEED:-1}
+end_answer=${STORM_END:-n}
 storm_keys=${STORM_KEYS:-3000}
 
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
@@ -37,7 +48,7 @@ program_test_arguments "$@"
 
 start_tmux_server "morvante-storm-$$" morvante-storm
 session=storm
-echo "key storm: seed $seed, $storm_keys keys (STORM_SEED=$seed to repeat)"
+echo "key storm: seed $seed, $storm_keys keys, ending with $end_answer (STORM_SEED=$seed to repeat)"
 
 root="$work/root"  # drive C:
 ctl="$work/ctl"    # the test's own files, out of the program's reach
@@ -123,6 +134,8 @@ next_token() {
         n=${f[RANDOM % 11]}
         modifier
         [ "$n;$mod" = "17;2" ] && mod=1  # Shift-F6 would answer Yes
+        # F2 saves the pane's file at once: only when the end says Y to saving too.
+        [ "$n;$mod;$end_answer" = "Q;1;n" ] && n=R
         if [ "$mod" = 1 ]; then
             case $n in [PQRS]) token="${ESC}O$n" ;; *) token="${ESC}[$n~" ;; esac
         else
@@ -211,13 +224,28 @@ if ! alive; then
 fi
 before=$(exits)
 questions=0
+refused=0
 tries=0
 answered=$SECONDS
+[ -n "${STORM_SHOW:-}" ] && screen_text
 tm send-keys -t "$session" -H 1b 78  # Alt-X
 while [ "$(exits)" = "$before" ]; do
-    if screen_text | grep -qE '\? \(Y or N\)'; then
-        tm send-keys -t "$session" n
+    if screen_text | grep -qE ' Not saved: .* | was not written; '; then
+        # A file the program refuses to save (the storm opened a binary one): that
+        # box and the one naming the copy of its lines wait for any key, and the run
+        # ends with status 3 (a file not written).
+        tm send-keys -t "$session" Space
+        refused=$((refused + 1))
+        answered=$SECONDS
+        sleep 0.2
+    elif screen_text | grep -qE '\? \(Y or N\)'; then
+        if [ "$end_answer" = y ] && screen_text | grep -qE 'Save file .* \? \(Y or N\)'; then
+            tm send-keys -t "$session" y
+        else
+            tm send-keys -t "$session" n
+        fi
         questions=$((questions + 1))
+        [ -n "${STORM_SHOW:-}" ] && screen_text
         answered=$SECONDS
         sleep 0.2
     elif ((SECONDS - answered >= 3)); then
@@ -244,23 +272,43 @@ done
 # ---- what is left ------------------------------------------------------------------
 statuses=$(tr '\n' ' ' <"$ctl/exits" 2>/dev/null)
 for status in $statuses; do
-    [ "$status" = 0 ] || fail "a run ended with status $status (seed $seed; statuses: $statuses)"
+    [ "$status" = 0 ] || { [ "$end_answer" = y ] && [ "$status" = 1 ]; } ||
+        { ((refused > 0)) && [ "$status" = 3 ]; } ||
+        fail "a run ended with status $status (seed $seed; statuses: $statuses)"
 done
 (cd "$demo" && find . -type f | sort) >"$ctl/before"
 (cd "$root/DEMO" && find . -type f | sort) >"$ctl/after"
-diff -q "$ctl/before" "$ctl/after" >/dev/null ||
-    fail "files came or went (seed $seed): $(diff "$ctl/before" "$ctl/after" | grep '^[<>]' | tr '\n' ' ')"
-[ "$(find "$root" -mindepth 1 -maxdepth 1 | wc -l)" = 1 ] ||
-    fail "files beside the set-up's folder (seed $seed): $(ls -A "$root")"
-while read -r name; do
-    if [ "$name" = ./MORVANTE.CFG ]; then
-        size=$(stat -c %s "$root/DEMO/$name")
-        [ "$size" = 285 ] || fail "MORVANTE.CFG is $size bytes, not 285 (seed $seed)"
-        continue
-    fi
-    cmp -s "$demo/$name" "$root/DEMO/$name" || fail "$name changed (seed $seed)"
-done <"$ctl/before"
+if [ "$end_answer" = y ]; then
+    gone=$(comm -23 "$ctl/before" "$ctl/after" | tr '\n' ' ')
+    [ -z "$gone" ] || fail "files went (seed $seed): $gone"
+    written=0
+    while read -r name; do
+        # The settings file is binary; a backup holds the old bytes as they were.
+        case $name in ./MORVANTE.CFG | *.~*) continue ;; esac
+        [ -e "$demo/$name" ] && cmp -s "$demo/$name" "$root/DEMO/$name" && continue
+        written=$((written + 1))
+        # A NUL, a Ctrl-Z, or a line feed without its CR before it.
+        if od -An -v -tx1 "$root/DEMO/$name" | tr -s ' ' '\n' |
+            awk 'NF == 0 { next } $1 == "00" || $1 == "1a" || ($1 == "0a" && p != "0d") { bad = 1 } { p = $1 } END { exit !bad }'; then
+            fail "$name does not load back to the lines written (seed $seed)"
+        fi
+    done <"$ctl/after"
+    echo "key storm: $written file(s) written at the end"
+else
+    diff -q "$ctl/before" "$ctl/after" >/dev/null ||
+        fail "files came or went (seed $seed): $(diff "$ctl/before" "$ctl/after" | grep '^[<>]' | tr '\n' ' ')"
+    [ "$(find "$root" -mindepth 1 -maxdepth 1 | wc -l)" = 1 ] ||
+        fail "files beside the set-up's folder (seed $seed): $(ls -A "$root")"
+    while read -r name; do
+        if [ "$name" = ./MORVANTE.CFG ]; then
+            size=$(stat -c %s "$root/DEMO/$name")
+            [ "$size" = 285 ] || fail "MORVANTE.CFG is $size bytes, not 285 (seed $seed)"
+            continue
+        fi
+        cmp -s "$demo/$name" "$root/DEMO/$name" || fail "$name changed (seed $seed)"
+    done <"$ctl/before"
+fi
 
-echo "key storm: $sent keys in $(exits) run(s) and $storm_seconds s, $questions question(s) answered N at the end, statuses: $statuses"
+echo "key storm: $sent keys in $(exits) run(s) and $storm_seconds s, $questions question(s) answered at the end, statuses: $statuses"
 finish "(seed $seed)"
 echo "PASS [$term]"

@@ -25,7 +25,7 @@ key Enter  # T-MAIL.CTL: its many sections bring the section menu
 expect_screen ' Begin of File +│ +0' "the section menu starts with Begin of File"
 key Down
 key Enter  # System
-expect_screen ' Line - +8/ +297 ' "the bar on the System header, line 8 of 297"
+expect_screen ' Line - +8/ +298 ' "the bar on the System header, line 8 of 298"
 key Down
 key Space  # line 9 commented out
 expect_screen '║;Address         2:5020/9999\.0@fidonet' "Space comments the line out"
@@ -37,7 +37,7 @@ key Enter
 expect_screen '║Address 2:5020/9999\.5@fidonet' "the edited line is shown"
 key Down
 key S-Down  # from line 11 over the commented line 12 to line 13
-expect_screen ' Line - +13/ +297 ' "Shift-Down skips the commented line"
+expect_screen ' Line - +13/ +298 ' "Shift-Down skips the commented line"
 
 key F3  # a second file: MODEM.CTL, fifth in the list
 expect_screen 'F3 - New File' "F3 shows the pick list"
@@ -50,14 +50,14 @@ expect_screen '^╠═══ Line - .*╣$' "the split screen's separator, with 
 expect_screen '╚═══ MODEM\.CTL ' "MODEM.CTL in the lower pane, titled on its bottom frame"
 expect_screen 'Init +ATZ\|' "MODEM.CTL's lines"
 key Escape  # the lower pane closes
-expect_screen '╚═══ Line - +13/ +297 ' "T-MAIL.CTL fills the screen again with its bar"
+expect_screen '╚═══ Line - +13/ +298 ' "T-MAIL.CTL fills the screen again with its bar"
 screen_text | grep -qE '^╠' && fail "the separator is still there after Esc"
 
 key F10  # the shell, on the user's screen
 expect_screen 'USER-SCREEN-MARKER' "the user's screen while the shell runs"
 tm send-keys -t "$session" -l 'echo SHELL-WAS-HERE; exit'
 key Enter
-expect_screen ' Line - +13/ +297 ' "the editor comes back after exit"
+expect_screen ' Line - +13/ +298 ' "the editor comes back after exit"
 screen_text | grep -q 'SHELL-WAS-HERE' && fail "the shell's output is on the program's screen"
 
 key M-x
@@ -78,7 +78,7 @@ expected=$(sed -e '9s/^/;/' -e '10s/.*/Address 2:5020\/9999.5@fidonet /' <<<"$or
     fail "T-MAIL.CTL does not hold exactly the two changes"
     diff <(echo "$expected") <(echo "$saved") | head -10
 }
-grep -c $'\r$' "$folder/T-MAIL.CTL" | grep -q '^296$' || fail "T-MAIL.CTL lost its CR LF line ends"
+grep -c $'\r$' "$folder/T-MAIL.CTL" | grep -q '^297$' || fail "T-MAIL.CTL lost its CR LF line ends"
 cmp -s "$demo/MODEM.CTL" "$folder/MODEM.CTL" || fail "MODEM.CTL changed though it was not edited"
 [ -e "$folder/MODEM.~TL" ] && fail "MODEM.CTL got a backup though it was not saved"
 

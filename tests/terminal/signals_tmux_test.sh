@@ -6,7 +6,8 @@
 # - SIGPIPE and SIGXFSZ change nothing;
 # - a crash (SIGSEGV) with two changed files writes both copies, the first beside an
 #   older copy it leaves alone;
-# - a changed file's journal goes once its copy is written, on every one of these ends;
+# - a changed file's journal stays beside its copy on every one of these ends, and
+#   after SIGTERM, SIGHUP and a crash the next start offers the changes back;
 # - a stop (SIGTSTP) gives the whole terminal back to the shell, and fg takes it
 #   again; so does fg after a stop that cannot be caught (SIGSTOP);
 # - SIGTERM or SIGHUP while the F10 shell (an interactive bash, which ignores
@@ -103,8 +104,28 @@ expect_copy() {
     # Space took the ";" off the first line.
     tr -d '\r' <"$folder/$copy" | head -1 | grep -qE '^(-----|=== Events)' ||
         fail "$what: $copy does not hold the changed first line"
-    # The copy holds the changes: a journal left would offer them again at the next start.
-    journal_of "$name" >/dev/null && fail "$what: the journal of $name is left beside $copy"
+    # The next start offers the changes back from it.
+    journal_of "$name" >/dev/null || fail "$what: the journal of $name is gone beside $copy"
+}
+
+# The program started again in the same folder asks to restore the changes to
+# T-MAIL.CTL; Y, Alt-X and Y put them in the file.
+expect_offered_back() {
+    local what=$1
+    type_text "'$program'"
+    key Enter
+    expect_screen 'T-MAIL\.CTL has unsaved changes from .*Restore them\? \(Y or N\)' \
+        "$what: the next start offers the changes back" || return 1
+    key y
+    expect_screen 'F3 - New File' "$what: the pick list after Y" || return 1
+    key M-x
+    expect_screen ' Save file T-MAIL\.CTL \? \(Y or N\) ' "$what: the restored changes wait to be saved" ||
+        return 1
+    key y
+    expect_status 1 "$what: the restored changes saved"
+    tr -d '\r' <"$folder/T-MAIL.CTL" | head -1 | grep -qE '^-----' ||
+        fail "$what: T-MAIL.CTL does not hold the change restored"
+    journal_of T-MAIL.CTL >/dev/null && fail "$what: the journal is left after the save"
 }
 
 # ---- every other ending signal ends the program as SIGTERM does -------------------
@@ -129,7 +150,7 @@ change_main_file
 kill -PIPE "$pid"
 kill -XFSZ "$pid"
 key Down
-expect_screen ' Line - +2/ +297 ' "the program goes on after SIGPIPE and SIGXFSZ"
+expect_screen ' Line - +2/ +298 ' "the program goes on after SIGPIPE and SIGXFSZ"
 expect_modes "$taken" "the program keeps the terminal"
 key M-x
 expect_screen ' Save file T-MAIL\.CTL \? \(Y or N\) ' "the save question"
@@ -146,6 +167,7 @@ change_main_file
 change_events_file
 expect_journal T-MAIL.CTL
 expect_journal EVENTS.CTL
+sleep 1.2  # the journal's second: a crash writes the copies, not the journal
 kill -SEGV "$pid"
 expect_screen 'MORVANTE: EVENTS' "a crash ends the program with notices" || screen_text
 expect_modes "$given_back" "after a crash"
@@ -153,6 +175,7 @@ expect_copy T-MAIL.CTL T-MAIL.CTL.save.1 "a crash"
 expect_copy EVENTS.CTL EVENTS.CTL.save "a crash"
 [ "$(cat "$folder/T-MAIL.CTL.save")" = "an older copy" ] || fail "the crash replaced an older copy"
 expect_status $((128 + $(kill -l SEGV))) "a crash"
+expect_offered_back "after a crash"
 tm kill-session -t "$session"
 
 # ---- a stop from outside, and fg ---------------------------------------------------
@@ -169,11 +192,11 @@ key Enter
 expect_screen '^STOPPED-42' "the shell takes commands while the program is stopped"
 type_text fg
 key Enter
-expect_screen '╚═══ Line - +1/ +297 .*\[\*\]' "fg repaints the program's screen"
+expect_screen '╚═══ Line - +1/ +298 .*\[\*\]' "fg repaints the program's screen"
 screen_text | grep -qE 'USER-SCREEN-MARKER|STOPPED-42' && fail "the shell's text is left on the program's screen"
 expect_modes "$taken" "after fg"
 key Down
-expect_screen '╚═══ Line - +2/ +297 ' "keys work after fg"
+expect_screen '╚═══ Line - +2/ +298 ' "keys work after fg"
 
 # A stop that cannot be caught: the shell writes over the program's screen, and the
 # program takes the terminal again once continued.
@@ -182,10 +205,10 @@ expect_screen 'Stopped' "the shell reports the job stopped by SIGSTOP" || screen
 type_text fg
 key Enter
 wait_gone 'Stopped|SHELL-READY' || fail "fg after SIGSTOP leaves the shell's text on the screen"
-expect_screen '╚═══ Line - +2/ +297 .*\[\*\]' "fg after SIGSTOP repaints the program's screen"
+expect_screen '╚═══ Line - +2/ +298 .*\[\*\]' "fg after SIGSTOP repaints the program's screen"
 expect_modes "$taken" "after SIGSTOP and fg"
 key Down
-expect_screen '╚═══ Line - +3/ +297 ' "keys work after SIGSTOP and fg"
+expect_screen '╚═══ Line - +3/ +298 ' "keys work after SIGSTOP and fg"
 key M-x
 expect_screen ' Save file T-MAIL\.CTL \? \(Y or N\) ' "the save question"
 key n
@@ -212,6 +235,7 @@ for name in TERM HUP; do
     expect_status $((128 + number)) "SIG$name during F10"
     [ -n "$child" ] && kill -0 "$child" 2>/dev/null && fail "SIG$name during F10: the shell $child is still running"
     expect_modes "$given_back" "after SIG$name during F10"
+    expect_offered_back "after SIG$name"
     tm kill-session -t "$session"
 done
 

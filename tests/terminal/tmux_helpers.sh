@@ -18,6 +18,8 @@ require_tmux() {
 # folder in `work` that goes too, unless KEEP is set to look at it afterwards.
 start_tmux_server() {
     unset TMUX
+    # The palette is chosen from these: the tests say what they want.
+    unset COLORTERM MORVANTE_PALETTE
     export LC_ALL=C.UTF-8
     socket=$1
     work=""

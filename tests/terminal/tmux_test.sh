@@ -57,29 +57,49 @@ grep -qE '╔═+ Key probe ═+╗' <<<"$text" || fail "no double frame with it
 grep -qE '╚══↑↓→←  Esc twice or Alt-Q ends═+╝' <<<"$text" || fail "no bottom frame with the arrow glyphs"
 grep -qE '^░{15}║ +║░{17}$' <<<"$text" || fail "no frame sides over the light-shade desktop"
 
-colours_text=$(tm capture-pane -p -e -t probe)
-frame_row=$(sed -n 7p <<<"$colours_text")
+# The colours of the probe's frame row in pane $1 as the terminal was told them:
+# "pc" (the PC's RGB values), or the palette's 16, 8 or no colours.
+check_colours() {
+    local pane=$1 model=$2 colours_text frame_row bright_frame grey_shadow desktop blue
+    colours_text=$(tm capture-pane -p -e -t "$pane")
+    frame_row=$(sed -n 7p <<<"$colours_text")
 # Window 1Fh: bright white (97) on blue (44); shadow 08h: dark grey (90) on black (40);
 # desktop 17h: light grey (37) on blue. With 8 colours a bright foreground is bold:
 # the frame is bold (on the desktop's white and blue), the shadow bold black.
 # Without colours (vt100) the attributes show as a monochrome adapter shows them:
 # bright as bold, nothing else on these cells.
-if [ "$colours" -ge 16 ]; then
-    bright_frame=$'\e\\[(97|38;5;15)m'
-    grey_shadow=$'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░'
-elif [ "$colours" -ge 8 ]; then
-    bright_frame=$'\e\\[1m(\e\\[[0-9;]*m)*║'
-    grey_shadow=$'\e\\[1m(\e\\[[0-9;]*m)*║ *║?\e\\[30m\e\\[40m░░'
-else
-    bright_frame=$'\e\\[1m║'
-    grey_shadow=$'\e\\[1m║ +║░░'
-fi
-grep -qE "$bright_frame" <<<"$frame_row" || fail "the frame is not bright white: $(cat -v <<<"$frame_row")"
-grep -qE "$grey_shadow" <<<"$frame_row" || fail "no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
-if [ "$colours" -ge 8 ]; then
-    grep -qE $'\e\\[(44|48;5;4)m' <<<"$colours_text" || fail "no blue background anywhere"
-    grep -qE $'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░' <<<"$frame_row" || fail "the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
-fi
+    desktop="" blue=""
+    case $model in
+        pc)  # FFFFFF on 0000AA, 555555 on 000000, AAAAAA on 0000AA
+            bright_frame=$'\e\\[38;2;255;255;255m'
+            grey_shadow=$'║\e\\[38;2;85;85;85m\e\\[48;2;0;0;0m░░'
+            blue=$'\e\\[48;2;0;0;170m'
+            desktop=$'\e\\[38;2;170;170;170m\e\\[48;2;0;0;170m░' ;;
+        16)
+            bright_frame=$'\e\\[(97|38;5;15)m'
+            grey_shadow=$'║\e\\[(90|38;5;8)m\e\\[(40|48;5;0)m░░' ;;
+        8)
+            bright_frame=$'\e\\[1m(\e\\[[0-9;]*m)*║'
+            grey_shadow=$'\e\\[1m(\e\\[[0-9;]*m)*║ *║?\e\\[30m\e\\[40m░░' ;;
+        *)
+            bright_frame=$'\e\\[1m║'
+            grey_shadow=$'\e\\[1m║ +║░░' ;;
+    esac
+    if [ "$model" = 16 ] || [ "$model" = 8 ]; then
+        blue=$'\e\\[(44|48;5;4)m'
+        desktop=$'\e\\[(37|38;5;7)m\e\\[(44|48;5;4)m░'
+    fi
+    grep -qE "$bright_frame" <<<"$frame_row" || fail "$model: the frame is not bright white: $(cat -v <<<"$frame_row")"
+    grep -qE "$grey_shadow" <<<"$frame_row" || fail "$model: no dark grey shadow right of the frame: $(cat -v <<<"$frame_row")"
+    if [ -n "$blue" ]; then
+        grep -qE "$blue" <<<"$colours_text" || fail "$model: no blue background anywhere"
+        grep -qE "$desktop" <<<"$frame_row" || fail "$model: the desktop is not light grey on blue: $(cat -v <<<"$frame_row")"
+    fi
+}
+palette=none
+[ "$colours" -ge 8 ] && palette=8
+[ "$colours" -ge 16 ] && palette=16
+check_colours probe "$palette"
 
 # What the probe asked of the terminal: alternate screen, hidden cursor, mouse reports in
 # SGR form, keypad-transmit mode (cursor keys and keypad).
@@ -223,6 +243,26 @@ else
     [ "$modes" = "0 1 0 0 0 0" ] ||
         fail "modes after the probe (alternate, cursor, mouse, SGR, keypad cursor, keypad) are '$modes', expected '0 1 0 0 0 0'"
 fi
+
+# ---- the PC's own colours ---------------------------------------------------------
+# Where the terminal says it shows 24-bit colour, the PC's colours go as their RGB
+# values; MORVANTE_PALETTE=terminal keeps the terminal's own palette. A terminal
+# without colours stays monochrome.
+rgb_model=pc
+[ "$colours" -ge 8 ] || rgb_model=none
+for how in "pc:" "kept:MORVANTE_PALETTE=terminal"; do
+    name=${how%%:*}
+    tm new-session -d -s "$name" -x 80 -y 24 \
+        "export TERM='$term' LC_ALL=C.UTF-8 COLORTERM=truecolor ${how#*:}; '$probe'; sleep 300"
+    session=$name
+    if wait_for 'KEY #000' 5; then
+        if [ "$name" = pc ]; then check_colours "$name" "$rgb_model"; else check_colours "$name" "$palette"; fi
+    else
+        fail "COLORTERM=truecolor ${how#*:}: the probe did not draw its window"
+    fi
+    tm send-keys -t "$name" M-q
+done
+session=probe
 
 # ---- taller terminals ---------------------------------------------------------------
 # The screen has as many rows as the terminal, up to 60; rows below stay blank.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "headless_fixture.h"
 #include "screen/colour_scheme.h"
@@ -51,12 +53,16 @@ TEST_F(HelpWindowTest, EditorPageAsText) {
     const std::string before = snapshot();
     std::string shown;
     uint8_t lineAttr = 0, frameAttr = 0, shadowAttr = 0;
+    bool belowShadow = false;
     m().key(keys::kF1);
     m().step([&] {
-        shown = screenText(0, 1, 78, 21);
+        shown = screenText(0, 1, 78, 20);
+        // Below the shadow the screen is as it was: the window is as tall as its lines.
+        const size_t rowBytes = screen::screenColumns * 2;
+        belowShadow = snapshot().substr(22 * rowBytes) == before.substr(22 * rowBytes);
         lineAttr = attrAt(5, 10);
         frameAttr = attrAt(0, 2);
-        shadowAttr = attrAt(10, 22);
+        shadowAttr = attrAt(10, 21);
     });
     m().key(keys::kF1);  // F1 inside help closes it
     std::string afterClose;
@@ -82,25 +88,54 @@ TEST_F(HelpWindowTest, EditorPageAsText) {
               "║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║\n"
               "║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║\n"
               "║ End            Bottom Screen     │   Esc            End of editing          ║\n"
-              "║ Ctrl-Z         Undo Change       │   Ctrl-Y         Redo Change             ║\n"
-              "║ Alt-BkSp       Undo Change       │                                          ║\n"
+              "║ Ctrl-Z/Alt-BkSp Undo Change      │   Ctrl-Y         Redo Change             ║\n"
               "╚═════════════════════════════════════════════════════════════════════════════╝\n");
     EXPECT_EQ(lineAttr, 0x2E);
     EXPECT_EQ(frameAttr, 0x2E);
     EXPECT_EQ(shadowAttr, 0x08);
+    EXPECT_TRUE(belowShadow);
     EXPECT_EQ(afterClose, before) << "the screen under the window is back";
+}
+
+// The editor's page: each text once, whatever keys share it, and the keys added
+// since the original's 17 lines two to a line.
+TEST(HelpPagesTest, TheEditorPageGivesEachTextOnceInTheFewestLines) {
+    const HelpPage& page = helpPages[kHelpEditor];
+    std::vector<std::string> texts;
+    int entries = 0;
+    for (int i = 0; i < page.count; ++i) {
+        const std::string line = page.lines[i];
+        const size_t bar = line.find('\xB3');
+        ASSERT_EQ(bar, 33u) << "line " << i << ": " << line;
+        // Each half: a key label in its column (or a longer one and a blank), its text.
+        const std::string right = line.size() > bar + 4 ? line.substr(bar + 4) : "";
+        for (const std::string& half : {line.substr(0, bar), right}) {
+            if (half.find_first_not_of(' ') == std::string::npos) continue;
+            const size_t textAt = std::max<size_t>(15, half.find(' ') + 1);
+            std::string text = half.substr(std::min(textAt, half.size()));
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (half[0] == ' ') continue;  // the second line of "Cynchronize Position"
+            ++entries;
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0)
+                << "\"" << text << "\" twice";
+            texts.push_back(text);
+        }
+    }
+    const int added = entries - 33;  // the original's entries: 17 left, 16 right
+    EXPECT_GE(added, 2) << "undo and redo";
+    EXPECT_EQ(page.count, 17 + (added + 1) / 2);
 }
 
 TEST_F(HelpWindowTest, F1WorksAgainAfterHelpClosedAndOtherBindingsRunInside) {
     addKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF10), countShell);
     enableKeyBinding(keys::kCharExtended, keys::scanOf(keys::kF10));
     helpContext = kHelpFileList;
-    // The file list page: 10 lines of width 26, frame on columns 24-56, rows 6-18.
+    // The file list page: 11 lines of width 26, frame on columns 24-56, rows 6-18.
     std::string corner, lastLine, afterShell;
     m().key(keys::kF1);
     m().step([&] {
         corner = screenText(23, 5, 23, 5);
-        lastLine = screenText(25, 15, 44, 15);
+        lastLine = screenText(25, 16, 44, 16);
     });
     m().key(keys::kF10);
     m().step([&] { afterShell = screenText(23, 5, 23, 5); });
@@ -150,12 +185,15 @@ TEST_F(HelpWindowTest, EveryContextShowsItsPageInsideItsFrame) {
         {kHelpColourSlots, 23, 6, 55, 16, 12, "Enter     Select"},
         {kHelpColourSamples, 23, 6, 55, 16, 12, "Enter     Select"},
         {kHelpGoldEdPath, 23, 6, 55, 16, 8, "←         Cursor Left"},
-        {kHelpEditor, 0, 1, 78, 21, 18,
+        {kHelpEditor, 0, 1, 78, 20, 18,
          "End            Bottom Screen     │   Esc            End of editing"},
         {kHelpSectionMenu, 23, 6, 55, 16, 12, "Enter     Edit Section"},
         {kHelpLineEdit, 23, 6, 55, 16, 8, "←         Cursor Left"},
         {kHelpShellChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
         {kHelpFileChooser, 23, 6, 55, 16, 12, "Enter     Select File"},
+        {kHelpFindings, 23, 6, 55, 16, 12, "Enter     Go to the Line"},
+        {kHelpFileQuestion, 23, 8, 55, 14, 12, "D         Show the Changes"},
+        {kHelpChanges, 21, 6, 57, 16, 15, "Esc       Back to the Question"},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
     std::string window[kHelpContexts];

@@ -301,7 +301,7 @@ TEST_F(InputFieldTest, RingOfFieldsMovesWithTheKeysAndStoresWhatItLeaves) {
     field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&a, -999, 999));
     field.addField({.x = 1, .y = 2, .width = 4, .fg = 15, .bg = 4}, numberValue(&b, -999, 999));
     field.addField({.x = 1, .y = 3, .width = 4, .fg = 15, .bg = 4}, numberValue(&c, -999, 999));
-    EXPECT_EQ(field.fieldCount, 3);
+    EXPECT_EQ(field.fields.size(), 3u);
     // a: Up wraps to c; c: Down wraps to a; a: PgDn to c; c: PgUp to a; a, b, c by Enter.
     script(K("10", kUp, "30", kDown, "11", kPgDn, "31", kPgUp, "12", kEnter, "22", kEnter, "32",
              kEnter));
@@ -368,7 +368,7 @@ TEST_F(InputFieldTest, ShowFieldsFormatsEveryKind) {
     field.addField({.x = 1, .y = 8, .width = 2, .fg = 15, .bg = 4},
                    numberValue(&cut, -32767, 32767));
     EXPECT_EQ(field.showFields(), 1);
-    EXPECT_EQ(field.currentField, field.firstField);
+    EXPECT_EQ(field.currentField, &field.fields.front());
     const TestCase<int, std::string> shown[] = {
         {1, "   -42"},   {2, "  100000"},    {3, " 65535"},   {4, "     2.5"},
         {5, "    3.14"}, {6, " 4000000000"}, {7, "text    "}, {8, "-3"},
@@ -409,11 +409,11 @@ TEST_F(InputFieldTest, ClearFieldsEmptiesTheRing) {
     field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
     field.addField({.x = 1, .y = 2, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
     field.clearFields();
-    EXPECT_EQ(field.fieldCount, 0);
-    EXPECT_EQ(field.firstField, nullptr);
+    EXPECT_TRUE(field.fields.empty());
+    EXPECT_EQ(field.currentField, nullptr);
     EXPECT_EQ(field.showFields(), 0);
     field.addField({.x = 1, .y = 1, .width = 4, .fg = 15, .bg = 4}, numberValue(&v, 0, 9));
-    EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
+    EXPECT_EQ(field.fields.size(), 1u) << "a ring of one";
 }
 
 // The editor's tool windows keep their field from one use to the next: asked for again,
@@ -424,12 +424,10 @@ TEST_F(InputFieldTest, WithOneFieldAddsItsFieldOnlyOnce) {
     InputField field;
     EXPECT_EQ(&field.withOneField({.x = 2, .y = 3, .width = 5}, textValue(first)), &field);
     field.withOneField({.x = 4, .y = 5, .width = 6}, textValue(second));
-    ASSERT_NE(field.firstField, nullptr);
-    EXPECT_EQ(field.fieldCount, 1);
-    EXPECT_EQ(field.firstField->next, field.firstField) << "a ring of one";
-    EXPECT_EQ(field.firstField->x, 2);
-    EXPECT_EQ(field.firstField->width, 5);
-    EXPECT_EQ(std::get<TextValue>(field.firstField->value).value, first);
+    ASSERT_EQ(field.fields.size(), 1u) << "a ring of one";
+    EXPECT_EQ(field.fields.front().x, 2);
+    EXPECT_EQ(field.fields.front().width, 5);
+    EXPECT_EQ(std::get<TextValue>(field.fields.front().value).value, first);
 }
 
 }  // namespace widgets

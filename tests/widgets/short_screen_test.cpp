@@ -84,9 +84,9 @@ class ShortScreenTest : public HeadlessTest {
     }
 };
 
-// The editor's page is the longest: 19 lines, rows 2-22 with the shadow on 23.
+// The editor's page is the longest: 18 lines, rows 1-20 with the shadow on 21.
 TEST_F(ShortScreenTest, HelpWindowWithTheEditorPage) {
-    const Snapshot shot = shownBy(20, [] { showHelp(); });
+    const Snapshot shot = shownBy(19, [] { showHelp(); });
     EXPECT_EQ(
         shot.text,
         kTitleRow +
@@ -108,15 +108,14 @@ TEST_F(ShortScreenTest, HelpWindowWithTheEditorPage) {
             "║ Ctrl-End       Last Line         │   Shift-F10      Dos Shell with Save     ║░\n"
             "║ Home           Top Screen        │   Alt-X          Fast Exit with Save     ║░\n"
             "║ End            Bottom Screen     │   Esc            End of editing          ║░\n"
-            "║ Ctrl-Z         Undo Change       │   Ctrl-Y         Redo Change             ║░\n"
-            "║ Alt-BkSp       Undo Change       │                                          ║░\n"
+            "║ Ctrl-Z/Alt-BkSp Undo Change      │   Ctrl-Y         Redo Change             ║░\n"
             "╚═════════════════════════════════════════════════════════════════════════════╝░\n" +
-            desktopRows(1) + kKeyHelpRow);
+            desktopRows(2) + kKeyHelpRow);
     EXPECT_EQ(shot.colours,
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.\n"
               "..sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss.\n" +
-                  kKeyHelpColours);
+                  plainRows(1) + kKeyHelpColours);
 }
 
 TEST_F(ShortScreenTest, AboutBox) {

@@ -63,7 +63,7 @@ TEST_F(StatusLineTest, StatusPartAndKeyHelpLineForTwoContexts) {
     helpContext = kHelpFileList;
     refreshKeyHelp();
     EXPECT_EQ(keyHelpShown(),
-              " F1-Help    F3-New File    Enter-Edit File          Esc-Main Menu    Alt-X-Exit "
+              " F1-Help  F3-New File  F4-Check Set-up Enter-Edit File Esc-Main Menu Alt-X-Exit "
               "\n");
 }
 
@@ -186,16 +186,24 @@ TEST_F(StatusLineTest, EveryContextDrawsItsKeyHelpLineAcrossTheRow) {
     const std::string plain =
         " F1-Help                                                             Alt-X-Exit ";
     const std::string pickList =
-        " F1-Help    F3-New File    Enter-Edit File          Esc-Main Menu    Alt-X-Exit ";
+        " F1-Help  F3-New File  F4-Check Set-up Enter-Edit File Esc-Main Menu Alt-X-Exit ";
+    const std::string findings =
+        " F1-Help          Enter-Go to the Line         Esc-File List         Alt-X-Exit ";
+    const std::string question =
+        " F1-Help    Y-Yes    N-No    D-Show the Changes                                 ";
+    const std::string changes =
+        " F1-Help          \u2191\u2193 PgUp PgDn Home End-Scroll         Esc-Back to the "
+        "Question ";
     const std::string editor =
         " F1-Help F3-New F4-Block F5-Goto F6-Scan Code F7-Search F8-Cynchronize Two Files";
     const std::string sectionMenu =
         " F1-Help   Enter-Edit Section                       Esc-Main Menu    Alt-X-Exit ";
     const TestCase<HelpContext, std::string> cases[] = {
-        {kHelpMainMenu, plain},   {kHelpMinSection, plain},   {kHelpFileList, pickList},
-        {kHelpAbout, plain},      {kHelpColourSlots, plain},  {kHelpColourSamples, plain},
-        {kHelpGoldEdPath, plain}, {kHelpEditor, editor},      {kHelpSectionMenu, sectionMenu},
-        {kHelpLineEdit, plain},   {kHelpShellChooser, plain}, {kHelpFileChooser, plain},
+        {kHelpMainMenu, plain},    {kHelpMinSection, plain},      {kHelpFileList, pickList},
+        {kHelpAbout, plain},       {kHelpColourSlots, plain},     {kHelpColourSamples, plain},
+        {kHelpGoldEdPath, plain},  {kHelpEditor, editor},         {kHelpSectionMenu, sectionMenu},
+        {kHelpLineEdit, plain},    {kHelpShellChooser, plain},    {kHelpFileChooser, plain},
+        {kHelpFindings, findings}, {kHelpFileQuestion, question}, {kHelpChanges, changes},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kHelpContexts)) << "a context left out";
     for (const auto& c : cases) {
