@@ -72,28 +72,37 @@ asan:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E '^(terminal|package)\.'
 
-# Each fuzz target for FUZZ_SECONDS (clang and libFuzzer), the whole program for
-# FUZZ_PROGRAM_SECONDS; the seeds of fuzz/corpus/ are read, what is found goes to
-# build-fuzz/corpus/.
+# Each fuzz target for FUZZ_SECONDS (clang and libFuzzer, with ASan and UBSan); the
+# whole program there for FUZZ_PROGRAM_ASAN_SECONDS, then for FUZZ_PROGRAM_SECONDS
+# in a second build with UBSan alone (build-fuzz-fast), which runs it several times
+# as fast. The seeds of fuzz/corpus/ are read, what is found goes to
+# build-fuzz/corpus/ (the two runs of the whole program share theirs).
 FUZZ_SECONDS ?= 60
+FUZZ_PROGRAM_ASAN_SECONDS ?= 60
 FUZZ_PROGRAM_SECONDS ?= 600
+FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DMORVANTE_BUILD_FUZZ=ON \
+	-DMORVANTE_BUILD_TESTS=OFF -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fuzz:
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMORVANTE_BUILD_FUZZ=ON \
-		-DMORVANTE_BUILD_TESTS=OFF -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build-fuzz $(FUZZ_CMAKE) -DMORVANTE_FUZZ_SANITIZERS=address,undefined
 	cmake --build build-fuzz -j $(JOBS)
-	@for t in build-fuzz/fuzz/fuzz_*; do \
+	cmake -S . -B build-fuzz-fast $(FUZZ_CMAKE) -DMORVANTE_FUZZ_SANITIZERS=undefined
+	cmake --build build-fuzz-fast -j $(JOBS) --target fuzz_program
+	@for t in build-fuzz/fuzz/fuzz_* build-fuzz-fast/fuzz/fuzz_program; do \
 		[ -x "$$t" ] || continue; \
-		name=$$(basename $$t); \
-		seconds=$(FUZZ_SECONDS); [ $$name = fuzz_program ] && seconds=$(FUZZ_PROGRAM_SECONDS); \
+		name=$$(basename $$t); log=$$name; \
+		seconds=$(FUZZ_SECONDS); \
+		[ $$name = fuzz_program ] && seconds=$(FUZZ_PROGRAM_ASAN_SECONDS); \
+		case $$t in build-fuzz-fast/*) seconds=$(FUZZ_PROGRAM_SECONDS); log=$$name-fast;; esac; \
+		[ "$$seconds" -gt 0 ] || continue; \
 		seeds=$(CURDIR)/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
 		mkdir -p build-fuzz/corpus/$$name build-fuzz/artifacts; \
 		echo "== $$t ($$seconds s)"; \
 		$$t -max_total_time=$$seconds -max_len=4096 -timeout=30 \
-			-artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$name- \
+			-artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$log- \
 			$(CURDIR)/build-fuzz/corpus/$$name $$seeds \
-			> build-fuzz/$$name.log 2>&1 || { tail -n 40 build-fuzz/$$name.log; exit 1; }; \
-		tail -n 1 build-fuzz/$$name.log; \
+			> build-fuzz/$$log.log 2>&1 || { tail -n 40 build-fuzz/$$log.log; exit 1; }; \
+		tail -n 1 build-fuzz/$$log.log; \
 	done
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz run
+	rm -rf $(BUILD) build-asan build-fuzz build-fuzz-fast run

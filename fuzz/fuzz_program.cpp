@@ -4,9 +4,10 @@
 // any breach ends the process with the keys that led to it:
 //   - the program ended (a bound on the keys it reads);
 //   - every file of the set-up holds its old bytes or exactly the text the program
-//     held for it when the question about it was answered with anything but N;
-//   - a backup holds the old bytes of its file, an emergency copy a text the
-//     program held; no other file appears;
+//     held for it when the question about it was answered with anything but N, or
+//     when it saved it without a question (F2);
+//   - a backup holds the old bytes of its file or a text saved for it earlier (F2),
+//     an emergency copy a text the program held; no other file appears;
 //   - every file written (a save, an emergency copy) loads back as exactly the
 //     lines the program held when it was written;
 //   - MORVANTE.CFG is 285 bytes or absent;
@@ -29,6 +30,7 @@
 // status of each run, MORVANTE_FUZZ_SCREENS=1 the screen each time the program
 // waits. A sanitizer's report and a breach end with the keys of the run.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sanitizer/asan_interface.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -59,6 +61,7 @@
 #include "doc/edit_file.h"
 #include "doc/file_question.h"
 #include "doc/file_table.h"
+#include "doc/line_files.h"
 #include "doc/line_store.h"
 #include "fuzz/write_guard.h"
 #include "platform/bios_keys.h"
@@ -241,14 +244,58 @@ std::string bytesOf(const fs::path& path) {
     return bytes;
 }
 
-Tree scan(const fs::path& root) {
-    Tree tree;
+// Adds what lies under root to tree.
+void scanInto(Tree& tree, const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_symlink()) continue;
         if (entry.is_directory())
             tree.folders.insert(entry.path().string());
         else if (entry.is_regular_file())
             tree.files[entry.path().string()] = bytesOf(entry.path());
+    }
+}
+
+Tree scan(const fs::path& root) {
+    Tree tree;
+    scanInto(tree, root);
+    return tree;
+}
+
+// Drops path and everything under it from a map or set keyed by path.
+template <typename Paths>
+void eraseUnder(Paths& paths, const std::string& path) {
+    paths.erase(path);
+    const std::string prefix = path + "/";
+    auto it = paths.lower_bound(prefix);
+    while (it != paths.end() && it->first.compare(0, prefix.size(), prefix) == 0)
+        it = paths.erase(it);
+}
+
+template <>
+void eraseUnder(std::set<std::string>& paths, const std::string& path) {
+    paths.erase(path);
+    const std::string prefix = path + "/";
+    auto it = paths.lower_bound(prefix);
+    while (it != paths.end() && it->compare(0, prefix.size(), prefix) == 0) it = paths.erase(it);
+}
+
+// The tree after a run, from the tree before it and the paths the run's calls named
+// (the write guard sees every call that creates, changes or removes a file): each of
+// them, and what lies under it, read again; nothing else can have changed.
+Tree rescan(const Tree& before, const std::set<std::string>& touched) {
+    Tree tree = before;
+    for (const std::string& path : touched) {
+        eraseUnder(tree.files, path);
+        eraseUnder(tree.folders, path);
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (error) continue;  // gone
+        if (fs::is_directory(status)) {
+            tree.folders.insert(path);
+            scanInto(tree, path);
+        } else if (fs::is_regular_file(status)) {
+            tree.files[path] = bytesOf(path);
+        }
     }
     return tree;
 }
@@ -403,6 +450,7 @@ class FuzzMachine : public platform::HeadlessBackend {
             for (int r = 0; r < screenRows; ++r)
                 std::fprintf(stderr, "|%s|\n", screenRow(r).c_str());
         }
+        holdSavedFiles();
         if (pos_ >= size_ && endKeys_++ > kMaxEndKeys)
             breach("the program did not end " + std::to_string(kMaxEndKeys) +
                    " keys after the script ran out");
@@ -567,10 +615,24 @@ class FuzzMachine : public platform::HeadlessBackend {
         return true;
     }
 
+    // A save with no question (F2 in the editor): a file modified at the last wait and
+    // no longer modified now was written with the lines it holds (or was brought back
+    // to the text it was loaded with, which holds no new text).
+    void holdSavedFiles() {
+        std::vector<const EditFile*> saved;
+        for (int i = 0; i < fileCount; ++i) {
+            const EditFile* file = fileTable[i];
+            const bool modified = file && !file->notLoaded && file->modified;
+            if (wasModified_[i] && !modified && file && !file->notLoaded) saved.push_back(file);
+            wasModified_[i] = modified;
+        }
+        hold(saved);
+    }
+
     void hold(const std::vector<const EditFile*>& files) {
         for (const EditFile* file : files) {
             std::vector<std::string_view> lines;
-            for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines[i]);
+            for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines()[i]);
             const fs::path host = fs::weakly_canonical(platform::hostPath(file->fileName));
             allowed[host.string()].emplace(platform::joinDosLines(lines),
                                            std::vector<std::string>(lines.begin(), lines.end()));
@@ -582,10 +644,11 @@ class FuzzMachine : public platform::HeadlessBackend {
     size_t pos_ = 0;
     uint8_t answers_;
     int answered_ = 0;
-    int endKeys_ = 0;       // waits since the script ran out
-    int otherKeys_ = 0;     // keys but answers since then
-    int releaseIn_ = 0;     // polls until the button comes up; 0 for none
-    uint8_t lastChar_ = 0;  // the character of the last key given
+    int endKeys_ = 0;                             // waits since the script ran out
+    int otherKeys_ = 0;                           // keys but answers since then
+    int releaseIn_ = 0;                           // polls until the button comes up; 0 for none
+    uint8_t lastChar_ = 0;                        // the character of the last key given
+    bool wasModified_[doc::kFileTableSize] = {};  // each entry at the last wait
 };
 
 bool under(const std::string& path, const fs::path& folder) {
@@ -611,7 +674,7 @@ std::vector<std::string> linesLoadedFrom(const std::string& bytes) {
     platform::TextReader reader;
     reader.openBytes(bytes);
     doc::LineStore store;
-    if (!store.read(reader) || reader.hasHiddenBytes()) return {"(hidden bytes)"};
+    if (!doc::readText(store, reader) || reader.hasHiddenBytes()) return {"(hidden bytes)"};
     const auto all = store.all();
     return std::vector<std::string>(all.begin(), all.end());
 }
@@ -649,8 +712,11 @@ void checkRun(const Tree& after, int status, const FuzzMachine& machine) {
             const fs::path p(path), f(file);
             if (p.parent_path() == f.parent_path() &&
                 p.filename() == backupName(f.filename().string())) {
-                if (bytes != old)
-                    breach(path + ", the backup of " + file + ", is not its old bytes");
+                // A second save (F2, then the end) makes the text of the first the
+                // backup.
+                if (bytes != old && !heldText(machine, file, bytes, path))
+                    breach(path + ", the backup of " + file +
+                           ", is neither its old bytes nor a text the program saved for it");
                 known = true;
                 break;
             }
@@ -710,10 +776,11 @@ Outcome runOnce(const uint8_t* data, size_t size) {
     releaseFileTable();
     resetMainMenu();
 
-    // Nothing created, changed or removed in the scratch folder (the write guard sees
-    // every such call): it is as the run found it, and need not be read again.
+    // Only what the run's calls named can differ from the scratch folder as the run
+    // found it (the write guard sees every call that creates, changes or removes a
+    // file): that alone is read again.
     const bool touched = write_guard::touched();
-    const Tree scanned = touched ? scan(scratch.root) : Tree{};
+    const Tree scanned = touched ? rescan(scratch.setup, write_guard::touchedPaths()) : Tree{};
     const Tree& after = touched ? scanned : scratch.setup;
     checkRun(after, status, machine);
     uint64_t trace = 0;
@@ -893,8 +960,46 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0:quarantine_size_mb=16:malloc_context_size=8:max_malloc_fill_size=0";
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVANTE_FUZZ_ASAN 1
+#endif
+#endif
+
+#ifndef MORVANTE_FUZZ_ASAN
+// Without ASan (the fast build: UBSan alone), a sanitizer's report ends with its
+// summary line: the keys follow it.
+extern "C" void __sanitizer_report_error_summary(const char* summary) {
+    std::fprintf(stderr, "%s\n", summary);
+    printKeyLogAfterReport(summary);
+}
+#endif
+
+// libFuzzer's flags with -detect_leaks=0 first (the caller's own come after it and
+// win): a run ended by Alt-X leaves what the dialogs held unfreed, and libFuzzer
+// would run each such input a second time to look for a leak.
+static void noLeakSearch(int* count, char*** arguments) {
+    static std::vector<char*> withFlag;
+    static char flag[] = "-detect_leaks=0";
+    withFlag.assign(*arguments, *arguments + *count);
+    withFlag.insert(withFlag.begin() + (withFlag.empty() ? 0 : 1), flag);
+    withFlag.push_back(nullptr);
+    *count = static_cast<int>(withFlag.size()) - 1;
+    *arguments = withFlag.data();
+}
+
+extern "C" int LLVMFuzzerInitialize(int* count, char*** arguments) {
+#ifdef MORVANTE_FUZZ_ASAN
     __asan_set_error_report_callback(printKeyLogAfterReport);
+#endif
+    noLeakSearch(count, arguments);
+    // Without ASan, the C library's allocator: a run's memory is freed at its end, and
+    // by default the heap's top went back to the system (brk) and large blocks came
+    // from mmap, to be unmapped again: a tenth of a run's time in the kernel. The
+    // memory is kept for the next run instead.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
     makeScratch();
     if (runTwice) startZygote();
     if (const char* sessions = std::getenv("MORVANTE_FUZZ_SESSIONS")) {

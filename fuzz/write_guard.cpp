@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 // These definitions stand in front of the C library's (the executable's symbols come
@@ -20,7 +21,11 @@ namespace {
 
 std::string allowed;  // with a trailing "/"
 bool armed = false;
-bool touchedAllowed = false;
+std::set<std::string> touchedAllowed;
+// Whether a symbolic link may stand inside the allowed folder: one was made there
+// (the folder held none when allowed). Until then a path inside it names what it
+// says, and its folders need not be resolved.
+bool linksInside = false;
 
 template <typename F>
 F real(const char* name) {
@@ -90,13 +95,18 @@ bool fuzzerArtifact(const char* path) {
     return false;
 }
 
+bool inside(const std::string& full) {
+    return (full + "/").compare(0, allowed.size(), allowed) == 0;
+}
+
 void check(int dirfd, const char* path, const char* call) {
     if (!armed || !path || fuzzerArtifact(path)) return;
     std::string full = path;
     if (full.empty() || full[0] != '/') full = directoryOf(dirfd) + "/" + full;
-    full = resolved(normalised(full));
-    if ((full + "/").compare(0, allowed.size(), allowed) == 0) {
-        touchedAllowed = true;
+    full = normalised(full);
+    if (linksInside || !inside(full)) full = resolved(full);
+    if (inside(full)) {
+        touchedAllowed.insert(full);
         return;
     }
     armed = false;
@@ -136,13 +146,19 @@ void allow(const std::string& folder) {
 }
 void arm() {
     armed = true;
-    touchedAllowed = false;
+    touchedAllowed.clear();
 }
 void disarm() {
     armed = false;
 }
 bool touched() {
+    return !touchedAllowed.empty();
+}
+const std::set<std::string>& touchedPaths() {
     return touchedAllowed;
+}
+void linkMade() {
+    linksInside = true;
 }
 
 }  // namespace write_guard
@@ -263,11 +279,13 @@ int linkat(int fromfd, const char* from, int tofd, const char* to, int flags) {
 }
 int symlink(const char* target, const char* path) {
     check(AT_FDCWD, path, "symlink");
+    write_guard::linkMade();
     static auto f = write_guard::real<int (*)(const char*, const char*)>("symlink");
     return f(target, path);
 }
 int symlinkat(const char* target, int dirfd, const char* path) {
     check(dirfd, path, "symlinkat");
+    write_guard::linkMade();
     static auto f = write_guard::real<int (*)(const char*, int, const char*)>("symlinkat");
     return f(target, dirfd, path);
 }
@@ -304,27 +322,37 @@ int truncate(const char* path, off_t length) {
 int mkstemp(char* pattern) {
     check(AT_FDCWD, pattern, "mkstemp");
     static auto f = write_guard::real<int (*)(char*)>("mkstemp");
-    return f(pattern);
+    const int fd = f(pattern);
+    if (fd >= 0) check(AT_FDCWD, pattern, "mkstemp");  // the name made, for touchedPaths
+    return fd;
 }
 int mkostemp(char* pattern, int flags) {
     check(AT_FDCWD, pattern, "mkostemp");
     static auto f = write_guard::real<int (*)(char*, int)>("mkostemp");
-    return f(pattern, flags);
+    const int fd = f(pattern, flags);
+    if (fd >= 0) check(AT_FDCWD, pattern, "mkostemp");  // the name made, for touchedPaths
+    return fd;
 }
 int mkstemps(char* pattern, int suffix) {
     check(AT_FDCWD, pattern, "mkstemps");
     static auto f = write_guard::real<int (*)(char*, int)>("mkstemps");
-    return f(pattern, suffix);
+    const int fd = f(pattern, suffix);
+    if (fd >= 0) check(AT_FDCWD, pattern, "mkstemps");  // the name made, for touchedPaths
+    return fd;
 }
 int mkostemps(char* pattern, int suffix, int flags) {
     check(AT_FDCWD, pattern, "mkostemps");
     static auto f = write_guard::real<int (*)(char*, int, int)>("mkostemps");
-    return f(pattern, suffix, flags);
+    const int fd = f(pattern, suffix, flags);
+    if (fd >= 0) check(AT_FDCWD, pattern, "mkostemps");  // the name made, for touchedPaths
+    return fd;
 }
 char* mkdtemp(char* pattern) {
     check(AT_FDCWD, pattern, "mkdtemp");
     static auto f = write_guard::real<char* (*)(char*)>("mkdtemp");
-    return f(pattern);
+    char* made = f(pattern);
+    if (made) check(AT_FDCWD, pattern, "mkdtemp");  // the name made, for touchedPaths
+    return made;
 }
 
 }  // extern "C"
