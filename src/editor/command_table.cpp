@@ -2,6 +2,7 @@
 
 #include "doc/edit_file.h"
 #include "editor/block_commands.h"
+#include "editor/editor_view.h"
 #include "editor/goto_line_command.h"
 #include "editor/include_command.h"
 #include "editor/line_commands.h"
@@ -17,8 +18,6 @@
 
 namespace editor {
 
-using doc::EditFile;
-
 using widgets::kListHandled;
 
 namespace {
@@ -26,13 +25,13 @@ namespace {
 using keys::scanOf;
 
 // F1 never reaches the editor; the character with its number (";") does nothing.
-int16_t ignoreKey(EditFile&, int16_t) {
+int16_t ignoreKey(EditorView&, int16_t) {
     return kListHandled;
 }
 
 // Most commands act on the key's number alone.
-template <int16_t (*handler)(EditFile&, int16_t)>
-int16_t onNumber(EditFile& view, CommandKey key) {
+template <int16_t (*handler)(EditorView&, int16_t)>
+int16_t onNumber(EditorView& view, CommandKey key) {
     return handler(view, key.number);
 }
 
@@ -86,7 +85,7 @@ CommandHandler commandFor(int16_t key) {
     return nullptr;
 }
 
-int16_t dispatchCommand(EditFile& view, CommandKey key) {
+int16_t dispatchCommand(EditorView& view, CommandKey key) {
     const CommandHandler handler = commandFor(key.number);
     const int16_t command = handler ? handler(view, key) : key.number;
     // Whatever the command changed is one step to take back.

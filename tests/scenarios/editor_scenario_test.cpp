@@ -2,6 +2,10 @@
 // their real keys, a line edit left by Alt-X, and the files written at the end.
 #include "scenario.h"
 
+#include "editor/editor_view.h"
+
+using editor::BlockState;
+using editor::EditorView;
 using editor::editorSession;
 
 using doc::EditFile;
@@ -133,9 +137,10 @@ TEST_F(EditorScenario, AltF4AfterGoingToLineZeroWhileMarkingCopiesTheFirstLine) 
     type("0");
     keys({kEnter, kAltF4});
     check([] {
-        const EditFile& f = *editorSession().panes.file[0];
+        // The pane's file is the editor's view of it.
+        const auto& f = static_cast<const EditorView&>(*editorSession().panes.file[0]);
         EXPECT_EQ(f.current(), 0);
-        EXPECT_EQ(f.blockState, 1);
+        EXPECT_EQ(f.blockState, BlockState::kMarked);
         EXPECT_EQ(f.blockStart, 0);
         EXPECT_EQ(f.blockEnd, 0);
         EXPECT_EQ(lineCounter(), counterText(1, 4));
