@@ -72,7 +72,7 @@ EditFile* makeEditorView() {
 int32_t EditorView::run(int32_t start) {
     if (!ensureLoaded()) return 0;
     for (;;) {
-        sectionCount = countSections(*this);
+        const int32_t sectionCount = countSections(lines().all());
         editorSession().sectionDisplayOff = 0;
         std::unique_ptr<SectionRecord[]> table;
         if (sectionCount >= minSection) table.reset(new (std::nothrow) SectionRecord[sectionCount]);
@@ -82,24 +82,25 @@ int32_t EditorView::run(int32_t start) {
             helpContext = kHelpEditor;
             return runLines(start);
         }
-        fillSectionTable(*this, table.get());
-        sectionTable = table.get();
-        const int32_t chosen = chooseSection(*this);
-        if (chosen < 0) {
-            sectionTable = nullptr;
-            return 1;
-        }
-        helpContext = kHelpEditor;
-        const int32_t line = sectionTable[chosen].line;
-        showAtTop(line > 0 ? line - 1 : 0);
-        computePageRows();
-        normalise();
-        ending_ = kResultLeave;
-        const int32_t result = EditFile::run(0);
-        sectionTable = nullptr;
-        if (result != 0) return ending_;
+        const int32_t result = runFromSectionMenu({table.get(), static_cast<size_t>(sectionCount)});
+        sections_ = {};
+        if (result != 0) return result;
         // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
     }
+}
+
+int32_t EditorView::runFromSectionMenu(std::span<SectionRecord> table) {
+    fillSectionTable(lines().all(), table);
+    sections_ = table;
+    const int32_t chosen = chooseSection(sections_);
+    if (chosen < 0) return 1;
+    helpContext = kHelpEditor;
+    const int32_t line = sections_[static_cast<size_t>(chosen)].line;
+    showAtTop(line > 0 ? line - 1 : 0);
+    computePageRows();
+    normalise();
+    ending_ = kResultLeave;
+    return EditFile::run(0) != 0 ? ending_ : 0;
 }
 
 int32_t EditorView::resume() {
@@ -116,7 +117,7 @@ EditorResult EditorView::runLines(int32_t start) {
 }
 
 bool EditorView::inBlock(int32_t index) const {
-    return blockState != 0 && blockStart <= index && index <= blockEnd;
+    return blockState != BlockState::kNone && blockStart <= index && index <= blockEnd;
 }
 
 Attribute EditorView::lineColour(int32_t index) const {
@@ -141,7 +142,7 @@ void EditorView::drawItem(int16_t row, int32_t index) {
 }
 
 void EditorView::drawAll() {
-    if (blockState == 2) followBlock();
+    if (blockState == BlockState::kMarking) followBlock();
     EditFile::drawAll();
 }
 
@@ -169,7 +170,7 @@ void EditorView::paintFrameTexts() {
             slotBackground(kSlotEditBorder));
 
     char name[kFrameNameLength + 2] = "Begin of File";
-    const int32_t header = current() < count() ? headerAbove(*this, current()) : -1;
+    const int32_t header = current() < count() ? headerAbove(lines().all(), current()) : -1;
     if (header >= 0) sectionName(lines()[header], name, kFrameNameLength);
     std::strcat(name, " ");
     putText(kNameColumn, nameRow, name, infoFg, infoBg);
@@ -177,7 +178,7 @@ void EditorView::paintFrameTexts() {
 
 void EditorView::paintRow(int16_t row, Attribute attr) {
     paintFrameTexts();
-    if (blockState == 2) followBlock();
+    if (blockState == BlockState::kMarking) followBlock();
     Attribute colour;
     if (attr == normalAttr()) {
         colour = lineColour(lastCurrent());
@@ -198,7 +199,7 @@ int16_t EditorView::translateKey(int16_t key) {
         // Enter ends the list loop: nothing is left to redraw.
         return keys::kCharEnter;
     }
-    if (blockState == 2) {
+    if (blockState == BlockState::kMarking) {
         followBlock();
         // Forces the loop to redraw every row, so that the block's colours follow the bar.
         redrawAllRows();

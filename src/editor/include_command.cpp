@@ -6,6 +6,7 @@
 #include "doc/edit_file.h"
 #include "doc/file_table.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/other_pane.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_file_handles.h"
@@ -104,7 +105,7 @@ bool namesIncludeFile(const char* line) {
     return false;
 }
 
-int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
+int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || fileTable[0] != &view) return key;
     if (view.current() >= view.count() || !namesIncludeFile(view.lines()[view.current()]))

@@ -2,15 +2,12 @@
 
 #include <cstdio>
 
-#include "doc/edit_file.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
 namespace editor {
-
-using doc::EditFile;
 
 using widgets::helpContext;
 using widgets::kHelpSectionMenu;
@@ -57,16 +54,16 @@ const void* SectionList::itemAt(int32_t index) {
     return &records_[index];
 }
 
-int32_t chooseSection(const EditFile& file) {
-    int32_t rows = file.sectionCount;
+int32_t chooseSection(std::span<const SectionRecord> sections) {
+    const auto number = static_cast<int32_t>(sections.size());
+    int32_t rows = number;
     if (rows > screenRows - 6) rows = screenRows - 6;
     const auto half = static_cast<int16_t>(rows / 2);
     SavedWindow window = openWindow(halfColumns - kHalfWindowWidth, halfRows - half - 1,
                                     halfColumns + kHalfWindowWidth, halfRows + half + 1,
                                     slotForeground(kSlotMenuBorder),
                                     slotBackground(kSlotMenuBorder), doubleFrame, 1);
-    SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), file.sectionTable,
-                     file.sectionCount);
+    SectionList menu(1, 1, kListWidth, static_cast<int16_t>(rows), sections.data(), number);
     menu.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     helpContext = kHelpSectionMenu;
     const int32_t chosen = menu.run(0);
