@@ -17,25 +17,26 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/document.h"
 #include "doc/journal_format.h"
 #include "doc/line_store.h"
-#include "doc/undo_history.h"
 #include "large_tmail.h"
+#include "platform/dos_text_mode.h"
 #include "platform/journal_file.h"
 #include "run_figures.h"
 
 using doc::appendJournalRecord;
+using doc::changeOfRecord;
+using doc::Document;
+using doc::DocumentObserver;
 using doc::JournalHeader;
 using doc::journalHeaderText;
 using doc::JournalRecord;
 using doc::LineChange;
-using doc::LineObserver;
 using doc::linesBefore;
 using doc::LineStore;
 using doc::ParsedJournal;
 using doc::parseJournal;
-using doc::replayJournalRecord;
-using doc::UndoHistory;
 
 namespace fs = std::filesystem;
 
@@ -54,43 +55,43 @@ std::vector<std::string> generatedLines() {
     return lines;
 }
 
-bool fill(LineStore& store, const std::vector<std::string>& lines) {
-    std::vector<std::string_view> views(lines.begin(), lines.end());
-    return store.insert(0, views);
+// The lines as read from the file: nothing to undo.
+bool fill(Document& document, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    bytes.pop_back();
+    bytes.pop_back();
+    platform::TextReader reader;
+    reader.openBytes(bytes);
+    return static_cast<bool>(document.read(reader));
 }
 
-// The store's changes as the editor journals them: a header with the text before
-// the first, then one record each.
-class Journaller : public LineObserver {
+// The document's changes as it journals them: a header with the text before the
+// first, then one record each.
+class Journaller : public DocumentObserver {
   public:
-    explicit Journaller(platform::JournalFile& journal) : journal_(journal) {}
+    Journaller(platform::JournalFile& journal, const Document& document)
+        : journal_(journal), document_(document) {}
     void linesChanged(const LineChange& change) override {
         std::string bytes;
         if (!begun_) {
             JournalHeader header{"/bench/T-MAIL.CTL", {}, 0};
-            bytes = journalHeaderText(header, linesBefore(*store, change));
+            bytes = journalHeaderText(header, linesBefore(document_.lines(), change));
             begun_ = true;
         }
-        appendJournalRecord(bytes, *store, change);
+        appendJournalRecord(bytes, change);
         journal_.append(bytes);
     }
-    const LineStore* store = nullptr;
 
   private:
     platform::JournalFile& journal_;
+    const Document& document_;
     bool begun_ = false;
 };
 
-// What the recovery's replay feeds: the undo history records every change.
-class HistoryObserver : public LineObserver {
-  public:
-    void linesChanged(const LineChange& change) override { history.record(*store, change); }
-    const LineStore* store = nullptr;
-    UndoHistory history;
-};
-
 // The editor's changes, spread over the file as a user's are over a day's work.
-bool makeChanges(LineStore& store) {
+bool makeChanges(Document& document) {
+    const LineStore& store = document.lines();
     for (int i = 0; i < kChanges; ++i) {
         const int32_t at = (i * 15) % (store.count() - 10);
         const std::string_view line = store[at];
@@ -98,20 +99,21 @@ bool makeChanges(LineStore& store) {
         switch (i % 5) {
             case 0:
             case 1:
-                done = !line.empty() && line[0] == ';' ? store.replace(at, line.substr(1))
-                                                       : store.replace(at, ";" + std::string(line));
+                done = !line.empty() && line[0] == ';'
+                           ? document.replace(at, line.substr(1))
+                           : document.replace(at, ";" + std::string(line));
                 break;
             case 2:
-                done = store.insert(at, std::string(line));
+                done = document.insert(at, std::string(line));
                 break;
             case 3:
-                done = store.erase(at);
+                done = document.erase(at);
                 break;
             default: {
                 const std::vector<std::string> block = {store[at + 1], store[at + 2], store[at + 3],
                                                         store[at + 4], store[at + 5]};
                 const std::vector<std::string_view> views(block.begin(), block.end());
-                done = store.insert(at, views);
+                done = document.insert(at, views);
                 break;
             }
         }
@@ -142,15 +144,14 @@ int main() {
     const std::vector<std::string> original = generatedLines();
 
     // The journal, written as the editor writes it.
-    LineStore edited;
+    Document edited;
     platform::JournalFile journal;
-    Journaller journaller(journal);
-    journaller.store = &edited;
+    Journaller journaller(journal, edited);
     if (!fill(edited, original) || !journal.create(path)) {
         std::fprintf(stderr, "bench_journal_replay: cannot set up in %s\n", folder.c_str());
         return 1;
     }
-    edited.setObserver(&journaller);
+    edited.watch(&journaller);
     if (!makeChanges(edited)) {
         std::fprintf(stderr, "bench_journal_replay: a change was refused\n");
         return 1;
@@ -161,11 +162,8 @@ int main() {
     std::vector<double> readMs, parseMs, replayMs, wholeMs;
     size_t records = 0;
     for (int run = 0; run < kRuns; ++run) {
-        LineStore file;
-        HistoryObserver observer;
-        observer.store = &file;
+        Document file;
         if (!fill(file, original)) return 1;
-        file.setObserver(&observer);
 
         const auto start = std::chrono::steady_clock::now();
         const platform::JournalRead journal = platform::readJournal(path);
@@ -177,11 +175,11 @@ int main() {
         const ParsedJournal parsed = parseJournal(journal.bytes);
         const double parse = msSince(start) - read;
         for (const JournalRecord& record : parsed.records) {
-            if (!replayJournalRecord(file, record)) {
+            if (!file.apply(changeOfRecord(record))) {
                 std::fprintf(stderr, "bench_journal_replay: a record does not fit\n");
                 return 1;
             }
-            observer.history.closeStep();
+            file.commandDone();
         }
         const double whole = msSince(start);
         readMs.push_back(read);
@@ -189,8 +187,8 @@ int main() {
         replayMs.push_back(whole - read - parse);
         wholeMs.push_back(whole);
         records = parsed.records.size();
-        if (parsed.status != ParsedJournal::Status::kWhole || !sameText(file, edited) ||
-            observer.history.stepsDone() != records) {
+        if (parsed.status != ParsedJournal::Status::kWhole ||
+            !sameText(file.lines(), edited.lines()) || file.history().stepsDone() != records) {
             std::fprintf(stderr,
                          "bench_journal_replay: the replay does not give the edited text\n");
             return 1;

@@ -40,7 +40,7 @@ int main() {
 
     EditFile file;
     for (int i = 0; i < kLines; ++i)
-        if (!file.lines.insert(i, lineText(i))) return 1;
+        if (!file.insert(i, lineText(i))) return 1;
     file.notLoaded = 0;
 
     std::vector<double> ms;

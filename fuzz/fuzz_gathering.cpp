@@ -98,7 +98,7 @@ std::set<std::string> namesGiven(const EditFile& main, const char* goldEd) {
     std::set<std::string> names = {"T-MAIL.CTL", "EVENTS.CTL", "TNC.CTL", "ANALOG.CTL"};
     char value[kLineValueSize];
     for (int32_t i = 0; i < main.count(); ++i)
-        if (lineValue(main.lines[i], value, sizeof value)) names.insert(upper(value));
+        if (lineValue(main.lines()[i], value, sizeof value)) names.insert(upper(value));
     std::string_view folder = goldEd;
     while (!folder.empty() && folder.front() == ' ') folder.remove_prefix(1);
     while (!folder.empty() && folder.back() == ' ') folder.remove_suffix(1);
@@ -165,8 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // name does not fit, or the table is full.
     char value[kLineValueSize];
     for (int32_t i = 0; i < main.count(); ++i) {
-        if (!platform::beginsWithIgnoringAsciiCase(main.lines[i], "include") ||
-            !lineValue(main.lines[i], value, sizeof value))
+        if (!platform::beginsWithIgnoringAsciiCase(main.lines()[i], "include") ||
+            !lineValue(main.lines()[i], value, sizeof value))
             continue;
         const std::string name = upper(value);
         if (onDisk(name) && fileCount < kFileTableSize && !listed(name)) std::abort();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "doc/line_files.h"
 #include "doc/line_store.h"
 #include "platform/dos_text_mode.h"
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::TextReader reader;
     reader.openBytes(bytes);
     LineStore store;
-    const LoadResult loaded = store.read(reader);
+    const LoadResult loaded = readText(store, reader);
     if (!loaded || store.count() < 1 || store.count() >= store.capacity()) std::abort();
     std::string joined;
     for (int32_t i = 0; i < store.count(); ++i) {

@@ -61,6 +61,7 @@
 #include "doc/edit_file.h"
 #include "doc/file_question.h"
 #include "doc/file_table.h"
+#include "doc/line_files.h"
 #include "doc/line_store.h"
 #include "fuzz/write_guard.h"
 #include "platform/bios_keys.h"
@@ -631,7 +632,7 @@ class FuzzMachine : public platform::HeadlessBackend {
     void hold(const std::vector<const EditFile*>& files) {
         for (const EditFile* file : files) {
             std::vector<std::string_view> lines;
-            for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines[i]);
+            for (int32_t i = 0; i < file->count(); ++i) lines.emplace_back(file->lines()[i]);
             const fs::path host = fs::weakly_canonical(platform::hostPath(file->fileName));
             allowed[host.string()].emplace(platform::joinDosLines(lines),
                                            std::vector<std::string>(lines.begin(), lines.end()));
@@ -673,7 +674,7 @@ std::vector<std::string> linesLoadedFrom(const std::string& bytes) {
     platform::TextReader reader;
     reader.openBytes(bytes);
     doc::LineStore store;
-    if (!store.read(reader) || reader.hasHiddenBytes()) return {"(hidden bytes)"};
+    if (!doc::readText(store, reader) || reader.hasHiddenBytes()) return {"(hidden bytes)"};
     const auto all = store.all();
     return std::vector<std::string>(all.begin(), all.end());
 }

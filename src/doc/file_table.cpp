@@ -48,7 +48,7 @@ ScannedLines scanLines(const EditFile& file, bool keywords) {
     ScannedLines found;
     int keywordsLeft = keywords ? kKeywordCount : 0;
     for (int32_t i = 0; i < file.count(); ++i) {
-        const char* line = file.lines[i];
+        const char* line = file.lines()[i];
         if (line[0] == ';') continue;  // a commented line names nothing
         if (platform::beginsWithIgnoringAsciiCase(line, "include")) found.includeLines.push_back(i);
         if (keywordsLeft == 0) continue;
@@ -73,7 +73,7 @@ class NameOffer {
     // The value of line i of the file, offered.
     void offerLine(const EditFile& file, int32_t i, GatheredName::Source source,
                    const char* keyword) {
-        if (char name[kLineValueSize]; lineValue(file.lines[i], name, sizeof name))
+        if (char name[kLineValueSize]; lineValue(file.lines()[i], name, sizeof name))
             offer(name, source, i, keyword);
     }
 
@@ -257,7 +257,7 @@ std::string keywordValue(const char* keyword) {
     const EditFile& main = *fileTable[0];
     const size_t length = std::strlen(keyword);
     for (int32_t i = 0; i < main.count(); ++i) {
-        const char* line = main.lines[i];
+        const char* line = main.lines()[i];
         if (isCommented(line) || std::strncmp(line, keyword, length) != 0) continue;
         char value[kLineValueSize];
         return lineValue(line, value, sizeof value) ? value : std::string();

@@ -140,11 +140,15 @@ std::vector<const char*> linesBefore(const LineStore& store, const LineChange& c
         case LineChangeKind::kInsert:
             lines.erase(at, at + change.lines);
             break;
-        case LineChangeKind::kErase:
-            lines.insert(at, change.removed.begin(), change.removed.end());
+        case LineChangeKind::kErase: {
+            std::vector<const char*> removed;
+            removed.reserve(change.removed.size());
+            for (const std::string& text : change.removed) removed.push_back(text.c_str());
+            lines.insert(at, removed.begin(), removed.end());
             break;
+        }
         case LineChangeKind::kReplace:
-            *at = change.removed[0];
+            *at = change.removed[0].c_str();
             break;
         case LineChangeKind::kMove: {
             // The moved lines are at change.to now: put them back at change.at.
@@ -159,7 +163,7 @@ std::vector<const char*> linesBefore(const LineStore& store, const LineChange& c
     return lines;
 }
 
-void appendJournalRecord(std::string& out, const LineStore& store, const LineChange& change) {
+void appendJournalRecord(std::string& out, const LineChange& change) {
     const size_t start = out.size();
     const int32_t texts = change.kind == LineChangeKind::kInsert    ? change.lines
                           : change.kind == LineChangeKind::kReplace ? 1
@@ -167,7 +171,7 @@ void appendJournalRecord(std::string& out, const LineStore& store, const LineCha
     out += kKindLetters[static_cast<int>(change.kind)];
     out += ' ' + std::to_string(change.at) + ' ' + std::to_string(change.lines) + ' ' +
            std::to_string(change.to) + ' ' + std::to_string(texts) + '\n';
-    for (int32_t i = 0; i < texts; ++i) appendText(out, store[change.at + i]);
+    for (int32_t i = 0; i < texts; ++i) appendText(out, change.inserted[static_cast<size_t>(i)]);
     const uint64_t hash = hashOf(std::string_view(out).substr(start));
     out += "record " + hex16(hash) + '\n';
 }
@@ -280,6 +284,15 @@ ParsedJournal parseJournal(std::string_view bytes) {
         if (!parseRecord(r, parsed)) return parsed;
     parsed.status = zeros ? ParsedJournal::Status::kCutShort : ParsedJournal::Status::kWhole;
     return parsed;
+}
+
+LineChange changeOfRecord(const JournalRecord& record) {
+    return {record.kind,
+            record.at,
+            record.lines,
+            record.to,
+            std::vector<std::string>(record.texts.begin(), record.texts.end()),
+            {}};
 }
 
 bool replayJournalRecord(LineStore& store, const JournalRecord& record) {

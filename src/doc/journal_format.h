@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/line_change.h"
 #include "doc/line_store.h"
 #include "platform/file_stamp.h"
 
@@ -37,10 +38,10 @@ struct JournalHeader {
 // The header, with lines as the text stood before the first change.
 std::string journalHeaderText(const JournalHeader& header, std::span<const char* const> lines);
 // The text before change, from the store after it: the lines the header holds when
-// the journal begins with that change.
+// the journal begins with that change. The pointers are into store and change.
 std::vector<const char*> linesBefore(const LineStore& store, const LineChange& change);
-// One record for change, made just now in store.
-void appendJournalRecord(std::string& out, const LineStore& store, const LineChange& change);
+// One record for change, made just now.
+void appendJournalRecord(std::string& out, const LineChange& change);
 
 struct JournalRecord {
     LineChangeKind kind;
@@ -71,6 +72,8 @@ struct ParsedJournal {
 // Reads a journal held in bytes; the views point into bytes.
 ParsedJournal parseJournal(std::string_view bytes);
 
+// The record's change, as the document makes it (texts copied).
+LineChange changeOfRecord(const JournalRecord& record);
 // Makes the record's change in store. False when the lines it names are not there
 // (the journal does not belong to this text) or memory ran out.
 bool replayJournalRecord(LineStore& store, const JournalRecord& record);

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "doc/line_text.h"
-#include "platform/dos_text_mode.h"
 
 namespace doc {
 
@@ -54,7 +53,6 @@ bool LineStore::insert(int32_t at, std::span<const std::string_view> texts) {
     }
     std::rotate(lines_ + at, lines_ + count_, lines_ + count_ + n);
     count_ += n;
-    changed({LineChangeKind::kInsert, at, n, at, {}});
     return true;
 }
 
@@ -64,10 +62,9 @@ bool LineStore::insert(int32_t at, std::string_view text) {
 
 bool LineStore::erase(int32_t at, int32_t n) {
     if (at < 0 || n < 1 || n > count_ - at) return false;
-    // The erased lines go behind the last one, where the observer can still read them.
+    // The erased lines go behind the last one, and are freed there.
     std::rotate(lines_ + at, lines_ + at + n, lines_ + count_);
     count_ -= n;
-    changed({LineChangeKind::kErase, at, n, at, {lines_ + count_, static_cast<size_t>(n)}});
     for (int32_t k = 0; k < n; ++k) freeLineText(lines_[count_ + k]);
     return true;
 }
@@ -76,11 +73,8 @@ bool LineStore::replace(int32_t at, std::string_view text) {
     if (at < 0 || at >= count_ || !fitsInLine(text)) return false;
     char* copy = newLineText(text);
     if (!copy) return false;
-    char* old = lines_[at];
+    freeLineText(lines_[at]);
     lines_[at] = copy;
-    const char* removed[] = {old};
-    changed({LineChangeKind::kReplace, at, 1, at, removed});
-    freeLineText(old);
     return true;
 }
 
@@ -91,62 +85,23 @@ bool LineStore::move(int32_t from, int32_t n, int32_t to) {
         std::rotate(lines_ + to, lines_ + from, lines_ + from + n);
     else
         std::rotate(lines_ + from, lines_ + from + n, lines_ + to + n);
-    changed({LineChangeKind::kMove, from, n, to, {}});
     return true;
 }
 
-// ---- load and save ---------------------------------------------------------------------
+// ---- filling an empty store -----------------------------------------------------------
 
-LoadResult LineStore::load(const std::string& dosName, int32_t firstCapacity) {
+bool LineStore::startOver(int32_t capacity) {
     clear();
-    platform::TextReader reader;
-    try {
-        if (!reader.openReadWrite(dosName))
-            return {LoadResult::Status::kCannotOpen, reader.error()};
-    } catch (const std::bad_alloc&) {
-        return {LoadResult::Status::kOutOfMemory};
-    }
-    return read(reader, firstCapacity);
+    return resize(capacity > 0 ? capacity : 1);
 }
 
-LoadResult LineStore::read(platform::TextReader& reader, int32_t firstCapacity) {
-    clear();
-    bool taken = false;
-    if (resize(firstCapacity > 0 ? firstCapacity : 1)) {
-        // The file is read in pieces as the lines are taken: memory can run out there too.
-        try {
-            taken = takeLines(reader);
-        } catch (const std::bad_alloc&) {
-            taken = false;
-        }
+bool LineStore::adopt(char* line) {
+    if (!makeRoom(1)) {
+        freeLineText(line);
+        return false;
     }
-    if (!taken) {
-        clear();
-        return {LoadResult::Status::kOutOfMemory};
-    }
-    return {LoadResult::Status::kLoaded, 0, reader.hasHiddenBytes(), reader.stamp()};
-}
-
-bool LineStore::takeLines(platform::TextReader& reader) {
-    while (!reader.eof()) {
-        std::string_view physical;
-        reader.readPhysicalLine(physical);
-        if (!makeRoom(1)) return false;
-        char* line = newLineTextFromFile(physical);
-        if (!line) return false;
-        lines_[count_++] = line;
-    }
+    lines_[count_++] = line;
     return true;
-}
-
-platform::SaveResult LineStore::save(const std::string& dosName, const std::string& backupDosName,
-                                     platform::WithoutOldCopy without) const {
-    return platform::saveTextFile(dosName, all(), backupDosName, without);
-}
-
-platform::SaveResult LineStore::saveNew(const std::string& dosName,
-                                        std::string& writtenDosName) const {
-    return platform::saveNewTextFile(dosName, all(), writtenDosName);
 }
 
 }  // namespace doc

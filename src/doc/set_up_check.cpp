@@ -102,7 +102,7 @@ bool namesByKeyword(const char* line, const char* keyword) {
 void reportGathered(const std::vector<GatheredName>& report, Findings& found) {
     const std::string main = fileTable[0]->fileName;
     for (const GatheredName& g : report) {
-        if (g.line < 0 || !namesByKeyword(fileTable[0]->lines[g.line], g.keyword)) continue;
+        if (g.line < 0 || !namesByKeyword(fileTable[0]->lines()[g.line], g.keyword)) continue;
         const std::string names = std::string(g.keyword) + " names " + g.name;
         switch (g.outcome) {
             case AddOutcome::kAdded:
@@ -275,8 +275,8 @@ SetUpCheck checkSetUp(const char* goldEdPath) {
     // The files the include lines reach, T-MAIL.CTL first, each walked once.
     std::vector<Reached> walked{
         {fileTable[0]->fileName, platform::fileIdentity(fileTable[0]->fileName)}};
-    std::vector<std::string> mainLines(fileTable[0]->lines.all().begin(),
-                                       fileTable[0]->lines.all().end());
+    std::vector<std::string> mainLines(fileTable[0]->lines().all().begin(),
+                                       fileTable[0]->lines().all().end());
     IncludeWalk(found, walked).walk(walked[0].name, walked[0].identity, mainLines, true);
 
     // Every file listed and every file reached, as bytes, once each.

@@ -73,7 +73,7 @@ int16_t copyBlock(EditFile& view, int16_t key) {
     Clipboard& clipboard = editorSession().clipboard;
     int16_t copied = 0;
     for (int32_t i = first; i <= last; ++i) {
-        char* line = copyOf(view.lines[i]);
+        char* line = copyOf(view.lines()[i]);
         if (!line) {
             clipboard.count = copied;
             clearClipboard();
@@ -94,7 +94,7 @@ int16_t pasteBlock(EditFile& view, int16_t key) {
     const std::span<const std::string_view> copies(texts, static_cast<size_t>(clipboard.count));
     // The store makes every copy before the document changes, so running out of
     // memory leaves it as it was.
-    if (!view.lines.insert(view.current(), copies)) return key;
+    if (!view.insert(view.current(), copies)) return key;
     view.blockState = 0;
     view.blockStart = view.blockEnd = -1;
     view.drawAll();

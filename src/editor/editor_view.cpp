@@ -120,7 +120,7 @@ bool EditorView::inBlock(int32_t index) const {
 }
 
 Attribute EditorView::lineColour(int32_t index) const {
-    const bool commented = index >= 0 && index < count() && isCommented(lines[index]);
+    const bool commented = index >= 0 && index < count() && isCommented(lines()[index]);
     const Attribute colour =
         colourScheme[commented ? kSlotEditNormalComment : kSlotEditNormalActive];
     return inBlock(index) ? static_cast<Attribute>(colour & kForegroundOnly) : colour;
@@ -170,7 +170,7 @@ void EditorView::paintFrameTexts() {
 
     char name[kFrameNameLength + 2] = "Begin of File";
     const int32_t header = current() < count() ? headerAbove(*this, current()) : -1;
-    if (header >= 0) sectionName(lines[header], name, kFrameNameLength);
+    if (header >= 0) sectionName(lines()[header], name, kFrameNameLength);
     std::strcat(name, " ");
     putText(kNameColumn, nameRow, name, infoFg, infoBg);
 }
@@ -184,7 +184,7 @@ void EditorView::paintRow(int16_t row, Attribute attr) {
     } else if (inBlock(current())) {
         colour = kBlockBarColour;
     } else {
-        colour = colourScheme[current() < count() && isCommented(lines[current()])
+        colour = colourScheme[current() < count() && isCommented(lines()[current()])
                                   ? kSlotEditSelectedComment
                                   : kSlotEditSelectedActive];
     }

@@ -107,9 +107,10 @@ bool namesIncludeFile(const char* line) {
 int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || fileTable[0] != &view) return key;
-    if (view.current() >= view.count() || !namesIncludeFile(view.lines[view.current()])) return key;
+    if (view.current() >= view.count() || !namesIncludeFile(view.lines()[view.current()]))
+        return key;
     char name[kLineValueSize];
-    if (!lineValue(view.lines[view.current()], name, sizeof name)) return key;
+    if (!lineValue(view.lines()[view.current()], name, sizeof name)) return key;
     platform::asciiUpperInPlace(name);
     int entry = findEntry(name);
     if (entry < 0) {

@@ -24,15 +24,15 @@ using screen::keyboardFlags;
 using screen::undoInsertToggle;
 
 int16_t switchComment(EditFile& view, int16_t) {
-    const std::string_view line = view.lines[view.current()];
+    const std::string_view line = view.lines()[view.current()];
     bool switched = false;
-    if (isCommented(view.lines[view.current()])) {
-        switched = view.lines.replace(view.current(), line.substr(1));
+    if (isCommented(view.lines()[view.current()])) {
+        switched = view.replace(view.current(), line.substr(1));
     } else if (const std::unique_ptr<char[]> commented(new (std::nothrow) char[line.size() + 1]);
                commented) {
         commented[0] = ';';
         std::memcpy(commented.get() + 1, line.data(), line.size());
-        switched = view.lines.replace(view.current(), {commented.get(), line.size() + 1});
+        switched = view.replace(view.current(), {commented.get(), line.size() + 1});
     }
     if (switched) view.drawAll();
     return kListHandled;
@@ -44,14 +44,13 @@ int16_t insertLine(EditFile& view, CommandKey key) {
     // same number (R) never flipped it, so it is left alone.
     if (key.extended) undoInsertToggle();
     const bool empty = (keyboardFlags() & platform::kCtrlDown) != 0;
-    if (!view.lines.insert(view.current(), empty ? "" : view.lines[view.current()]))
-        return key.number;
+    if (!view.insert(view.current(), empty ? "" : view.lines()[view.current()])) return key.number;
     view.drawAll();
     return kListMoved;
 }
 
 int16_t deleteLine(EditFile& view, int16_t key) {
-    if (view.lines.count() <= 1 || !view.lines.erase(view.current())) return key;
+    if (view.lines().count() <= 1 || !view.erase(view.current())) return key;
     view.drawAll();
     return kListMoved;
 }

@@ -71,7 +71,7 @@ void cutBlankFilling(char* text) {
 }  // namespace
 
 int editLine(EditFile& file, int32_t index) {
-    const char* old = file.lines[index];
+    const char* old = file.lines()[index];
     if (std::strlen(old) > kLineEditWidth) {
         showErrorBox(" Line too long (max 255 chr) ");
         return 0;
@@ -93,7 +93,7 @@ int editLine(EditFile& file, int32_t index) {
     if (result != kFieldEsc) {
         cutBlankFilling(text);
         // A tab is held as the 8 spaces the file gives back for it once saved.
-        if (file.lines.replace(index, doc::withTabsExpanded(text)))
+        if (file.replace(index, doc::withTabsExpanded(text)))
             stored = 1;
         else
             showErrorBox(" Not enough memory ");
@@ -102,7 +102,7 @@ int editLine(EditFile& file, int32_t index) {
     setCursorType(kCursorHidden);
     // The window of the pane (or of an include file over the panes) that was current.
     setWindow(pane.windowLeft, pane.windowTop, pane.windowRight, pane.windowBottom);
-    if (stored) playSoundOf(file.lines[index]);
+    if (stored) playSoundOf(file.lines()[index]);
     return stored;
 }
 

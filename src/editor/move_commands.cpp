@@ -30,7 +30,7 @@ bool shiftHeld() {
 }
 
 bool commentedAt(const EditFile& view, int32_t index) {
-    return index >= 0 && index < view.count() && isCommented(view.lines[index]);
+    return index >= 0 && index < view.count() && isCommented(view.lines()[index]);
 }
 
 }  // namespace
@@ -68,16 +68,16 @@ int16_t toLastLine(EditFile&, int16_t) {
 int16_t nextSection(EditFile& view, int16_t) {
     const int32_t last = view.count() - 1;
     int32_t line = view.current();
-    if (line < last && isSectionHeader(view.lines[line])) ++line;
-    while (line < last && !isSectionHeader(view.lines[line])) ++line;
+    if (line < last && isSectionHeader(view.lines()[line])) ++line;
+    while (line < last && !isSectionHeader(view.lines()[line])) ++line;
     view.showAtTop(line);
     return kListMoved;
 }
 
 int16_t previousSection(EditFile& view, int16_t) {
     int32_t line = view.current();
-    if (line >= 0 && line < view.count() && isSectionHeader(view.lines[line])) --line;
-    while (line >= 0 && !isSectionHeader(view.lines[line])) --line;
+    if (line >= 0 && line < view.count() && isSectionHeader(view.lines()[line])) --line;
+    while (line >= 0 && !isSectionHeader(view.lines()[line])) --line;
     // Before the first line: normalisation makes it the first line.
     view.showAtTop(line);
     return kListMoved;

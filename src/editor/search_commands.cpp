@@ -58,7 +58,7 @@ InputField& searchField() {
 int32_t findLine(const EditFile& file, int32_t from, const char* text) {
     const size_t length = std::strlen(text);
     for (int32_t i = from + 1; i < file.count(); ++i)
-        if (holds(file.lines[i], text, length)) return i;
+        if (holds(file.lines()[i], text, length)) return i;
     return -1;
 }
 

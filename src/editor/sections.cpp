@@ -40,22 +40,22 @@ void sectionName(const char* line, char* buffer, size_t maxLength) {
 }
 
 int32_t countSections(const EditFile& file) {
-    int32_t sections = file.count() > 0 && !isSectionHeader(file.lines[0]) ? 1 : 0;
+    int32_t sections = file.count() > 0 && !isSectionHeader(file.lines()[0]) ? 1 : 0;
     for (int32_t i = 0; i < file.count(); ++i)
-        if (isSectionHeader(file.lines[i])) ++sections;
+        if (isSectionHeader(file.lines()[i])) ++sections;
     return sections;
 }
 
 void fillSectionTable(const EditFile& file, SectionRecord* table) {
     SectionRecord* record = table;
-    if (file.count() > 0 && !isSectionHeader(file.lines[0])) {
+    if (file.count() > 0 && !isSectionHeader(file.lines()[0])) {
         std::strcpy(record->name, kBeginOfFile);
         record->line = 0;
         ++record;
     }
     for (int32_t i = 0; i < file.count(); ++i) {
-        if (!isSectionHeader(file.lines[i])) continue;
-        sectionName(file.lines[i], record->name, kMenuNameLength);
+        if (!isSectionHeader(file.lines()[i])) continue;
+        sectionName(file.lines()[i], record->name, kMenuNameLength);
         record->line = i + 1;
         ++record;
     }
@@ -63,7 +63,7 @@ void fillSectionTable(const EditFile& file, SectionRecord* table) {
 
 int32_t headerAbove(const EditFile& file, int32_t index) {
     for (int32_t i = index; i >= 0; --i)
-        if (isSectionHeader(file.lines[i])) return i;
+        if (isSectionHeader(file.lines()[i])) return i;
     return -1;
 }
 

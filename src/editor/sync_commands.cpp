@@ -59,8 +59,8 @@ std::string_view syncWord(const char* line) {
 int32_t findSyncLine(const EditFile& file, std::string_view word) {
     if (word.empty()) return -1;
     for (int32_t i = 0; i < file.count(); ++i) {
-        if (!syncCommented && isCommented(file.lines[i])) continue;
-        if (platform::equalIgnoringAsciiCase(syncWord(file.lines[i]), word)) return i;
+        if (!syncCommented && isCommented(file.lines()[i])) continue;
+        if (platform::equalIgnoringAsciiCase(syncWord(file.lines()[i]), word)) return i;
     }
     return -1;
 }
@@ -77,7 +77,7 @@ void syncOtherPane(const EditFile& file) {
     if (!other || includeWindowOpen()) return;
     writeModeNote();
     if (file.current() >= file.count()) return;
-    const char* line = file.lines[file.current()];
+    const char* line = file.lines()[file.current()];
     if (!syncCommented && isCommented(line)) return;
     // A line without a word (empty, blank, a lone ";") sets no keyword: nothing to
     // look for, and the other pane stays where it is.

@@ -11,6 +11,7 @@
 
 #include "crash_file_system.h"
 #include "doc/journal_format.h"
+#include "doc/line_files.h"
 #include "doc_test_support.h"
 #include "faulty_file_services.h"
 #include "platform/dos_text_mode.h"
@@ -28,7 +29,7 @@ std::vector<std::string> linesOfBytes(std::string_view bytes) {
     platform::TextReader reader;
     reader.openBytes(bytes);
     LineStore store;
-    store.read(reader);
+    readText(store, reader);
     const auto all = store.all();
     return std::vector<std::string>(all.begin(), all.end());
 }
@@ -123,7 +124,7 @@ TEST_P(EveryCrashOfASave, LeavesTheOldTextTheNewOrTheJournal) {
     auto file = entryFor("TNC.CTL");
     ASSERT_EQ(file->loadLines(), 1);
     replaceLine(*file, 0, "Z");
-    ASSERT_TRUE(file->lines.insert(file->lines.count(), "D"));
+    ASSERT_TRUE(file->insert(file->lines().count(), "D"));
     const std::string journal = file->journalPath();
     ASSERT_FALSE(journal.empty());
 
@@ -158,18 +159,18 @@ TEST_F(EveryCrashOfTheJournal, OffersEveryChangeSyncedBeforeIt) {
     ASSERT_EQ(file->loadLines(), 1);
     const std::string journal = file->journalPath();
 
-    // One change of each kind the store makes.
-    const std::vector<std::function<bool(LineStore&)>> changes = {
-        [](LineStore& s) { return s.replace(0, "Z"); },
-        [](LineStore& s) { return s.insert(1, "a longer line put in between"); },
-        [](LineStore& s) { return s.move(0, 1, 2); },
-        [](LineStore& s) { return s.erase(3); },
-        [](LineStore& s) { return s.insert(0, "last"); },
+    // One change of each kind the document makes.
+    const std::vector<std::function<bool(Document&)>> changes = {
+        [](Document& s) { return s.replace(0, "Z"); },
+        [](Document& s) { return s.insert(1, "a longer line put in between"); },
+        [](Document& s) { return s.move(0, 1, 2); },
+        [](Document& s) { return s.erase(3); },
+        [](Document& s) { return s.insert(0, "last"); },
     };
     std::vector<std::vector<std::string>> texts{linesOf(*file)};
     disk.start();
     for (const auto& change : changes) {
-        ASSERT_TRUE(change(file->lines));
+        ASSERT_TRUE(change(*file));
         texts.push_back(linesOf(*file));
         file->syncJournal();
         disk.mark("synced");

@@ -58,11 +58,11 @@ class DocTest : public HeadlessTest {
 
     // What the line edit does; the file is modified.
     static void replaceLine(EditFile& file, int32_t index, std::string_view text) {
-        ASSERT_TRUE(file.lines.replace(index, text));
+        ASSERT_TRUE(file.replace(index, text));
     }
 
     static std::vector<std::string> linesOf(const EditFile& file) {
-        const auto all = file.lines.all();
+        const auto all = file.lines().all();
         return std::vector<std::string>(all.begin(), all.end());
     }
 

@@ -77,7 +77,7 @@ class EveryEditFileSaveStep : public DocTest, public ::testing::WithParamInterfa
     }
 
     static void insertLine(EditFile& file, const char* text) {
-        ASSERT_TRUE(file.lines.insert(file.lines.count(), text));
+        ASSERT_TRUE(file.insert(file.lines().count(), text));
     }
 
     void check(const SaveCase& c, const std::vector<Fault>& faults, const EditFile& file,

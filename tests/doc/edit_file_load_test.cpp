@@ -106,8 +106,8 @@ TEST_F(LoadTest, CapacityStartsAndGrowsInSteps) {
         auto file = entryFor(name);
         ASSERT_EQ(file->loadLines(), 1);
         EXPECT_EQ(file->count(), c.out.count);
-        EXPECT_EQ(file->lines.capacity(), c.out.capacity);
-        EXPECT_STREQ(file->lines[size.lines - 1], ("Line " + std::to_string(size.lines)).c_str());
+        EXPECT_EQ(file->lines().capacity(), c.out.capacity);
+        EXPECT_STREQ(file->lines()[size.lines - 1], ("Line " + std::to_string(size.lines)).c_str());
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(LoadTest, FileThatCannotBeOpenedShowsErrorOpenAndStaysNotLoaded) {
         EXPECT_EQ(file->loadLines(), 0);
         EXPECT_TRUE(m().scriptEmpty()) << "the error waits for one key";
         EXPECT_EQ(file->notLoaded, 1);
-        EXPECT_EQ(file->lines.capacity(), 0) << "nothing held";
+        EXPECT_EQ(file->lines().capacity(), 0) << "nothing held";
         EXPECT_EQ(file->count(), 0);
         EXPECT_EQ(snapshot(), before);
         // Releasing an entry that never loaded asks nothing and writes nothing.
@@ -169,14 +169,14 @@ TEST_F(LoadTest, ChangesToTheLinesMarkTheFileAndSetTheListsCount) {
     // it; the list shows as many lines as the store holds after every change.
     auto file = loaded("TNC.CTL", "Port COM1\r\n\tx\r\n" + kLong300);
     for (int32_t i = 0; i < file->count(); ++i)
-        ASSERT_TRUE(file->lines.replace(i, ";" + std::string(file->lines[i])));
+        ASSERT_TRUE(file->replace(i, ";" + std::string(file->lines()[i])));
     EXPECT_EQ(linesOf(*file), (Lines{";Port COM1", ";        x", ";" + kLong300}));
     EXPECT_EQ(file->modified, 1);
-    ASSERT_TRUE(file->lines.insert(3, "last"));
+    ASSERT_TRUE(file->insert(3, "last"));
     EXPECT_EQ(file->count(), 4);
-    ASSERT_TRUE(file->lines.erase(0, 2));
+    ASSERT_TRUE(file->erase(0, 2));
     EXPECT_EQ(file->count(), 2);
-    ASSERT_TRUE(file->lines.move(0, 1, 1));
+    ASSERT_TRUE(file->move(0, 1, 1));
     EXPECT_EQ(linesOf(*file), (Lines{"last", ";" + kLong300}));
     EXPECT_EQ(file->count(), 2);
 }

@@ -41,7 +41,7 @@ class SaveTest : public DocTest {
         return file;
     }
     static bool released(const EditFile& file) {
-        return file.lines.capacity() == 0 && file.count() == 0 && file.notLoaded == 1;
+        return file.lines().capacity() == 0 && file.count() == 0 && file.notLoaded == 1;
     }
 };
 

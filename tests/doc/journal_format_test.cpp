@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/document.h"
+#include "platform/dos_text_mode.h"
+
 namespace doc {
 
 namespace {
@@ -23,49 +26,61 @@ Lines linesOf(const LineStore& store) {
     return Lines(all.begin(), all.end());
 }
 
-// Writes the journal of each change a store makes, as the editor does.
-class Journalist : public LineObserver {
+// A document holding lines as if read from a file.
+void fill(Document& document, const Lines& lines) {
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+    platform::TextReader reader;
+    reader.openBytes(bytes);
+    ASSERT_TRUE(document.read(reader));
+}
+
+// Writes the journal of each change a document makes, as the document does.
+class Journalist : public DocumentObserver {
   public:
-    explicit Journalist(LineStore& store) : store_(store) { store.setObserver(this); }
+    explicit Journalist(Document& document) : document_(document) { document.watch(this); }
+    ~Journalist() { document_.unwatch(this); }
+    Journalist(const Journalist&) = delete;
+    Journalist& operator=(const Journalist&) = delete;
     void linesChanged(const LineChange& change) override {
+        const LineStore& store = document_.lines();
         if (bytes.empty()) {
             JournalHeader header{"/srv/fido/T-MAIL.CTL", {}, 1797211760};
             header.stamp = {true, 2049, 77, 1797211754, 849223583, 300, 0xF44C27ECC3B16C4Dull};
-            bytes = journalHeaderText(header, linesBefore(store_, change));
+            bytes = journalHeaderText(header, linesBefore(store, change));
             headerLength = bytes.size();
         }
         recordStarts.push_back(bytes.size());
-        appendJournalRecord(bytes, store_, change);
+        appendJournalRecord(bytes, change);
     }
     std::string bytes;
     size_t headerLength = 0;
     std::vector<size_t> recordStarts;
 
   private:
-    LineStore& store_;
+    Document& document_;
 };
 
 const Lines kText = {"Address 2:5020/9999", ";Sysop Nobody", "", "Port COM1", "Speed 57600"};
 
 // Every kind of change, with texts that hold spaces, a CR, bytes above 7Fh and
 // nothing at all.
-void makeChanges(LineStore& store) {
+void makeChanges(Document& document) {
     const std::string_view more[] = {"Modem ATZ\r", "", "\xB0\xB1 cp437 "};
-    ASSERT_TRUE(store.replace(1, "Sysop Somebody"));
-    ASSERT_TRUE(store.insert(2, more));
-    ASSERT_TRUE(store.erase(0, 2));
-    ASSERT_TRUE(store.move(0, 2, 4));
-    ASSERT_TRUE(store.move(5, 1, 0));
-    ASSERT_TRUE(store.insert(store.count(), "last"));
+    ASSERT_TRUE(document.replace(1, "Sysop Somebody"));
+    ASSERT_TRUE(document.insert(2, more));
+    ASSERT_TRUE(document.erase(0, 2));
+    ASSERT_TRUE(document.move(0, 2, 4));
+    ASSERT_TRUE(document.move(5, 1, 0));
+    ASSERT_TRUE(document.insert(document.lines().count(), "last"));
 }
 
 class JournalFormatTest : public ::testing::Test {
   protected:
     JournalFormatTest() {
-        const std::vector<std::string_view> views(kText.begin(), kText.end());
-        EXPECT_TRUE(store.insert(0, views));  // before the observer: the loaded text
-        journalist = std::make_unique<Journalist>(store);
-        makeChanges(store);
+        fill(document, kText);  // before the observer: the loaded text
+        journalist = std::make_unique<Journalist>(document);
+        makeChanges(document);
     }
     // The lines a parsed journal gives: its text with its records made.
     static Lines replayed(const ParsedJournal& parsed) {
@@ -75,7 +90,8 @@ class JournalFormatTest : public ::testing::Test {
             EXPECT_TRUE(replayJournalRecord(again, record));
         return linesOf(again);
     }
-    LineStore store;
+    Document document;
+    const LineStore& store = document.lines();
     std::unique_ptr<Journalist> journalist;
 };
 
@@ -101,25 +117,24 @@ TEST_F(JournalFormatTest, ReadsBackTheHeaderAndEveryChange) {
 TEST_F(JournalFormatTest, TheHeaderHoldsTheTextBeforeTheFirstChangeOfEachKind) {
     struct Case {
         const char* name;
-        bool (*change)(LineStore&);
+        bool (*change)(Document&);
     };
     const Case kCases[] = {
-        {"insert", [](LineStore& s) { return s.insert(1, "new"); }},
-        {"erase", [](LineStore& s) { return s.erase(1, 3); }},
-        {"replace", [](LineStore& s) { return s.replace(4, "Speed 9600"); }},
-        {"move down", [](LineStore& s) { return s.move(0, 2, 3); }},
-        {"move up", [](LineStore& s) { return s.move(3, 2, 0); }},
+        {"insert", [](Document& s) { return s.insert(1, "new"); }},
+        {"erase", [](Document& s) { return s.erase(1, 3); }},
+        {"replace", [](Document& s) { return s.replace(4, "Speed 9600"); }},
+        {"move down", [](Document& s) { return s.move(0, 2, 3); }},
+        {"move up", [](Document& s) { return s.move(3, 2, 0); }},
     };
     for (const Case& c : kCases) {
-        LineStore fresh;
-        const std::vector<std::string_view> views(kText.begin(), kText.end());
-        ASSERT_TRUE(fresh.insert(0, views));
+        Document fresh;
+        fill(fresh, kText);
         Journalist writer(fresh);
         ASSERT_TRUE(c.change(fresh)) << c.name;
         const ParsedJournal parsed = parseJournal(writer.bytes);
         ASSERT_EQ(parsed.status, Status::kWhole) << c.name << ": " << parsed.error;
         EXPECT_EQ(Lines(parsed.text.begin(), parsed.text.end()), kText) << c.name;
-        EXPECT_EQ(replayed(parsed), linesOf(fresh)) << c.name;
+        EXPECT_EQ(replayed(parsed), linesOf(fresh.lines())) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The line store alone, without a screen: its changes at the first, last and middle
-// line and on an empty store, refused when the lines named are not there, each told
-// once to the observer; load and save; memory running out.
+// line and on an empty store, refused when the lines named are not there; the same
+// changes through a document's one mutator, each told once to its observer and taken
+// back by undo; load and save; memory running out.
 #include "doc/line_store.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/document.h"
+#include "doc/line_files.h"
 #include "file_bytes.h"
 #include "large_blocks_refused.h"
 #include "platform/dos_files.h"
@@ -55,18 +58,32 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
     return os << ", count " << s.countDuringCall << "}";
 }
 
-class Recorder : public LineObserver {
+class Recorder : public DocumentObserver {
   public:
-    explicit Recorder(const LineStore& store) : store_(store) {}
+    explicit Recorder(Document& document) : document_(document) { document.watch(this); }
+    ~Recorder() { document_.unwatch(this); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
     void linesChanged(const LineChange& c) override {
         seen.push_back({c.kind, c.at, c.lines, c.to, Lines(c.removed.begin(), c.removed.end()),
-                        store_.count()});
+                        document_.lines().count()});
     }
     std::vector<Seen> seen;
 
   private:
-    const LineStore& store_;
+    Document& document_;
 };
+
+// A document holding lines as if read from a file (no history, no journal).
+void fill(Document& document, const Lines& lines) {
+    if (lines.empty()) return;
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+    platform::TextReader reader;
+    reader.openBytes(bytes);
+    ASSERT_TRUE(document.read(reader));
+    ASSERT_EQ(linesOf(document.lines()), lines);
+}
 
 // One operation on the store, as data.
 struct Op {
@@ -76,6 +93,22 @@ struct Op {
     int32_t to;   // move: where the first of them goes
     Lines texts;  // insert: the new lines; replace: the new text
 };
+
+bool apply(Document& document, const Op& op) {
+    switch (op.kind) {
+        case LineChangeKind::kInsert: {
+            const std::vector<std::string_view> views(op.texts.begin(), op.texts.end());
+            return document.insert(op.at, views);
+        }
+        case LineChangeKind::kErase:
+            return document.erase(op.at, op.n);
+        case LineChangeKind::kReplace:
+            return document.replace(op.at, op.texts.at(0));
+        case LineChangeKind::kMove:
+            return document.move(op.at, op.n, op.to);
+    }
+    return false;
+}
 
 bool apply(LineStore& store, const Op& op) {
     switch (op.kind) {
@@ -215,17 +248,36 @@ TEST(LineStoreTest, ChangesAtEachEndInTheMiddleAndRefused) {
         SCOPED_TRACE(c.name);
         LineStore store;
         fill(store, c.before);
-        Recorder recorder(store);
-        store.setObserver(&recorder);
         EXPECT_EQ(apply(store, c.op), c.done);
         EXPECT_EQ(linesOf(store), c.after);
         EXPECT_EQ(store.count(), static_cast<int32_t>(c.after.size()));
         if (store.count() > 0) {
             EXPECT_LT(store.count(), store.capacity());
         }
+    }
+}
+
+// The same changes through a document: made or refused alike, told once (with the
+// texts taken out) when made, and taken back whole by an undo.
+TEST(LineStoreTest, TheDocumentsMutatorMakesTellsAndTakesBackEachChange) {
+    for (const OpCase& c : kOpCases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        fill(document, c.before);
+        Recorder recorder(document);
+        EXPECT_EQ(apply(document, c.op), c.done);
+        EXPECT_EQ(linesOf(document.lines()), c.after);
         std::vector<Seen> expected;
         if (c.told) expected.push_back(expectedSeen(c.op, c.after, c.removed));
         EXPECT_EQ(recorder.seen, expected);
+        EXPECT_EQ(document.modified, c.told ? 1 : 0);
+        EXPECT_EQ(document.history().canUndo(), c.told);
+        if (!c.told) continue;
+        document.commandDone();
+        EXPECT_GE(document.undo(), 0);
+        EXPECT_EQ(linesOf(document.lines()), c.before);
+        EXPECT_EQ(document.modified, 0) << "back at the text as read";
+        EXPECT_EQ(recorder.seen.size(), 2U) << "the undo is told too";
     }
 }
 
@@ -313,12 +365,12 @@ TEST_F(LineStoreFileTest, LoadAndSaveGiveTheBytesBack) {
         SCOPED_TRACE(testing::PrintToString(c.in));
         writeBytes(dir / "TNC.CTL", c.in);
         LineStore store;
-        const LoadResult loaded = store.load("TNC.CTL");
+        const LoadResult loaded = loadFile(store, "TNC.CTL");
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded.hiddenBytes, c.out.hiddenBytes);
         EXPECT_EQ(linesOf(store), c.out.lines);
 
-        ASSERT_TRUE(store.save("TNC.CTL", "TNC.~TL"));
+        ASSERT_TRUE(saveFile(store, "TNC.CTL", "TNC.~TL"));
         EXPECT_EQ(readBytes(dir / "TNC.CTL"), c.out.saved);
         EXPECT_EQ(readBytes(dir / "TNC.~TL"), c.in) << "the old file is the backup";
     }
@@ -328,7 +380,7 @@ TEST_F(LineStoreFileTest, ReadTakesBytesWithoutAFile) {
     platform::TextReader reader;
     reader.openBytes("one\r\ntwo\r\n");
     LineStore store;
-    ASSERT_TRUE(store.read(reader, 3000));
+    ASSERT_TRUE(readText(store, reader, 3000));
     EXPECT_EQ(linesOf(store), (Lines{"one", "two", ""}));
     EXPECT_EQ(store.capacity(), 3000);
 }
@@ -336,12 +388,12 @@ TEST_F(LineStoreFileTest, ReadTakesBytesWithoutAFile) {
 TEST_F(LineStoreFileTest, ChangesAreSaved) {
     writeBytes(dir / "TNC.CTL", "Port 1\r\nSpeed 2400\r\nLine 3");
     LineStore store;
-    ASSERT_TRUE(store.load("TNC.CTL"));
+    ASSERT_TRUE(loadFile(store, "TNC.CTL"));
     ASSERT_TRUE(store.replace(0, ";Port 1"));
     ASSERT_TRUE(store.insert(1, "Port 2"));
     ASSERT_TRUE(store.erase(3));
     ASSERT_TRUE(store.move(2, 1, 0));
-    ASSERT_TRUE(store.save("TNC.CTL"));
+    ASSERT_TRUE(saveFile(store, "TNC.CTL"));
     EXPECT_EQ(readBytes(dir / "TNC.CTL"), "Speed 2400\r\n;Port 1\r\nPort 2");
 }
 
@@ -349,13 +401,13 @@ TEST_F(LineStoreFileTest, AFileThatCannotBeOpenedSaysWhyAndHoldsNothing) {
     writeBytes(dir / "OLD.CTL", "kept");
     LineStore store;
     fill(store, kABC);
-    const LoadResult result = store.load("GONE.CTL");
+    const LoadResult result = loadFile(store, "GONE.CTL");
     EXPECT_EQ(result.status, LoadResult::Status::kCannotOpen);
     EXPECT_EQ(result.error, ENOENT);
     EXPECT_EQ(store.count(), 0);
     EXPECT_EQ(store.capacity(), 0);
     fs::create_directory(dir / "DIR.CTL");
-    EXPECT_EQ(store.load("DIR.CTL").error, EISDIR);
+    EXPECT_EQ(loadFile(store, "DIR.CTL").error, EISDIR);
 }
 
 TEST_F(LineStoreFileTest, SaveNewNeverReplacesAFile) {
@@ -363,7 +415,7 @@ TEST_F(LineStoreFileTest, SaveNewNeverReplacesAFile) {
     LineStore store;
     fill(store, kABC);
     std::string written;
-    ASSERT_TRUE(store.saveNew("TNC.CTL.save", written));
+    ASSERT_TRUE(saveNewFile(store, "TNC.CTL.save", written));
     EXPECT_EQ(written, "TNC.CTL.save.1");
     EXPECT_EQ(readBytes(dir / "TNC.CTL.save"), "older copy");
     EXPECT_EQ(readBytes(dir / "TNC.CTL.save.1"), "a\r\nb\r\nc");
@@ -378,12 +430,12 @@ TEST_F(LineStoreFileTest, LoadOutOfMemoryHoldsNothingAndLoadsLater) {
     LoadResult result;
     {
         LargeBlocksRefused refused;
-        result = store.load("TNC.CTL");
+        result = loadFile(store, "TNC.CTL");
     }
     EXPECT_EQ(result.status, LoadResult::Status::kOutOfMemory);
     EXPECT_EQ(store.count(), 0);
     EXPECT_EQ(store.capacity(), 0);
-    ASSERT_TRUE(store.load("TNC.CTL"));
+    ASSERT_TRUE(loadFile(store, "TNC.CTL"));
     EXPECT_EQ(store.count(), 2);
 }
 
@@ -392,17 +444,36 @@ TEST(LineStoreTest, ChangesOutOfMemoryLeaveTheLinesAsTheyWere) {
     const std::vector<std::string_view> lastTooBig = {"x", "y", big};
     LineStore store;
     fill(store, kABC);
-    Recorder recorder(store);
-    store.setObserver(&recorder);
+    Document document;
+    fill(document, kABC);
+    Recorder recorder(document);
     {
         LargeBlocksRefused refused;
         EXPECT_FALSE(store.replace(1, big));
         EXPECT_FALSE(store.insert(1, big));
         // The copies made before the one that failed are let go.
         EXPECT_FALSE(store.insert(1, lastTooBig));
+        EXPECT_FALSE(document.replace(1, big));
+        EXPECT_FALSE(document.insert(1, lastTooBig));
     }
     EXPECT_EQ(linesOf(store), kABC);
+    EXPECT_EQ(linesOf(document.lines()), kABC);
     EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_FALSE(document.history().canUndo());
+    EXPECT_EQ(document.modified, 0);
+
+    // The texts an erase takes out are kept for undo before the store is touched:
+    // when they cannot be kept, the line stays rather than go beyond undo's reach.
+    Document holding;
+    fill(holding, {"a", big, "c"});
+    {
+        LargeBlocksRefused refused;
+        EXPECT_FALSE(holding.erase(1));
+    }
+    EXPECT_EQ(linesOf(holding.lines()), (Lines{"a", big, "c"}));
+    EXPECT_TRUE(holding.erase(1));
+    EXPECT_GE(holding.undo(), 0);
+    EXPECT_EQ(linesOf(holding.lines()), (Lines{"a", big, "c"}));
 }
 
 }  // namespace

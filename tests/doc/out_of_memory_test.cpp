@@ -30,7 +30,7 @@ TEST_F(OutOfMemoryTest, LoadReturnsZeroWithoutAWord) {
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(m().waits, 0) << "the caller says that memory ran out";
     EXPECT_EQ(file->notLoaded, 1);
-    EXPECT_EQ(file->lines.capacity(), 0) << "nothing held";
+    EXPECT_EQ(file->lines().capacity(), 0) << "nothing held";
     EXPECT_EQ(snapshot(), before) << "the progress window is closed";
     // With memory back, the same entry loads.
     EXPECT_EQ(file->loadLines(), 1);

@@ -74,8 +74,8 @@ TEST_F(RealFilesTest, EveryFileLoadsAndSavesAsTheRulesPredict) {
 
         // The comment switch twice on a middle line: modified, but the same text.
         const int32_t middle = file->count() / 2;
-        ASSERT_TRUE(file->lines.replace(middle, ";" + std::string(file->lines[middle])));
-        ASSERT_TRUE(file->lines.replace(middle, file->lines[middle] + 1));
+        ASSERT_TRUE(file->replace(middle, ";" + std::string(file->lines()[middle])));
+        ASSERT_TRUE(file->replace(middle, file->lines()[middle] + 1));
         ASSERT_EQ(file->modified, 1);
 
         m().text("y");

@@ -221,7 +221,7 @@ class CommandBoundsTest : public EditorTest {
         if (f.blockState == 2) {
             EXPECT_EQ(f.blockEnd, f.current());
         }
-        const Lines text(f.lines.all().begin(), f.lines.all().end());
+        const Lines text(f.lines().all().begin(), f.lines().all().end());
         for (int i = 0; i < editorSession().clipboard.count; ++i)
             EXPECT_NE(std::find(text.begin(), text.end(), editorSession().clipboard.lines[i]),
                       text.end())
@@ -341,8 +341,8 @@ TEST_F(CommandBoundsTest, CopyAfterGoingToLineZeroWhileMarkingTakesTheFirstLine)
     runCase(kDocuments[2], {kFirstLine, kMark},
             {"F5 to line 0", stroke(keys::kF5), typedThenEnter("0")}, "F4, F5 0 Enter, Alt-F4");
     // The paste that followed the copy put the first line before itself.
-    EXPECT_EQ(std::string(fileTable[0]->lines[0]), "include SUB.CTL");
-    EXPECT_EQ(std::string(fileTable[0]->lines[1]), "include SUB.CTL");
+    EXPECT_EQ(std::string(fileTable[0]->lines()[0]), "include SUB.CTL");
+    EXPECT_EQ(std::string(fileTable[0]->lines()[1]), "include SUB.CTL");
     EXPECT_EQ(fileTable[0]->count(), 31);
 }
 

@@ -166,12 +166,12 @@ TEST_F(EditorCommandsTest, TypedCapitalRInsertsAndLeavesTheInsertStateAlone) {
 TEST_F(EditorCommandsTest, InsGrowsAFullLineArray) {
     EditorView& v = open(numbered(3));
     ASSERT_EQ(v.loadLines(), 1);
-    const int32_t capacity = v.lines.capacity();
+    const int32_t capacity = v.lines().capacity();
     for (int32_t i = v.count(); i < capacity + 2; ++i) key(keys::kIns);
     key(keys::kEsc);
     v.run(0);
     EXPECT_EQ(v.count(), capacity + 2);
-    EXPECT_EQ(v.lines[v.count() - 1], std::string("line 3"));
+    EXPECT_EQ(v.lines()[v.count() - 1], std::string("line 3"));
 }
 
 TEST_F(EditorCommandsTest, DelOnTheLastOfTenLines) {

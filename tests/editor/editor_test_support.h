@@ -74,7 +74,7 @@ class EditorTest : public HeadlessTest {
     }
 
     std::vector<std::string> lines() const {
-        const auto all = view->lines.all();
+        const auto all = view->lines().all();
         return std::vector<std::string>(all.begin(), all.end());
     }
 

@@ -121,7 +121,7 @@ TEST_F(EditorViewTest, FrameShowsCounterModifiedMarkAndSection) {
     key(keys::kSpace);
     check([&] {
         EXPECT_EQ(row(23, 74, 3), "[*]");
-        EXPECT_EQ(v.lines[3], std::string(";Modem ATZ"));
+        EXPECT_EQ(v.lines()[3], std::string(";Modem ATZ"));
     });
     keys({kEsc, kEsc});
     v.run(0);

@@ -146,7 +146,7 @@ TEST_F(IncludeCommandTest, CtrlEnterOpensTheNamedFileOverThePanesAndEscComesBack
     EXPECT_EQ(fileCount, 3);  // added at the end of the list
     EXPECT_EQ(fileTable[2], route);
     EXPECT_EQ(route->modified, 1);
-    EXPECT_EQ(std::string(route->lines[1]), ";Route 2:5020/1 2:*");
+    EXPECT_EQ(std::string(route->lines()[1]), ";Route 2:5020/1 2:*");
     EXPECT_EQ(route->y2(), screenRows - 4);
     EXPECT_EQ(mailer().modified, 0);
     EXPECT_EQ(mailer().current(), 12);

@@ -159,10 +159,10 @@ TEST_F(SyncTest, F8MovesTheOtherPaneToTheFirstLineWithTheSameWord) {
             if (c.match) {
                 // The match on the upper pane's first row, with the bar on it.
                 EXPECT_EQ(row(2, 1, 20),
-                          upper->lines[*c.match] +
-                              std::string(20 - std::strlen(upper->lines[*c.match]), ' '))
+                          upper->lines()[*c.match] +
+                              std::string(20 - std::strlen(upper->lines()[*c.match]), ' '))
                     << c.name;
-                const bool commented = upper->lines[*c.match][0] == ';';
+                const bool commented = upper->lines()[*c.match][0] == ';';
                 EXPECT_EQ(
                     attrAt(1, 2),
                     colourScheme[commented ? kSlotEditSelectedComment : kSlotEditSelectedActive])

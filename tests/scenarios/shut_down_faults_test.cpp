@@ -82,12 +82,12 @@ class EveryStepAtTheEnd : public Scenario, public ::testing::WithParamInterface<
 
         check([&] {
             EditFile& file = *fileTable[0];
-            const int32_t last = file.lines.count() - 1;
-            std::string second = file.lines[1];
-            std::string lastLine = file.lines[last];
+            const int32_t last = file.lines().count() - 1;
+            std::string second = file.lines()[1];
+            std::string lastLine = file.lines()[last];
             edit(second, lastLine);
-            ASSERT_TRUE(file.lines.replace(1, second));
-            ASSERT_TRUE(file.lines.replace(last, lastLine));
+            ASSERT_TRUE(file.replace(1, second));
+            ASSERT_TRUE(file.replace(last, lastLine));
             ASSERT_EQ(file.modified, 1);
             // The journal's batch on disk now: the save's steps are the same in every run.
             file.syncJournal();

@@ -27,9 +27,9 @@ void changeEntry(int i, int line = 1) {
     if (file.notLoaded) {
         ASSERT_EQ(file.loadLines(), 1);
     }
-    std::string text = file.lines[line];
+    std::string text = file.lines()[line];
     text[0] = static_cast<char>(platform::asciiLower(text[0]));
-    ASSERT_TRUE(file.lines.replace(line, text));
+    ASSERT_TRUE(file.replace(line, text));
 }
 
 std::vector<std::string> withLowerFirst(std::vector<std::string> lines, size_t line = 1) {
