@@ -80,6 +80,9 @@ asan:
 FUZZ_SECONDS ?= 60
 FUZZ_PROGRAM_ASAN_SECONDS ?= 60
 FUZZ_PROGRAM_SECONDS ?= 600
+# More libFuzzer flags for the fast run, e.g. -entropic=0 (about half as many runs
+# again a second, with libFuzzer's plain schedule instead of its entropic one).
+FUZZ_PROGRAM_FLAGS ?=
 FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DMORVANTE_BUILD_FUZZ=ON \
 	-DMORVANTE_BUILD_TESTS=OFF -DMORVANTE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fuzz:
@@ -92,12 +95,14 @@ fuzz:
 		name=$$(basename $$t); log=$$name; \
 		seconds=$(FUZZ_SECONDS); \
 		[ $$name = fuzz_program ] && seconds=$(FUZZ_PROGRAM_ASAN_SECONDS); \
-		case $$t in build-fuzz-fast/*) seconds=$(FUZZ_PROGRAM_SECONDS); log=$$name-fast;; esac; \
+		flags=; \
+		case $$t in build-fuzz-fast/*) seconds=$(FUZZ_PROGRAM_SECONDS); log=$$name-fast; \
+			flags="$(FUZZ_PROGRAM_FLAGS)";; esac; \
 		[ "$$seconds" -gt 0 ] || continue; \
 		seeds=$(CURDIR)/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
 		mkdir -p build-fuzz/corpus/$$name build-fuzz/artifacts; \
 		echo "== $$t ($$seconds s)"; \
-		$$t -max_total_time=$$seconds -max_len=4096 -timeout=30 \
+		$$t -max_total_time=$$seconds -max_len=4096 -timeout=30 $$flags \
 			-artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$log- \
 			$(CURDIR)/build-fuzz/corpus/$$name $$seeds \
 			> build-fuzz/$$log.log 2>&1 || { tail -n 40 build-fuzz/$$log.log; exit 1; }; \

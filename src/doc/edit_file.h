@@ -1,6 +1,6 @@
 // One editable file as the editor shows it: a Document (its lines, history,
-// journal and identity) that is also a MenuList of its lines, with the block marks,
-// and the windows and questions around loading and saving it.
+// journal and identity) that is also a MenuList of its lines, with the windows and
+// questions around loading and saving it.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,12 @@
 #include "doc/document.h"
 #include "widgets/menu_list.h"
 
-// The section menu's record; the editor defines it.
-namespace editor {
-struct SectionRecord;
-}
-
 namespace doc {
 
 class EditFile : public widgets::MenuList, public Document, private DocumentObserver {
   public:
-    // The pane's rectangle (1, 1, screenColumns - 2, screenRows - 4), nothing loaded,
-    // no block. Pre: the screen geometry is set.
+    // The pane's rectangle (1, 1, screenColumns - 2, screenRows - 4), nothing loaded.
+    // Pre: the screen geometry is set.
     EditFile();
     ~EditFile() override;
     EditFile(const EditFile&) = delete;
@@ -88,11 +83,6 @@ class EditFile : public widgets::MenuList, public Document, private DocumentObse
     void commandDone();
 
     // ---- fields, after those of MenuList and Document --------------------------------
-    int32_t sectionCount = 0;
-    editor::SectionRecord* sectionTable = nullptr;  // owned by run while its section menu shows
-    int32_t blockStart = -1;                        // first line of the block, -1 for none
-    int32_t blockEnd = -1;                          // last line of the block, -1 for none
-    uint16_t blockState = 0;                        // 0 no block, 1 marked, 2 marking
     // The last save question about a file changed on disk was answered No.
     uint8_t overwriteDeclined = 0;
 

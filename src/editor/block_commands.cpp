@@ -8,12 +8,12 @@
 #include "doc/edit_file.h"
 #include "doc/line_text.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "screen/text_writers.h"
 #include "widgets/menu_list.h"
 
 namespace editor {
 
-using doc::EditFile;
 using doc::freeLineText;
 using doc::newLineText;
 
@@ -24,10 +24,10 @@ using screen::showMessageBox;
 
 namespace {
 
-void endMarking(EditFile& view) {
+void endMarking(EditorView& view) {
     view.blockEnd = view.current();
     if (view.blockStart > view.blockEnd) std::swap(view.blockStart, view.blockEnd);
-    view.blockState = 1;
+    view.blockState = BlockState::kMarked;
 }
 
 // A line of the document in storage of its own.
@@ -46,21 +46,21 @@ void clearClipboard() {
     clipboard.count = -1;
 }
 
-int16_t markBlock(EditFile& view, int16_t) {
-    if (view.blockState == 2) {
+int16_t markBlock(EditorView& view, int16_t) {
+    if (view.blockState == BlockState::kMarking) {
         endMarking(view);
     } else {
         // A block marked before is dropped: marking starts afresh at the bar.
         view.blockStart = view.blockEnd = view.current();
-        view.blockState = 2;
+        view.blockState = BlockState::kMarking;
     }
     return kListMoved;
 }
 
-int16_t copyBlock(EditFile& view, int16_t key) {
-    if (view.blockState == 2) endMarking(view);
+int16_t copyBlock(EditorView& view, int16_t key) {
+    if (view.blockState == BlockState::kMarking) endMarking(view);
     clearClipboard();
-    if (view.blockState == 0) return key;
+    if (view.blockState == BlockState::kNone) return key;
     if (view.blockEnd - view.blockStart >= kClipboardSize) {
         showMessageBox("  Block is long (max 500 str)", halfColumns - 15, halfColumns + 15);
         return key;
@@ -85,7 +85,7 @@ int16_t copyBlock(EditFile& view, int16_t key) {
     return key;
 }
 
-int16_t pasteBlock(EditFile& view, int16_t key) {
+int16_t pasteBlock(EditorView& view, int16_t key) {
     const Clipboard& clipboard = editorSession().clipboard;
     if (clipboard.count <= 0) return key;
     std::string_view texts[kClipboardSize];
@@ -94,7 +94,7 @@ int16_t pasteBlock(EditFile& view, int16_t key) {
     // The store makes every copy before the document changes, so running out of
     // memory leaves it as it was.
     if (!view.insert(view.current(), copies)) return key;
-    view.blockState = 0;
+    view.blockState = BlockState::kNone;
     view.blockStart = view.blockEnd = -1;
     view.drawAll();
     return kListMoved;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
@@ -24,8 +24,8 @@ struct Clipboard {
 // Frees the session clipboard's lines; it is empty afterwards.
 void clearClipboard();
 
-int16_t markBlock(doc::EditFile& view, int16_t key);
-int16_t copyBlock(doc::EditFile& view, int16_t key);
-int16_t pasteBlock(doc::EditFile& view, int16_t key);
+int16_t markBlock(EditorView& view, int16_t key);
+int16_t copyBlock(EditorView& view, int16_t key);
+int16_t pasteBlock(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -2,6 +2,7 @@
 
 #include "doc/edit_file.h"
 #include "editor/block_commands.h"
+#include "editor/editor_view.h"
 #include "editor/goto_line_command.h"
 #include "editor/include_command.h"
 #include "editor/line_commands.h"
@@ -19,8 +20,6 @@
 
 namespace editor {
 
-using doc::EditFile;
-
 using widgets::kListHandled;
 
 namespace {
@@ -28,13 +27,13 @@ namespace {
 using keys::scanOf;
 
 // F1 never reaches the editor; the character with its number (";") does nothing.
-int16_t ignoreKey(EditFile&, int16_t) {
+int16_t ignoreKey(EditorView&, int16_t) {
     return kListHandled;
 }
 
 // Most commands act on the key's number alone.
-template <int16_t (*handler)(EditFile&, int16_t)>
-int16_t onNumber(EditFile& view, CommandKey key) {
+template <int16_t (*handler)(EditorView&, int16_t)>
+int16_t onNumber(EditorView& view, CommandKey key) {
     return handler(view, key.number);
 }
 
@@ -89,7 +88,7 @@ CommandHandler commandFor(int16_t key) {
     return nullptr;
 }
 
-int16_t dispatchCommand(EditFile& view, CommandKey key) {
+int16_t dispatchCommand(EditorView& view, CommandKey key) {
     // A note the last command left on the bottom row gives way to the keys.
     widgets::endKeyHelpNote();
     const CommandHandler handler = commandFor(key.number);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
@@ -20,7 +20,7 @@ struct CommandKey {
 
 // A command: what it does to the view, and the list command the loop acts on next
 // (a move, a redraw, nothing, or the end of the loop).
-using CommandHandler = int16_t (*)(doc::EditFile& view, CommandKey key);
+using CommandHandler = int16_t (*)(EditorView& view, CommandKey key);
 
 // The handler of a key number (a character, or the scan code of an extended key),
 // or null for a key the list loop handles itself.
@@ -35,6 +35,6 @@ enum EditorCommand : int16_t {
 
 // The body of the editor's translateKey: runs the key's command and queues the
 // automatic F8. Keys without a command are returned unchanged.
-int16_t dispatchCommand(doc::EditFile& view, CommandKey key);
+int16_t dispatchCommand(EditorView& view, CommandKey key);
 
 }  // namespace editor

@@ -74,7 +74,7 @@ EditFile* makeEditorView() {
 int32_t EditorView::run(int32_t start) {
     if (!ensureLoaded()) return 0;
     for (;;) {
-        sectionCount = countSections(*this);
+        const int32_t sectionCount = countSections(lines().all());
         editorSession().sectionDisplayOff = 0;
         std::unique_ptr<SectionRecord[]> table;
         if (sectionCount >= minSection) table.reset(new (std::nothrow) SectionRecord[sectionCount]);
@@ -84,26 +84,28 @@ int32_t EditorView::run(int32_t start) {
             helpContext = kHelpEditor;
             return runLines(start);
         }
-        fillSectionTable(*this, table.get());
-        sectionTable = table.get();
-        const int32_t chosen = chooseSection(*this);
-        if (chosen < 0) {
-            sectionTable = nullptr;
-            return 1;
-        }
-        helpContext = kHelpEditor;
-        const int32_t line = sectionTable[chosen].line;
-        showAtTop(line > 0 ? line - 1 : 0);
-        computePageRows();
-        normalise();
-        ending_ = kResultLeave;
-        linesDrawn = loopRunning = true;
-        const int32_t result = EditFile::run(0);
-        loopRunning = false;
-        sectionTable = nullptr;
-        if (result != 0) return ending_;
+        const int32_t result = runFromSectionMenu({table.get(), static_cast<size_t>(sectionCount)});
+        sections_ = {};
+        if (result != 0) return result;
         // Esc from the lines: the menu again, rebuilt, since the lines may have changed.
     }
+}
+
+int32_t EditorView::runFromSectionMenu(std::span<SectionRecord> table) {
+    fillSectionTable(lines().all(), table);
+    sections_ = table;
+    const int32_t chosen = chooseSection(sections_);
+    if (chosen < 0) return 1;
+    helpContext = kHelpEditor;
+    const int32_t line = sections_[static_cast<size_t>(chosen)].line;
+    showAtTop(line > 0 ? line - 1 : 0);
+    computePageRows();
+    normalise();
+    ending_ = kResultLeave;
+    linesDrawn = loopRunning = true;
+    const int32_t result = EditFile::run(0);
+    loopRunning = false;
+    return result != 0 ? ending_ : 0;
 }
 
 int32_t EditorView::resume() {
@@ -122,7 +124,7 @@ EditorResult EditorView::runLines(int32_t start) {
 }
 
 bool EditorView::inBlock(int32_t index) const {
-    return blockState != 0 && blockStart <= index && index <= blockEnd;
+    return blockState != BlockState::kNone && blockStart <= index && index <= blockEnd;
 }
 
 Attribute EditorView::lineColour(int32_t index) const {
@@ -147,7 +149,7 @@ void EditorView::drawItem(int16_t row, int32_t index) {
 }
 
 void EditorView::drawAll() {
-    if (blockState == 2) followBlock();
+    if (blockState == BlockState::kMarking) followBlock();
     EditFile::drawAll();
 }
 
@@ -176,7 +178,7 @@ void EditorView::paintFrameTexts() {
             slotBackground(kSlotEditBorder));
 
     char name[kFrameNameLength + 2] = "Begin of File";
-    const int32_t header = current() < count() ? headerAbove(*this, current()) : -1;
+    const int32_t header = current() < count() ? headerAbove(lines().all(), current()) : -1;
     if (header >= 0) sectionName(lines()[header], name, kFrameNameLength);
     std::strcat(name, " ");
     putText(nameColumn, nameRow, name, infoFg, infoBg);
@@ -184,7 +186,7 @@ void EditorView::paintFrameTexts() {
 
 void EditorView::paintRow(int16_t row, Attribute attr) {
     paintFrameTexts();
-    if (blockState == 2) followBlock();
+    if (blockState == BlockState::kMarking) followBlock();
     Attribute colour;
     if (attr == normalAttr()) {
         colour = lineColour(lastCurrent());
@@ -205,7 +207,7 @@ int16_t EditorView::translateKey(int16_t key) {
         // Enter ends the list loop: nothing is left to redraw.
         return keys::kCharEnter;
     }
-    if (blockState == 2) {
+    if (blockState == BlockState::kMarking) {
         followBlock();
         // Forces the loop to redraw every row, so that the block's colours follow the bar.
         redrawAllRows();

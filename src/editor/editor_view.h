@@ -1,12 +1,15 @@
 // The editor's view of one file: the document's lines as a scrolling list with a
 // bar on the current line, the line counter, the modified mark and the section name
-// on the pane's frame, and the section menu before the first pass. The data stays
-// in EditFile; this class gives it the editor's drawing and commands.
+// on the pane's frame, the block marked in it, and the section menu before the
+// first pass. The lines stay in the document; this class gives them the editor's
+// drawing, commands and block.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "doc/edit_file.h"
+#include "editor/sections.h"
 
 namespace editor {
 
@@ -16,6 +19,13 @@ enum EditorResult : int32_t {
     kResultLeave = 1,       // the user left the pane (Esc)
     kResultSecondFile = 2,  // F3 with one pane: open a second file
     kResultSwitchPane = 3,  // F3 with two panes: the other pane has the keyboard
+};
+
+// The block of lines F4 marks in a file.
+enum class BlockState : uint8_t {
+    kNone,
+    kMarked,   // from blockStart to blockEnd
+    kMarking,  // follows the bar
 };
 
 class EditorView : public doc::EditFile {
@@ -54,11 +64,24 @@ class EditorView : public doc::EditFile {
     // 1 when the line at index is in the marked block.
     bool inBlock(int32_t index) const;
 
+    // The section menu's records while it shows, built from the lines by run; empty
+    // otherwise.
+    std::span<const SectionRecord> sections() const { return sections_; }
+
+    int32_t blockStart = -1;  // first line of the block, -1 for none
+    int32_t blockEnd = -1;    // last line of the block, -1 for none
+    BlockState blockState = BlockState::kNone;
+
   private:
     // The section name and the other frame texts of the current line.
     void paintFrameTexts();
     // The editing loop from start; how it ended.
     EditorResult runLines(int32_t start);
+    // The section menu over the lines as they are, then the lines from the section
+    // chosen. How it ended; kResultNotLoaded (0) when the menu was left with Esc.
+    int32_t runFromSectionMenu(std::span<SectionRecord> table);
+
+    std::span<const SectionRecord> sections_;
 
     // What the running loop ends with, unless a command asks for more.
     EditorResult ending_ = kResultLeave;

@@ -2,14 +2,13 @@
 
 #include "doc/edit_file.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/tool_field.h"
 #include "screen/colour_scheme.h"
 #include "widgets/input_field.h"
 #include "widgets/menu_list.h"
 
 namespace editor {
-
-using doc::EditFile;
 
 using widgets::InputField;
 using widgets::kFieldEsc;
@@ -32,7 +31,7 @@ InputField& gotoLineField() {
         numberValue(&session.gotoLineNumber, kLowest, kHighest));
 }
 
-int16_t goToLine(EditFile& view, int16_t key) {
+int16_t goToLine(EditorView& view, int16_t key) {
     const int16_t result = editInToolWindow(screen::aroundHalves(-7, -2, 5, 0), " GoTo Line ",
                                             kSlotToolsText, gotoLineField());
     if (result == kFieldEsc) return key;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 namespace widgets {
 class InputField;
@@ -16,6 +16,6 @@ namespace editor {
 // its window, 10 wide, -32767 to 32767. Built on first use.
 widgets::InputField& gotoLineField();
 
-int16_t goToLine(doc::EditFile& view, int16_t key);
+int16_t goToLine(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -123,7 +123,7 @@ bool namesIncludeFile(const char* line) {
     return false;
 }
 
-int16_t openIncludeFileCommand(EditFile& view, int16_t key) {
+int16_t openIncludeFileCommand(EditorView& view, int16_t key) {
     // Only T-MAIL.CTL names the files of the set-up.
     if (fileCount == 0 || fileTable[0] != &view) return key;
     if (view.current() >= view.count() || !namesIncludeFile(view.lines()[view.current()]))

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
@@ -19,7 +19,7 @@ bool namesIncludeFile(const char* line);
 // value names an existing file, adds the file to the fileTable when it is not there
 // yet and edits it in a full-height window over the panes until Esc or F3. The file
 // being edited itself is not opened again. Returns key.
-int16_t openIncludeFileCommand(doc::EditFile& view, int16_t key);
+int16_t openIncludeFileCommand(EditorView& view, int16_t key);
 
 // True while an include file is edited over the panes: the panes are covered, so
 // they are neither compared nor redrawn.

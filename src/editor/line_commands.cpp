@@ -7,6 +7,7 @@
 
 #include "doc/edit_file.h"
 #include "doc/line_text.h"
+#include "editor/editor_view.h"
 #include "platform/backend.h"
 #include "platform/key_words.h"
 #include "screen/key_reader.h"
@@ -14,7 +15,6 @@
 
 namespace editor {
 
-using doc::EditFile;
 using doc::isCommented;
 
 using widgets::kListHandled;
@@ -23,7 +23,7 @@ using widgets::kListMoved;
 using screen::keyboardFlags;
 using screen::undoInsertToggle;
 
-int16_t switchComment(EditFile& view, int16_t) {
+int16_t switchComment(EditorView& view, int16_t) {
     const std::string_view line = view.lines()[view.current()];
     bool switched = false;
     if (isCommented(view.lines()[view.current()])) {
@@ -38,7 +38,7 @@ int16_t switchComment(EditFile& view, int16_t) {
     return kListHandled;
 }
 
-int16_t insertLine(EditFile& view, CommandKey key) {
+int16_t insertLine(EditorView& view, CommandKey key) {
     // The keyboard flipped its Insert state for this key, but here Ins inserts a
     // line: flip it back so the Ins/Ovr state stays. A typed character with the
     // same number (R) never flipped it, so it is left alone.
@@ -49,7 +49,7 @@ int16_t insertLine(EditFile& view, CommandKey key) {
     return kListMoved;
 }
 
-int16_t deleteLine(EditFile& view, int16_t key) {
+int16_t deleteLine(EditorView& view, int16_t key) {
     if (view.lines().count() <= 1 || !view.erase(view.current())) return key;
     view.drawAll();
     return kListMoved;

@@ -7,19 +7,19 @@
 
 #include "editor/command_table.h"
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
 
 // Space: a leading ";" goes, or one comes in front.
-int16_t switchComment(doc::EditFile& view, int16_t key);
+int16_t switchComment(EditorView& view, int16_t key);
 // Ins and Ctrl-Ins: a copy of the current line (an empty line with Ctrl) before
 // it; the bar stays on the index, which now holds the new line. Told whether the key
 // was the extended Ins, since R (and Ctrl-Ins's character) have the same numbers.
-int16_t insertLine(doc::EditFile& view, CommandKey key);
+int16_t insertLine(EditorView& view, CommandKey key);
 // Del: the current line goes, unless it is the only one.
-int16_t deleteLine(doc::EditFile& view, int16_t key);
+int16_t deleteLine(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -7,6 +7,7 @@
 #include "doc/line_text.h"
 #include "editor/block_commands.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/sound_of_player.h"
 #include "editor/tool_field.h"
 #include "platform/key_words.h"
@@ -110,13 +111,13 @@ int editLine(EditFile& file, int32_t index) {
     return stored;
 }
 
-int16_t editCurrentLine(EditFile& view, int16_t) {
+int16_t editCurrentLine(EditorView& view, int16_t) {
     editLine(view, view.current());
     view.drawAll();
     return kListMoved;
 }
 
-int16_t mouseClick(EditFile& view, int16_t) {
+int16_t mouseClick(EditorView& view, int16_t) {
     int left, top, right, bottom;
     view.screenRect(left, top, right, bottom);
     const bool inPane = mouseIn(static_cast<int16_t>(left), static_cast<int16_t>(top),

@@ -7,6 +7,10 @@
 namespace doc {
 class EditFile;
 }
+
+namespace editor {
+class EditorView;
+}
 namespace widgets {
 class InputField;
 }
@@ -29,9 +33,9 @@ widgets::InputField& lineEditField();
 int editLine(doc::EditFile& file, int32_t index);
 
 // Enter: edits the current line.
-int16_t editCurrentLine(doc::EditFile& view, int16_t key);
+int16_t editCurrentLine(EditorView& view, int16_t key);
 // A mouse click: on a line of the pane, edits that line; outside the pane's rows,
 // acts as F4.
-int16_t mouseClick(doc::EditFile& view, int16_t key);
+int16_t mouseClick(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -2,6 +2,7 @@
 
 #include "doc/edit_file.h"
 #include "doc/line_text.h"
+#include "editor/editor_view.h"
 #include "editor/sections.h"
 #include "platform/backend.h"
 #include "platform/key_words.h"
@@ -35,37 +36,37 @@ bool commentedAt(const EditFile& view, int32_t index) {
 
 }  // namespace
 
-int16_t moveUp(EditFile& view, int16_t) {
+int16_t moveUp(EditorView& view, int16_t) {
     if (shiftHeld() && commentedAt(view, view.current() - 1))
         pushInput(kQueuedUp, sizeof kQueuedUp);
     return keys::scanOf(keys::kUp);
 }
 
-int16_t moveDown(EditFile& view, int16_t) {
+int16_t moveDown(EditorView& view, int16_t) {
     if (shiftHeld() && commentedAt(view, view.current() + 1))
         pushInput(kQueuedDown, sizeof kQueuedDown);
     return keys::scanOf(keys::kDown);
 }
 
-int16_t barToPageTop(EditFile& view, int16_t) {
+int16_t barToPageTop(EditorView& view, int16_t) {
     view.setCurrent(view.topItem());
     return kListMoved;
 }
 
-int16_t barToPageBottom(EditFile& view, int16_t) {
+int16_t barToPageBottom(EditorView& view, int16_t) {
     view.setCurrent(view.topItem() + view.pageRows() - 1);
     return kListMoved;
 }
 
-int16_t toFirstLine(EditFile&, int16_t) {
+int16_t toFirstLine(EditorView&, int16_t) {
     return keys::scanOf(keys::kHome);
 }
 
-int16_t toLastLine(EditFile&, int16_t) {
+int16_t toLastLine(EditorView&, int16_t) {
     return keys::scanOf(keys::kEnd);
 }
 
-int16_t nextSection(EditFile& view, int16_t) {
+int16_t nextSection(EditorView& view, int16_t) {
     const int32_t last = view.count() - 1;
     int32_t line = view.current();
     if (line < last && isSectionHeader(view.lines()[line])) ++line;
@@ -74,7 +75,7 @@ int16_t nextSection(EditFile& view, int16_t) {
     return kListMoved;
 }
 
-int16_t previousSection(EditFile& view, int16_t) {
+int16_t previousSection(EditorView& view, int16_t) {
     int32_t line = view.current();
     if (line >= 0 && line < view.count() && isSectionHeader(view.lines()[line])) --line;
     while (line >= 0 && !isSectionHeader(view.lines()[line])) --line;

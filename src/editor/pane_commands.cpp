@@ -2,12 +2,11 @@
 
 #include "editor/command_table.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 
 namespace editor {
 
-using doc::EditFile;
-
-int16_t askForOtherPane(EditFile&, int16_t) {
+int16_t askForOtherPane(EditorView&, int16_t) {
     return editorSession().panes.twoPaneMode ? kCommandSwitchPane : kCommandSecondFile;
 }
 

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
 
 // Ends the editing loop asking for the other pane: kCommandSwitchPane with two
 // panes, else kCommandSecondFile.
-int16_t askForOtherPane(doc::EditFile& view, int16_t key);
+int16_t askForOtherPane(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include "doc/backup_name.h"
 #include "doc/edit_file.h"
 #include "doc/file_question.h"
+#include "editor/editor_view.h"
 #include "platform/key_words.h"
 #include "widgets/key_help_line.h"
 #include "widgets/menu_list.h"
@@ -22,7 +23,7 @@ std::string saveNowNote(const char* fileName, bool saved, bool backupWritten) {
     return doc::windowText(" ", fileName, (" saved; the old text is in " + backup + " ").c_str());
 }
 
-int16_t saveFileNow(EditFile& view, CommandKey key) {
+int16_t saveFileNow(EditorView& view, CommandKey key) {
     if (key.number != keys::scanOf(keys::kF2) || !key.extended) return key.number;
     bool backupWritten = false;
     switch (view.saveNow(&backupWritten)) {

@@ -7,17 +7,13 @@
 
 #include "editor/command_table.h"
 
-namespace doc {
-class EditFile;
-}
-
 namespace editor {
 
 // F2 (scan code 3Ch); the character "<", whose code that is, does nothing. A
 // modified file is written (see EditFile::saveNow) and the bottom row says so until
 // the next key; a failure shows its box and the edits stay. An unchanged file is
 // not written again, and the bottom row says that.
-int16_t saveFileNow(doc::EditFile& view, CommandKey key);
+int16_t saveFileNow(EditorView& view, CommandKey key);
 
 // The bottom row's words after F2, for the file name and outcome (tests read them).
 std::string saveNowNote(const char* fileName, bool saved, bool backupWritten);

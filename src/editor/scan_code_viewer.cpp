@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editor/editor_view.h"
 #include "screen/colour_scheme.h"
 #include "screen/key_reader.h"
 #include "screen/screen_model.h"
@@ -9,8 +10,6 @@
 #include "screen/windows.h"
 
 namespace editor {
-
-using doc::EditFile;
 
 using screen::colourScheme;
 using screen::drawWindowTitle;
@@ -26,7 +25,7 @@ using screen::slotBackground;
 using screen::slotForeground;
 using screen::waitForAnyKey;
 
-int16_t showScanCode(EditFile&, int16_t key) {
+int16_t showScanCode(EditorView&, int16_t key) {
     bool read = false;
     uint16_t word = 0;
     const screen::WindowGuard window(

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
 
-int16_t showScanCode(doc::EditFile& view, int16_t key);
+int16_t showScanCode(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 
 #include "doc/edit_file.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/tool_field.h"
 #include "platform/ascii_case.h"
 #include "screen/colour_scheme.h"
@@ -62,14 +63,14 @@ int32_t findLine(const EditFile& file, int32_t from, const char* text) {
     return -1;
 }
 
-int16_t search(EditFile& view, int16_t key) {
+int16_t search(EditorView& view, int16_t key) {
     const int16_t result = editInToolWindow(screen::aroundHalves(-37, -2, 37, 2), " Search ",
                                             kSlotMenuTitle, searchField());
     if (result == kFieldEsc) return key;
     return continueSearch(view, key);
 }
 
-int16_t continueSearch(EditFile& view, int16_t key) {
+int16_t continueSearch(EditorView& view, int16_t key) {
     char* searchText = editorSession().searchText;
     // The field leaves blanks after the text; the first character always counts.
     size_t length = std::strlen(searchText);

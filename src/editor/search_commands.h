@@ -7,6 +7,10 @@
 namespace doc {
 class EditFile;
 }
+
+namespace editor {
+class EditorView;
+}
 namespace widgets {
 class InputField;
 }
@@ -21,7 +25,7 @@ widgets::InputField& searchField();
 // Latin letters in upper case; the last line is examined too. -1 when none does.
 int32_t findLine(const doc::EditFile& file, int32_t from, const char* text);
 
-int16_t search(doc::EditFile& view, int16_t key);
-int16_t continueSearch(doc::EditFile& view, int16_t key);
+int16_t search(EditorView& view, int16_t key);
+int16_t continueSearch(EditorView& view, int16_t key);
 
 }  // namespace editor

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "doc/edit_file.h"
 #include "screen/colour_scheme.h"
 #include "screen/screen_model.h"
 #include "screen/windows.h"
 #include "widgets/help_context.h"
 
 namespace editor {
-
-using doc::EditFile;
 
 using widgets::helpContext;
 using widgets::kHelpSectionMenu;
@@ -53,12 +50,13 @@ const void* SectionList::itemAt(int32_t index) {
     return &records_[index];
 }
 
-int32_t chooseSection(const EditFile& file) {
+int32_t chooseSection(std::span<const SectionRecord> sections) {
+    const auto number = static_cast<int32_t>(sections.size());
     // As many rows as there are sections, at most six less than the screen has.
-    const auto rows = [&file] {
-        return static_cast<int16_t>(std::min<int32_t>(file.sectionCount, screenRows - 6));
+    const auto rows = [number] {
+        return static_cast<int16_t>(std::min<int32_t>(number, screenRows - 6));
     };
-    SectionList menu(1, 1, kListWidth, rows(), file.sectionTable, file.sectionCount);
+    SectionList menu(1, 1, kListWidth, rows(), sections.data(), number);
     menu.setColours(colourScheme[kSlotMenuSelected], colourScheme[kSlotMenuNormal]);
     bool running = false;  // the list draws itself when its loop starts
     const auto placement = [rows] {

@@ -3,13 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "editor/sections.h"
 #include "widgets/menu_list.h"
-
-namespace doc {
-class EditFile;
-}
 
 namespace editor {
 
@@ -27,8 +24,8 @@ class SectionList : public widgets::MenuList {
     const SectionRecord* records_;
 };
 
-// Shows the menu over file's sectionCount sections (sectionTable filled) in a
-// window of its own. The chosen record's index, or -1 for Esc.
-int32_t chooseSection(const doc::EditFile& file);
+// Shows the menu over the sections in a window of its own. The chosen record's
+// index, or -1 for Esc.
+int32_t chooseSection(std::span<const SectionRecord> sections);
 
 }  // namespace editor

@@ -2,11 +2,7 @@
 
 #include <cstring>
 
-#include "doc/edit_file.h"
-
 namespace editor {
-
-using doc::EditFile;
 
 namespace {
 
@@ -39,31 +35,31 @@ void sectionName(const char* line, char* buffer, size_t maxLength) {
     copyTrimmed(afterSemicolon, std::strlen(afterSemicolon), buffer, maxLength);
 }
 
-int32_t countSections(const EditFile& file) {
-    int32_t sections = file.count() > 0 && !isSectionHeader(file.lines()[0]) ? 1 : 0;
-    for (int32_t i = 0; i < file.count(); ++i)
-        if (isSectionHeader(file.lines()[i])) ++sections;
+int32_t countSections(LineTexts lines) {
+    int32_t sections = !lines.empty() && !isSectionHeader(lines[0]) ? 1 : 0;
+    for (const char* line : lines)
+        if (isSectionHeader(line)) ++sections;
     return sections;
 }
 
-void fillSectionTable(const EditFile& file, SectionRecord* table) {
-    SectionRecord* record = table;
-    if (file.count() > 0 && !isSectionHeader(file.lines()[0])) {
+void fillSectionTable(LineTexts lines, std::span<SectionRecord> table) {
+    auto record = table.begin();
+    if (!lines.empty() && !isSectionHeader(lines[0]) && record != table.end()) {
         std::strcpy(record->name, kBeginOfFile);
         record->line = 0;
         ++record;
     }
-    for (int32_t i = 0; i < file.count(); ++i) {
-        if (!isSectionHeader(file.lines()[i])) continue;
-        sectionName(file.lines()[i], record->name, kMenuNameLength);
-        record->line = i + 1;
+    for (size_t i = 0; i < lines.size() && record != table.end(); ++i) {
+        if (!isSectionHeader(lines[i])) continue;
+        sectionName(lines[i], record->name, kMenuNameLength);
+        record->line = static_cast<int32_t>(i + 1);
         ++record;
     }
 }
 
-int32_t headerAbove(const EditFile& file, int32_t index) {
+int32_t headerAbove(LineTexts lines, int32_t index) {
     for (int32_t i = index; i >= 0; --i)
-        if (isSectionHeader(file.lines()[i])) return i;
+        if (isSectionHeader(lines[static_cast<size_t>(i)])) return i;
     return -1;
 }
 

@@ -4,10 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-
-namespace doc {
-class EditFile;
-}
+#include <span>
 
 namespace editor {
 
@@ -32,14 +29,18 @@ bool isSectionHeader(const char* line);
 // that no menu row is blank.
 void sectionName(const char* line, char* buffer, size_t maxLength);
 
-// The number of headers, plus one when the first line is not a header.
-int32_t countSections(const doc::EditFile& file);
+// A document's lines, in order.
+using LineTexts = std::span<const char* const>;
 
-// Fills the sectionCount records of table: "Begin of File" first when the first
-// line is not a header, then one record per header in file order.
-void fillSectionTable(const doc::EditFile& file, SectionRecord* table);
+// The number of headers, plus one when the first line is not a header.
+int32_t countSections(LineTexts lines);
+
+// Fills the records of table (countSections of them): "Begin of File" first when
+// the first line is not a header, then one record per header in file order.
+void fillSectionTable(LineTexts lines, std::span<SectionRecord> table);
 
 // The index of the nearest header at or above index, or -1 when there is none.
-int32_t headerAbove(const doc::EditFile& file, int32_t index);
+// Pre: index < lines.size().
+int32_t headerAbove(LineTexts lines, int32_t index);
 
 }  // namespace editor

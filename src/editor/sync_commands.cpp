@@ -6,6 +6,7 @@
 #include "doc/line_text.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/include_command.h"
 #include "editor/other_pane.h"
 #include "platform/ascii_case.h"
@@ -87,18 +88,18 @@ void syncOtherPane(const EditFile& file) {
     redrawOtherPane(true);
 }
 
-int16_t syncOtherPaneCommand(EditFile& view, int16_t key) {
+int16_t syncOtherPaneCommand(EditorView& view, int16_t key) {
     syncOtherPane(view);
     return key;
 }
 
-int16_t switchAutoSync(EditFile& view, int16_t key) {
+int16_t switchAutoSync(EditorView& view, int16_t key) {
     editorSession().autoSync = static_cast<uint8_t>(1 - editorSession().autoSync);
     syncOtherPane(view);
     return key;
 }
 
-int16_t switchSyncCommented(EditFile&, int16_t key) {
+int16_t switchSyncCommented(EditorView&, int16_t key) {
     // A choice for this run: it is stored only when the settings are saved for another
     // change. Nothing is shown; the next F8 writes the new note.
     syncCommented = static_cast<uint8_t>(1 - syncCommented);

@@ -11,6 +11,10 @@ class EditFile;
 }
 
 namespace editor {
+class EditorView;
+}
+
+namespace editor {
 
 // The word a line is compared by, as a "%s" conversion reads it: the line's first
 // word, or, while commented lines take part, the first word after a leading ";".
@@ -31,8 +35,8 @@ void queueAutoSync(int16_t key);
 // include file is shown over the panes.
 void syncOtherPane(const doc::EditFile& file);
 
-int16_t syncOtherPaneCommand(doc::EditFile& view, int16_t key);
-int16_t switchAutoSync(doc::EditFile& view, int16_t key);
-int16_t switchSyncCommented(doc::EditFile& view, int16_t key);
+int16_t syncOtherPaneCommand(EditorView& view, int16_t key);
+int16_t switchAutoSync(EditorView& view, int16_t key);
+int16_t switchSyncCommented(EditorView& view, int16_t key);
 
 }  // namespace editor

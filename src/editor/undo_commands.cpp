@@ -1,12 +1,11 @@
 #include "editor/undo_commands.h"
 
 #include "doc/edit_file.h"
+#include "editor/editor_view.h"
 #include "platform/key_words.h"
 #include "widgets/menu_list.h"
 
 namespace editor {
-
-using doc::EditFile;
 
 using widgets::kListHandled;
 using widgets::kListMoved;
@@ -14,7 +13,7 @@ using widgets::kListMoved;
 namespace {
 
 // The bar on line: on its row when the line is on the page, else at the top of it.
-int16_t barTo(EditFile& view, int32_t line) {
+int16_t barTo(EditorView& view, int32_t line) {
     if (line < 0) return kListHandled;
     if (line >= view.topItem() && line < view.topItem() + view.pageRows() && line < view.count())
         view.setCurrent(line);
@@ -26,14 +25,14 @@ int16_t barTo(EditFile& view, int32_t line) {
 
 }  // namespace
 
-int16_t undoChange(EditFile& view, CommandKey key) {
+int16_t undoChange(EditorView& view, CommandKey key) {
     const bool ctrlZ = key.number == keys::kCharCtrlZ && !key.extended;
     const bool altBackspace = key.number == keys::scanOf(keys::kAltBackspace) && key.extended;
     if (!ctrlZ && !altBackspace) return key.number;
     return barTo(view, view.undo());
 }
 
-int16_t redoChange(EditFile& view, CommandKey key) {
+int16_t redoChange(EditorView& view, CommandKey key) {
     if (key.number != keys::kCharCtrlY || key.extended) return key.number;
     return barTo(view, view.redo());
 }

@@ -7,16 +7,16 @@
 
 #include "editor/command_table.h"
 
-namespace doc {
-class EditFile;
+namespace editor {
+class EditorView;
 }
 
 namespace editor {
 
 // Ctrl-Z (the character 1Ah) and Alt-Backspace (the scan code 0Eh); the key of the
 // other kind with the same number (Alt-[, Ctrl-N) is not one of them and does nothing.
-int16_t undoChange(doc::EditFile& view, CommandKey key);
+int16_t undoChange(EditorView& view, CommandKey key);
 // Ctrl-Y (the character 19h); Alt-P, whose scan code is 19h, does nothing.
-int16_t redoChange(doc::EditFile& view, CommandKey key);
+int16_t redoChange(EditorView& view, CommandKey key);
 
 }  // namespace editor

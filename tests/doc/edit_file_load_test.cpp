@@ -181,7 +181,7 @@ TEST_F(LoadTest, ChangesToTheLinesMarkTheFileAndSetTheListsCount) {
     EXPECT_EQ(file->count(), 2);
 }
 
-TEST_F(LoadTest, ConstructorSetsThePaneAndNoBlock) {
+TEST_F(LoadTest, ConstructorSetsThePane) {
     EditFile file;
     EXPECT_EQ(file.x1(), 1);
     EXPECT_EQ(file.y1(), 1);
@@ -190,9 +190,6 @@ TEST_F(LoadTest, ConstructorSetsThePaneAndNoBlock) {
     EXPECT_EQ(file.count(), 0);
     EXPECT_EQ(file.notLoaded, 1);
     EXPECT_EQ(file.modified, 0);
-    EXPECT_EQ(file.blockStart, -1);
-    EXPECT_EQ(file.blockEnd, -1);
-    EXPECT_EQ(file.blockState, 0);
     EXPECT_EQ(file.barAttr(), 0x4E);
     EXPECT_EQ(file.normalAttr(), 0x1E);
 }

@@ -76,7 +76,8 @@ TEST_F(BlockCommandsTest, MarkFollowsTheBarAndCopyTakesTheBlock) {
         key(keys::kEsc);
         v.run(0);
         EXPECT_EQ(clipboardLines(), c.copied) << c.name;
-        EXPECT_EQ(v.blockState, 1) << c.name;  // the block stays marked after the copy
+        EXPECT_EQ(v.blockState, BlockState::kMarked)
+            << c.name;  // the block stays marked after the copy
         EXPECT_EQ(v.modified, 0) << c.name;
         closePane();
     }
@@ -162,7 +163,7 @@ TEST_F(BlockCommandsTest, PasteGoesBeforeTheBarOfAnotherFileAndClearsItsMarks) {
     second.run(0);
     EXPECT_EQ(lines(), (Lines{"a", "line 2", "line 3", "line 2", "line 3", "b", "c"}));
     EXPECT_EQ(second.current(), 1);
-    EXPECT_EQ(second.blockState, 0);
+    EXPECT_EQ(second.blockState, BlockState::kNone);
     EXPECT_EQ(second.blockStart, -1);
     EXPECT_EQ(second.modified, 1);
     EXPECT_EQ(first.modified, 0);

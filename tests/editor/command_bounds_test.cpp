@@ -207,18 +207,18 @@ class CommandBoundsTest : public EditorTest {
 
     // The bar and the block on lines of the document, the list's position whole,
     // and every copied line one of the document's.
-    static void expectWithinDocument(const EditFile& f, const std::string& where) {
+    static void expectWithinDocument(const EditorView& f, const std::string& where) {
         SCOPED_TRACE(where);
         ASSERT_GE(f.count(), 1);
         EXPECT_GE(f.current(), 0);
         EXPECT_LT(f.current(), f.count());
         EXPECT_GE(f.topItem(), 0);
         EXPECT_EQ(f.topItem() + f.barRow() - 1, f.current());
-        if (f.blockState != 0) {
+        if (f.blockState != BlockState::kNone) {
             EXPECT_GE(f.blockStart, 0);
             EXPECT_LE(f.blockStart, f.blockEnd);
         }
-        if (f.blockState == 2) {
+        if (f.blockState == BlockState::kMarking) {
             EXPECT_EQ(f.blockEnd, f.current());
         }
         const Lines text(f.lines().all().begin(), f.lines().all().end());
@@ -249,7 +249,8 @@ class CommandBoundsTest : public EditorTest {
             ADD_FAILURE() << name_ << ": the run does not end";
             return;
         }
-        const EditFile& main = *fileTable[0];
+        // Every entry is a WatchedView.
+        const auto& main = static_cast<const EditorView&>(*fileTable[0]);
         if (m().mouseDriver().buttons) {
             m().releaseNow();
         } else if (barShownBy == &main) {
@@ -285,7 +286,7 @@ class CommandBoundsTest : public EditorTest {
         char fileName[] = "T-MAIL.CTL";
         ASSERT_EQ(fillEntry(*fileTable[0], fileName), 1);
         fileCount = 1;
-        EditFile& main = *fileTable[0];
+        auto& main = static_cast<EditorView&>(*fileTable[0]);
         editorSession().panes.file[0] = &main;
         editorSession().panes.window[0] =
             openWindow(1, 2, screenColumns, screenRows - 1, slotForeground(kSlotEditBorder),

@@ -73,7 +73,15 @@ TEST_F(EditorViewTest, SectionMenuOffersBeginOfFileAndJumpsToTheChosenHeader) {
     check([&] { EXPECT_EQ(row(kMenuTop + 2, kMenuLeft, 49), menuRow("Paths", 6)); });
     key(kEsc);
     EXPECT_EQ(v.run(0), 1);
-    EXPECT_EQ(v.sectionTable, nullptr);
+    EXPECT_TRUE(v.sections().empty());
+}
+
+TEST_F(EditorViewTest, ANewViewHasNoBlockAndNoSections) {
+    const EditorView fresh;
+    EXPECT_EQ(fresh.blockStart, -1);
+    EXPECT_EQ(fresh.blockEnd, -1);
+    EXPECT_EQ(fresh.blockState, BlockState::kNone);
+    EXPECT_TRUE(fresh.sections().empty());
 }
 
 TEST_F(EditorViewTest, HeaderOnTheFirstLineHasNoBeginOfFile) {

@@ -220,7 +220,7 @@ TEST_F(UndoCommandsTest, TheClipboardAndTheBlockStayAsTheyAre) {
     EXPECT_EQ(lines(), numbered(6));
     ASSERT_EQ(editorSession().clipboard.count, 2);
     EXPECT_EQ(clipboardLines(), withLines({"line 3", "line 4"}));
-    EXPECT_EQ(v.blockState, 1);
+    EXPECT_EQ(v.blockState, BlockState::kMarked);
     EXPECT_EQ(v.blockStart, 4);  // where it was marked, as the Del left it
     EXPECT_EQ(v.blockEnd, 4);
 }

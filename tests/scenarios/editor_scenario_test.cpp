@@ -1,8 +1,11 @@
 // The editor inside the whole program: the section menu, the line commands with
 // their real keys, a line edit left by Alt-X, and the files written at the end.
+#include "editor/editor_view.h"
 #include "scenario.h"
 
+using editor::BlockState;
 using editor::editorSession;
+using editor::EditorView;
 
 using doc::EditFile;
 
@@ -133,9 +136,10 @@ TEST_F(EditorScenario, AltF4AfterGoingToLineZeroWhileMarkingCopiesTheFirstLine) 
     type("0");
     keys({kEnter, kAltF4});
     check([] {
-        const EditFile& f = *editorSession().panes.file[0];
+        // The pane's file is the editor's view of it.
+        const auto& f = static_cast<const EditorView&>(*editorSession().panes.file[0]);
         EXPECT_EQ(f.current(), 0);
-        EXPECT_EQ(f.blockState, 1);
+        EXPECT_EQ(f.blockState, BlockState::kMarked);
         EXPECT_EQ(f.blockStart, 0);
         EXPECT_EQ(f.blockEnd, 0);
         EXPECT_EQ(lineCounter(), counterText(1, 4));
