@@ -74,8 +74,9 @@ void shutDown() {
     for (int i = 0; i < fileCount; ++i) {
         EditFile& file = *fileTable[i];
         while (!file.saveAndRelease()) {
-            // Not overwriting a file changed on disk is the user's answer already.
-            if (file.overwriteDeclined || !askTryAgain(file)) {
+            // Not overwriting a file changed on disk is the user's answer already, and
+            // a file refused for the bytes it holds would be refused again.
+            if (file.overwriteDeclined || file.hiddenBytes || !askTryAgain(file)) {
                 keepEmergencyCopy(file);
                 break;
             }

@@ -147,6 +147,30 @@ TEST_F(Scenario, ASaveThatFailsAtTheEndKeepsTheLinesInACopyAndSaysSo) {
               std::string::npos);
 }
 
+// Trying again cannot write a file whose lines cannot hold what it holds: the lines
+// go to the copy at once (asked again and again, Y would never end the program).
+TEST_F(Scenario, AFileRefusedForWhatItHoldsGoesToTheCopyWithoutTryAgain) {
+    const std::string before = readFile("T-MAIL.CTL");
+    check([] {
+        changeEntry(0);
+        fileTable[0]->hiddenBytes = 1;  // as a NUL byte in the file would set it
+    });
+    key(kAltX);
+    type("Y");
+    check([] {
+        EXPECT_TRUE(onScreen(" Not saved: T-MAIL.CTL holds NUL bytes or text after Ctrl-Z "));
+    });
+    key(kEnter);
+    check([] {
+        EXPECT_FALSE(onScreen("Try again"));
+        EXPECT_TRUE(onScreen("its lines are in T-MAIL.CTL.save"));
+    });
+    key(kEnter);
+    EXPECT_EQ(run(), kExitFileNotWritten);
+    EXPECT_TRUE(m().scriptEmpty());
+    EXPECT_EQ(readFile("T-MAIL.CTL"), before);
+}
+
 TEST_F(Scenario, AFailedSaveCanBeTriedAgainOnceTheFileIsWritable) {
     check([this] {
         changeEntry(0);
