@@ -108,7 +108,9 @@ TEST_F(DocumentTest, TheChangesOfAJournalThatFitAreKeptAndTheJournalGoesOnAfterT
     ASSERT_TRUE(document.replace(2, "Fifo 16"));
     EXPECT_TRUE(document.commandDone().empty());
     document.syncJournal();
-    const ParsedJournal parsed = parseJournal(readBytes(journal));
+    // The parsed journal's texts are views into the bytes.
+    const std::string bytes = readBytes(journal);
+    const ParsedJournal parsed = parseJournal(bytes);
     ASSERT_EQ(parsed.records.size(), 2U);
     LineStore replayed;
     ASSERT_TRUE(replayed.insert(0, parsed.text));
