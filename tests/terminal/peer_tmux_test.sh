@@ -86,8 +86,12 @@ wait_for 'PROGRAM-EXIT=1' 5 || fail "Y saves: status 1"
 start_on_demo recovery
 change_main_file
 sleep 1.5  # the journal's second
-kill -KILL "$(cat "$work/recovery.pid")"
-wait_for 'PROGRAM-EXIT=137' 5 || fail "the kill ends the program"
+pid=$(cat "$work/recovery.pid")
+kill -KILL "$pid"
+# The process, not the screen: the shell's words after a kill may wrap anywhere,
+# from wherever the program left the cursor.
+for ((w = 0; w < 250; w++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+kill -0 "$pid" 2>/dev/null && fail "the kill ends the program"
 session=recovery-again
 tm new-session -d -s "$session" -x 80 -y 25 \
     "cd '$folder' && export TERM='$term' LC_ALL=C.UTF-8 SHELL=/bin/sh; '$program'; echo PROGRAM-EXIT=\$?; sleep 300"
